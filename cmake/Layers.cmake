@@ -1,0 +1,20 @@
+# Helpers that give every layer of the platform the same shape: one static library per layer,
+# public headers under <layer>/include/<name>/, sources under <layer>/src/. A layer's headers are
+# reachable only by linking its target, which is how the downward-only dependency rule is kept.
+function(mktree_add_layer target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
+  add_library(${target} STATIC ${ARG_SOURCES})
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
+endfunction()
+
+# One GoogleTest executable per tested layer, discovered by CTest. Tests never need a display:
+# Qt runs on its offscreen platform.
+function(mktree_add_test target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${target}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -1,0 +1,129 @@
+#pragma once
+// The kernel's own interface beyond the window system's calls: its clock, the way a screen
+// backend (or a test) feeds user input in, the backend hook that gives windows a real surface,
+// and access to each window's backing store. Programs install the Qt backend at start; tests use
+// the headless kernel with a virtual clock.
+
+#include <win/WinUser.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kernel {
+
+// Milliseconds since an arbitrary start. The kernel's timers, message times and double-click
+// detection all read this clock.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual DWORD Now() const = 0;
+};
+
+// A clock that moves only when told to. Installed by default, so tests are deterministic.
+class VirtualClock final : public Clock {
+public:
+    DWORD Now() const override { return FNow; }
+    void Set(DWORD now) { FNow = now; }
+
+private:
+    DWORD FNow = 0;
+};
+
+// The monotonic clock of the machine, for programs.
+class SystemClock final : public Clock {
+public:
+    SystemClock();
+    DWORD Now() const override;
+
+private:
+    std::int64_t FStartNs = 0;
+};
+
+void SetClock(std::shared_ptr<Clock> clock);
+Clock& GetClock();
+
+// Moves the virtual clock forward by ms, firing every timer that falls due on the way, in the
+// order of their due times (a timer due several times fires several times). Posted messages are
+// dispatched before each timer fires. Requires the virtual clock to be installed.
+void AdvanceClock(DWORD ms);
+
+// Dispatches every queued message, then pending paints, until nothing is left. Timers fire only
+// if they are due on the current clock. Returns the number of messages dispatched.
+int PumpMessages();
+
+// Hooks through which a screen backend gives top-level windows a real surface. All calls happen
+// on the kernel's thread. A window without parent is a top-level window; child windows are
+// composed into their top-level window by the backend from their own backing stores.
+class ScreenBackend {
+public:
+    virtual ~ScreenBackend() = default;
+    virtual void TopLevelCreated(HWND hwnd) {}
+    virtual void TopLevelDestroyed(HWND hwnd) {}
+    virtual void TopLevelShown(HWND hwnd, bool visible) {}
+    virtual void TopLevelMoved(HWND hwnd, const RECT& screenRect) {}
+    virtual void TopLevelTextChanged(HWND hwnd) {}
+    // Some window of the top-level window needs painting (or has been painted and must be shown).
+    virtual void NeedsRepaint(HWND topLevel) {}
+    // Messages were posted; the backend should call PumpMessages() soon.
+    virtual void MessagesPosted() {}
+    // The earliest timer due time changed (0xFFFFFFFF: none); the backend should call
+    // FireDueTimers() at that time.
+    virtual void TimersChanged(DWORD nextDue) {}
+    virtual void CaptureChanged(HWND capture) {}
+    virtual void CursorChanged(HCURSOR cursor) {}
+    virtual void Beep(UINT type) {}
+    // Lets the backend process its own pending events (modal loops call this).
+    virtual void ProcessEvents() {}
+};
+
+void SetScreenBackend(ScreenBackend* backend);
+ScreenBackend* GetScreenBackend();
+
+// Fires the timers that are due on the current clock. For backends with a real clock.
+void FireDueTimers();
+
+// Every MessageBeep is recorded, so tests can see that the control beeped.
+struct BeepRecord {
+    UINT type = 0;
+    DWORD time = 0;
+};
+const std::vector<BeepRecord>& Beeps();
+void ClearBeeps();
+
+// Mouse buttons and keyboard modifiers as the backend reports them.
+enum class MouseButton { Left, Right, Middle };
+struct Modifiers {
+    bool Shift = false;
+    bool Ctrl = false;
+    bool Alt = false;
+};
+
+// User input, in the coordinates of a top-level window's client area. The kernel routes it to
+// the window under the point or to the capture window, keeps the key and button state that
+// GetKeyState reports, the cursor position, detects double clicks by the system's time and
+// distance (for classes with CS_DBLCLKS) and sends the messages the window system would.
+void InputMouseMove(HWND topLevel, POINT clientPoint, Modifiers mods);
+void InputMouseButton(HWND topLevel, POINT clientPoint, MouseButton button, bool down,
+                      Modifiers mods);
+void InputMouseWheel(HWND topLevel, POINT clientPoint, int delta, Modifiers mods);
+void InputMouseLeave(HWND topLevel);
+// A key goes to the focus window: WM_KEYDOWN / WM_KEYUP (WM_SYSKEY* with Alt). `text` holds the
+// characters the key typed, in the ANSI code page; each byte follows as WM_CHAR.
+void InputKey(UINT virtualKey, bool down, Modifiers mods, const AnsiString& text = {});
+// Focus moves in or out of a top-level window (the backend's window activation).
+void InputFocus(HWND topLevel, bool focused);
+
+// The backing store of a window: a 32-bit bitmap of its client size that BeginPaint and GetDC
+// draw into. Valid until the window is resized or destroyed.
+HBITMAP GetBackingStore(HWND hwnd);
+
+// Paints every window of the top-level window that has an update region, children after their
+// parents, so that the backend can show the composed result.
+void PaintPending(HWND topLevel);
+
+// Destroys every window and timer, clears every queue and key state and reinstalls the virtual
+// clock at 0. Tests call this between cases.
+void Reset();
+
+} // namespace kernel

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs to build, test and run.
+# Does nothing when every package is already present, so it is cheap to call before each build.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build ccache pkg-config
+  qt6-base-dev libgl-dev            # Qt 6 Core, Gui, Widgets, PrintSupport (screens, fonts, painting, dialogs, printing)
+  libgtest-dev libgmock-dev googletest  # unit tests
+  libbenchmark-dev                  # benchmarks in bench/
+  clang libclang-rt-dev             # sanitizer and libFuzzer runtimes for the fuzz targets
+  fonts-dejavu-core fonts-liberation2  # the fonts behind the default font names
+  xvfb xauth                        # a virtual display for screenshots of real windows
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
+echo "Installing: ${missing[*]}"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
