@@ -1,0 +1,432 @@
+#pragma once
+// The drawing layer's device-context interface: memory device contexts, drawing objects
+// (bitmaps, brushes, pens, fonts, rectangular regions), raster operations and text. Names,
+// parameters and semantics follow the window system the component was written for. Drawing is
+// raster: every device context draws into a bitmap, 32-bit colour or 1-bit monochrome.
+//
+// Coordinates are logical: a device point is a logical point plus the viewport origin. Clip
+// rectangles are given in logical coordinates and stored in device coordinates, so moving the
+// viewport origin later does not move an existing clip region.
+//
+// Strings are byte strings in the ANSI code page. A count of -1 means "up to the terminating
+// zero byte".
+
+#include <gfx/GdiTypes.h>
+
+#include <cstdint>
+
+// The window system's integer names, spelled exactly as the window kernel spells them so that
+// both headers can be included together.
+using BOOL = int;
+using UINT = std::uint32_t;
+using DWORD = std::uint32_t;
+using INT = int;
+
+// ---- Stock objects -----------------------------------------------------------------------------
+
+constexpr int WHITE_BRUSH = 0;
+constexpr int LTGRAY_BRUSH = 1;
+constexpr int GRAY_BRUSH = 2;
+constexpr int DKGRAY_BRUSH = 3;
+constexpr int BLACK_BRUSH = 4;
+constexpr int NULL_BRUSH = 5;
+constexpr int HOLLOW_BRUSH = NULL_BRUSH;
+constexpr int WHITE_PEN = 6;
+constexpr int BLACK_PEN = 7;
+constexpr int NULL_PEN = 8;
+constexpr int SYSTEM_FONT = 13;
+constexpr int DEFAULT_GUI_FONT = 17;
+
+// ---- Object records ----------------------------------------------------------------------------
+
+// The kinds GetObjectType reports.
+constexpr DWORD OBJ_PEN = 1;
+constexpr DWORD OBJ_BRUSH = 2;
+constexpr DWORD OBJ_DC = 3;
+constexpr DWORD OBJ_FONT = 6;
+constexpr DWORD OBJ_BITMAP = 7;
+constexpr DWORD OBJ_REGION = 8;
+constexpr DWORD OBJ_MEMDC = 10;
+
+struct BITMAP {
+    LongInt bmType = 0;
+    LongInt bmWidth = 0;
+    LongInt bmHeight = 0;
+    LongInt bmWidthBytes = 0;
+    Word bmPlanes = 1;
+    Word bmBitsPixel = 0;
+    void* bmBits = nullptr;
+};
+
+constexpr int LF_FACESIZE = 32;
+
+struct LOGFONT {
+    LongInt lfHeight = 0;
+    LongInt lfWidth = 0;
+    LongInt lfEscapement = 0;
+    LongInt lfOrientation = 0;
+    LongInt lfWeight = 0;
+    Byte lfItalic = 0;
+    Byte lfUnderline = 0;
+    Byte lfStrikeOut = 0;
+    Byte lfCharSet = 0;
+    Byte lfOutPrecision = 0;
+    Byte lfClipPrecision = 0;
+    Byte lfQuality = 0;
+    Byte lfPitchAndFamily = 0;
+    char lfFaceName[LF_FACESIZE] = {};
+};
+
+constexpr LongInt FW_DONTCARE = 0;
+constexpr LongInt FW_THIN = 100;
+constexpr LongInt FW_LIGHT = 300;
+constexpr LongInt FW_NORMAL = 400;
+constexpr LongInt FW_MEDIUM = 500;
+constexpr LongInt FW_SEMIBOLD = 600;
+constexpr LongInt FW_BOLD = 700;
+constexpr LongInt FW_HEAVY = 900;
+
+constexpr Byte ANSI_CHARSET = 0;
+constexpr Byte DEFAULT_CHARSET = 1;
+constexpr Byte SYMBOL_CHARSET = 2;
+constexpr Byte OEM_CHARSET = 255;
+
+constexpr Byte DEFAULT_PITCH = 0;
+constexpr Byte FIXED_PITCH = 1;
+constexpr Byte VARIABLE_PITCH = 2;
+constexpr Byte FF_DONTCARE = 0x00;
+constexpr Byte FF_ROMAN = 0x10;
+constexpr Byte FF_SWISS = 0x20;
+constexpr Byte FF_MODERN = 0x30;
+constexpr Byte FF_SCRIPT = 0x40;
+constexpr Byte FF_DECORATIVE = 0x50;
+
+struct TEXTMETRIC {
+    LongInt tmHeight = 0;
+    LongInt tmAscent = 0;
+    LongInt tmDescent = 0;
+    LongInt tmInternalLeading = 0;
+    LongInt tmExternalLeading = 0;
+    LongInt tmAveCharWidth = 0;
+    LongInt tmMaxCharWidth = 0;
+    LongInt tmWeight = 0;
+    LongInt tmOverhang = 0;
+    LongInt tmDigitizedAspectX = 96;
+    LongInt tmDigitizedAspectY = 96;
+    char tmFirstChar = 0x20;
+    char tmLastChar = static_cast<char>(0xFF);
+    char tmDefaultChar = '?';
+    char tmBreakChar = ' ';
+    Byte tmItalic = 0;
+    Byte tmUnderlined = 0;
+    Byte tmStruckOut = 0;
+    Byte tmPitchAndFamily = 0;
+    Byte tmCharSet = 0;
+};
+
+struct LOGBRUSH {
+    UINT lbStyle = 0;
+    COLORREF lbColor = 0;
+    std::uintptr_t lbHatch = 0;
+};
+
+constexpr UINT BS_SOLID = 0;
+constexpr UINT BS_NULL = 1;
+constexpr UINT BS_HOLLOW = BS_NULL;
+constexpr UINT BS_HATCHED = 2;
+constexpr UINT BS_PATTERN = 3;
+
+constexpr int HS_HORIZONTAL = 0;
+constexpr int HS_VERTICAL = 1;
+constexpr int HS_FDIAGONAL = 2;
+constexpr int HS_BDIAGONAL = 3;
+constexpr int HS_CROSS = 4;
+constexpr int HS_DIAGCROSS = 5;
+
+struct LOGPEN {
+    UINT lopnStyle = 0;
+    POINT lopnWidth;
+    COLORREF lopnColor = 0;
+};
+
+constexpr int PS_SOLID = 0;
+constexpr int PS_DASH = 1;
+constexpr int PS_DOT = 2;
+constexpr int PS_DASHDOT = 3;
+constexpr int PS_DASHDOTDOT = 4;
+constexpr int PS_NULL = 5;
+constexpr int PS_INSIDEFRAME = 6;
+
+// ---- Modes
+// ---------------------------------------------------------------------------------------
+
+constexpr int TRANSPARENT = 1;
+constexpr int OPAQUE = 2;
+
+constexpr int R2_BLACK = 1;
+constexpr int R2_NOTMERGEPEN = 2;
+constexpr int R2_MASKNOTPEN = 3;
+constexpr int R2_NOTCOPYPEN = 4;
+constexpr int R2_MASKPENNOT = 5;
+constexpr int R2_NOT = 6;
+constexpr int R2_XORPEN = 7;
+constexpr int R2_NOTMASKPEN = 8;
+constexpr int R2_MASKPEN = 9;
+constexpr int R2_NOTXORPEN = 10;
+constexpr int R2_NOP = 11;
+constexpr int R2_MERGENOTPEN = 12;
+constexpr int R2_COPYPEN = 13;
+constexpr int R2_MERGEPENNOT = 14;
+constexpr int R2_MERGEPEN = 15;
+constexpr int R2_WHITE = 16;
+
+// Ternary raster operations: the third byte is the truth table over pattern, source and
+// destination, which is how every code is evaluated, including those not named here.
+constexpr DWORD SRCCOPY = 0x00CC0020;
+constexpr DWORD SRCPAINT = 0x00EE0086;
+constexpr DWORD SRCAND = 0x008800C6;
+constexpr DWORD SRCINVERT = 0x00660046;
+constexpr DWORD SRCERASE = 0x00440328;
+constexpr DWORD NOTSRCCOPY = 0x00330008;
+constexpr DWORD NOTSRCERASE = 0x001100A6;
+constexpr DWORD MERGECOPY = 0x00C000CA;
+constexpr DWORD MERGEPAINT = 0x00BB0226;
+constexpr DWORD PATCOPY = 0x00F00021;
+constexpr DWORD PATPAINT = 0x00FB0A09;
+constexpr DWORD PATINVERT = 0x005A0049;
+constexpr DWORD DSTINVERT = 0x00550009;
+constexpr DWORD BLACKNESS = 0x00000042;
+constexpr DWORD WHITENESS = 0x00FF0062;
+
+// Region kinds returned by the clipping calls.
+constexpr int ERROR = 0;
+constexpr int NULLREGION = 1;
+constexpr int SIMPLEREGION = 2;
+constexpr int COMPLEXREGION = 3;
+
+constexpr int RGN_AND = 1;
+constexpr int RGN_OR = 2;
+constexpr int RGN_XOR = 3;
+constexpr int RGN_DIFF = 4;
+constexpr int RGN_COPY = 5;
+
+// ---- Text
+// ----------------------------------------------------------------------------------------
+
+constexpr UINT ETO_OPAQUE = 0x0002;
+constexpr UINT ETO_CLIPPED = 0x0004;
+
+constexpr UINT TA_LEFT = 0;
+constexpr UINT TA_RIGHT = 2;
+constexpr UINT TA_CENTER = 6;
+constexpr UINT TA_TOP = 0;
+constexpr UINT TA_BOTTOM = 8;
+constexpr UINT TA_BASELINE = 24;
+
+constexpr UINT DT_TOP = 0x00000000;
+constexpr UINT DT_LEFT = 0x00000000;
+constexpr UINT DT_CENTER = 0x00000001;
+constexpr UINT DT_RIGHT = 0x00000002;
+constexpr UINT DT_VCENTER = 0x00000004;
+constexpr UINT DT_BOTTOM = 0x00000008;
+constexpr UINT DT_WORDBREAK = 0x00000010;
+constexpr UINT DT_SINGLELINE = 0x00000020;
+constexpr UINT DT_EXPANDTABS = 0x00000040;
+constexpr UINT DT_NOCLIP = 0x00000100;
+constexpr UINT DT_CALCRECT = 0x00000400;
+constexpr UINT DT_NOPREFIX = 0x00000800;
+constexpr UINT DT_EDITCONTROL = 0x00002000;
+constexpr UINT DT_PATH_ELLIPSIS = 0x00004000;
+constexpr UINT DT_END_ELLIPSIS = 0x00008000;
+constexpr UINT DT_WORD_ELLIPSIS = 0x00040000;
+constexpr UINT DT_HIDEPREFIX = 0x00100000;
+
+// ---- Device capabilities
+// -------------------------------------------------------------------------
+
+constexpr int HORZRES = 8;
+constexpr int VERTRES = 10;
+constexpr int BITSPIXEL = 12;
+constexpr int PLANES = 14;
+constexpr int NUMCOLORS = 24;
+constexpr int LOGPIXELSX = 88;
+constexpr int LOGPIXELSY = 90;
+
+// ---- Device contexts
+// -----------------------------------------------------------------------------
+
+// A memory device context. Its surface is a 1x1 monochrome bitmap until a bitmap is selected.
+// The reference context only serves for compatibility and may be nullptr.
+HDC CreateCompatibleDC(HDC reference);
+BOOL DeleteDC(HDC dc);
+// Saves the selected objects, colours, modes, origins and clip region; returns the new depth
+// (1 for the first save) or 0 on failure.
+int SaveDC(HDC dc);
+// A positive level restores that saved state and discards the later ones; a negative level
+// counts back from the most recent save (-1 is the last one).
+BOOL RestoreDC(HDC dc, int savedLevel);
+
+// Selects a bitmap, font, brush or pen and returns the one it replaces, or nullptr when the
+// object is invalid or is a bitmap already selected into another context. Selecting a region
+// sets the clip region and returns its kind (cast to HGDIOBJ), as the window system does.
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+HGDIOBJ GetCurrentObject(HDC dc, UINT objectType);
+// Fails (returns FALSE) for an object that is selected into a context, so no context is left
+// pointing at freed memory. Stock objects are never freed; deleting one succeeds and does nothing.
+BOOL DeleteObject(HGDIOBJ object);
+HGDIOBJ GetStockObject(int index);
+DWORD GetObjectType(HGDIOBJ object);
+// Fills a BITMAP, LOGFONT, LOGBRUSH or LOGPEN, by the object's kind. Returns the number of bytes
+// written, or the size needed when buffer is nullptr; 0 on failure.
+int GetObject(HGDIOBJ object, int bufferSize, void* buffer);
+
+// ---- Bitmaps
+// -------------------------------------------------------------------------------------
+
+// A 32-bit colour bitmap, or a monochrome one when the reference context's surface is
+// monochrome (a memory context with no bitmap selected). A nullptr reference gives colour.
+// Pixels start black. Sizes must be positive and are capped at kernel::MaxBitmapSide.
+HBITMAP CreateCompatibleBitmap(HDC reference, int width, int height);
+// bitsPerPixel 1 (monochrome, rows padded to 16 bits, 1 = white), 24 or 32 (blue, green, red
+// [, unused] bytes per pixel, rows padded to 16 bits). bits may be nullptr (zeroed pixels).
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
+
+// ---- Brushes and pens
+// ----------------------------------------------------------------------------
+
+HBRUSH CreateSolidBrush(COLORREF color);
+// The bitmap is copied, so it may be deleted afterwards. A monochrome pattern draws its 0 bits in
+// the text colour and its 1 bits in the background colour of the context it is used in.
+HBRUSH CreatePatternBrush(HBITMAP pattern);
+HBRUSH CreateHatchBrush(int hatchStyle, COLORREF color);
+HPEN CreatePen(int style, int width, COLORREF color);
+
+// ---- Fonts
+// ---------------------------------------------------------------------------------------
+
+HFONT CreateFontIndirect(const LOGFONT* logFont);
+
+// ---- Regions
+// -------------------------------------------------------------------------------------
+
+HRGN CreateRectRgn(int left, int top, int right, int bottom);
+HRGN CreateRectRgnIndirect(const RECT* rect);
+// Combines the source regions into dest (which must exist), returns the kind of the result.
+int CombineRgn(HRGN dest, HRGN source1, HRGN source2, int mode);
+BOOL PtInRegion(HRGN region, int x, int y);
+int GetRgnBox(HRGN region, RECT* rect);
+BOOL OffsetRgn(HRGN region, int dx, int dy);
+
+// ---- Attributes
+// ----------------------------------------------------------------------------------
+
+COLORREF SetTextColor(HDC dc, COLORREF color);
+COLORREF GetTextColor(HDC dc);
+COLORREF SetBkColor(HDC dc, COLORREF color);
+COLORREF GetBkColor(HDC dc);
+int SetBkMode(HDC dc, int mode);
+int GetBkMode(HDC dc);
+int SetROP2(HDC dc, int mode);
+int GetROP2(HDC dc);
+UINT SetTextAlign(HDC dc, UINT align);
+UINT GetTextAlign(HDC dc);
+
+BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT* previous);
+BOOL GetViewportOrgEx(HDC dc, POINT* origin);
+BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, POINT* previous);
+// The brush origin is in device coordinates, as in the window system.
+BOOL SetBrushOrgEx(HDC dc, int x, int y, POINT* previous);
+BOOL GetBrushOrgEx(HDC dc, POINT* origin);
+
+// ---- Clipping
+// ------------------------------------------------------------------------------------
+
+int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
+int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
+// The region (in device coordinates) is copied; nullptr removes the clip region.
+int SelectClipRgn(HDC dc, HRGN region);
+// The smallest rectangle, in logical coordinates, around what can be drawn.
+int GetClipBox(HDC dc, RECT* rect);
+// Copies the clip region (device coordinates) into an existing region; returns 0 when the
+// context has none, 1 when copied, -1 on error.
+int GetClipRgn(HDC dc, HRGN region);
+BOOL PtVisible(HDC dc, int x, int y);
+BOOL RectVisible(HDC dc, const RECT* rect);
+
+// ---- Filling and raster operations
+// ---------------------------------------------------------------
+
+// Paints with the brush, ignoring the current pen and mix mode. A brush handle may also be a
+// system colour index + 1, as in the window system.
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
+BOOL InvertRect(HDC dc, const RECT* rect);
+// A dotted frame drawn with XOR, so drawing it again restores the pixels.
+BOOL DrawFocusRect(HDC dc, const RECT* rect);
+BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
+// Between any two contexts. Colour to monochrome: pixels equal to the source's background colour
+// become white, all others black. Monochrome to colour: black becomes the destination's text
+// colour and white its background colour.
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop);
+// Nearest-pixel scaling; a negative size mirrors.
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
+                int sourceWidth, int sourceHeight, DWORD rop);
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
+// CLR_INVALID outside the surface or the clip region.
+COLORREF GetPixel(HDC dc, int x, int y);
+
+// ---- Lines and shapes
+// ----------------------------------------------------------------------------
+
+BOOL MoveToEx(HDC dc, int x, int y, POINT* previous);
+BOOL GetCurrentPositionEx(HDC dc, POINT* position);
+// Draws up to, but not including, the end point, and moves the current position there.
+BOOL LineTo(HDC dc, int x, int y);
+BOOL Polyline(HDC dc, const POINT* points, int count);
+BOOL Polygon(HDC dc, const POINT* points, int count);
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
+BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
+BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int ellipseWidth,
+               int ellipseHeight);
+
+// ---- Text
+// ----------------------------------------------------------------------------------------
+
+BOOL TextOut(HDC dc, int x, int y, const char* text, int count);
+BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, const char* text, UINT count,
+                const INT* dx);
+// Returns the height of the text drawn (or measured, with DT_CALCRECT), 0 on failure.
+int DrawText(HDC dc, const char* text, int count, RECT* rect, UINT format);
+BOOL GetTextExtentPoint32(HDC dc, const char* text, int count, SIZE* size);
+BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
+int GetTextFace(HDC dc, int count, char* faceName);
+
+int GetDeviceCaps(HDC dc, int index);
+
+// ---- The kernel's extras
+// -------------------------------------------------------------------------
+
+namespace kernel {
+
+// No bitmap side may exceed this, so that a malformed size never allocates without bound.
+constexpr int MaxBitmapSide = 32767;
+// Nor may a bitmap hold more pixels than this (256 MiB of 32-bit pixels).
+constexpr std::int64_t MaxBitmapPixels = std::int64_t{1} << 26;
+
+// The size of the screen that GetDeviceCaps reports; a screen backend sets the real one.
+void SetScreenSize(int width, int height);
+
+// A clip region of the window system, below the program's own: BeginPaint uses it to limit
+// drawing to the update region. SelectClipRgn and RestoreDC leave it alone. The rectangle is in
+// device coordinates; nullptr removes it.
+void SetSystemClip(HDC dc, const RECT* deviceRect);
+
+// Smoothing of text edges. Off by default, so text is drawn only in the text colour (which XOR
+// drawing, monochrome masks and tests rely on); a screen backend may turn it on.
+void SetTextAntialiasing(bool enabled);
+bool TextAntialiasing();
+
+// The number of live drawing objects and device contexts, to find leaks in tests.
+int LiveGdiObjects();
+
+} // namespace kernel
