@@ -27,6 +27,7 @@ private:
 MK_DECLARE_EXCEPTION(EAbort, Exception);
 MK_DECLARE_EXCEPTION(EListError, Exception);
 MK_DECLARE_EXCEPTION(EConvertError, Exception);
+MK_DECLARE_EXCEPTION(ERangeError, Exception);
 MK_DECLARE_EXCEPTION(EInvalidOperation, Exception);
 MK_DECLARE_EXCEPTION(EInvalidPointer, Exception);
 MK_DECLARE_EXCEPTION(EOutOfMemory, Exception);

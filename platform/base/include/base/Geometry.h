@@ -27,7 +27,9 @@ struct TRect {
     Integer Width() const { return Right - Left; }
     Integer Height() const { return Bottom - Top; }
     bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
-    bool Contains(TPoint p) const { return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom; }
+    bool Contains(TPoint p) const {
+        return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom;
+    }
     TPoint TopLeft() const { return {Left, Top}; }
     TPoint BottomRight() const { return {Right, Bottom}; }
     friend bool operator==(const TRect&, const TRect&) = default;
@@ -38,7 +40,9 @@ using POINT = TPoint;
 using SIZE = TSize;
 using RECT = TRect;
 
-inline TPoint Point(Integer x, Integer y) { return {x, y}; }
+inline TPoint Point(Integer x, Integer y) {
+    return {x, y};
+}
 inline TRect Rect(Integer left, Integer top, Integer right, Integer bottom) {
     return {left, top, right, bottom};
 }
@@ -46,8 +50,12 @@ inline TRect Bounds(Integer left, Integer top, Integer width, Integer height) {
     return {left, top, left + width, top + height};
 }
 
-inline bool PtInRect(const TRect& r, TPoint p) { return r.Contains(p); }
-inline bool IsRectEmpty(const TRect& r) { return r.IsEmpty(); }
+inline bool PtInRect(const TRect& r, TPoint p) {
+    return r.Contains(p);
+}
+inline bool IsRectEmpty(const TRect& r) {
+    return r.IsEmpty();
+}
 inline void OffsetRect(TRect& r, Integer dx, Integer dy) {
     r.Left += dx;
     r.Right += dx;

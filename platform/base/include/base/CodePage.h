@@ -1,0 +1,45 @@
+#pragma once
+// The ANSI code page. Strings are byte strings as the file formats store them; which characters
+// the bytes stand for is a process-wide setting, used only where text meets the screen, the user
+// or a case rule. The setting is Windows-1252 by default; UTF-8 or any other encoding that glibc's
+// iconv knows can be chosen by name.
+//
+// No conversion fails: bytes that are not a character of the code page become U+FFFD (the
+// replacement character) on the way to Unicode, and characters the code page lacks become '?' on
+// the way back. Invalid UTF-8 or UTF-16 input counts as such characters, one per bad unit.
+
+#include <base/Types.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+inline constexpr char CP_WINDOWS1252[] = "WINDOWS-1252";
+inline constexpr char CP_UTF8NAME[] = "UTF-8";
+
+// Selects the code page by its iconv name, for the whole process. Raises EConvertError when iconv
+// does not know the name; the setting then stays as it was.
+void SetAnsiCodePage(const String& name);
+String GetAnsiCodePage();
+
+std::string AnsiToUtf8(const AnsiString& s);
+AnsiString Utf8ToAnsi(const std::string& s);
+std::u16string AnsiToUtf16(const AnsiString& s);
+AnsiString Utf16ToAnsi(const std::u16string& s);
+std::u32string AnsiToUtf32(const AnsiString& s);
+AnsiString Utf32ToAnsi(const std::u32string& s);
+
+// Walks the characters of s in the current code page. For each it calls visit with the
+// character's bytes and its code point; bytes that form no character come one at a time with
+// `valid` false.
+using TAnsiCharVisitor = std::function<void(std::string_view bytes, char32_t code, bool valid)>;
+void ForEachAnsiChar(const AnsiString& s, const TAnsiCharVisitor& visit);
+
+// Appends the code page's bytes for code to out; returns false, leaving out alone, when the code
+// page lacks the character.
+bool EncodeAnsiChar(char32_t code, AnsiString& out);
+
+// Case mapping by the code page's characters. A character whose other case the code page lacks
+// stays as it is, and so do bytes that form no character.
+AnsiString AnsiUpperCase(const AnsiString& s);
+AnsiString AnsiLowerCase(const AnsiString& s);

@@ -1,0 +1,35 @@
+#pragma once
+// Streams of bytes: the abstract stream and the operations every stream shares. A stream reads
+// and writes at its position, which Seek moves; Read and Write move fewer bytes than asked at the
+// end of the data or on a failure, and ReadBuffer and WriteBuffer turn that into an exception.
+
+#include <base/Object.h>
+#include <base/Types.h>
+
+enum TSeekOrigin { soBeginning, soCurrent, soEnd };
+
+class TStream : public TObject {
+public:
+    // Copies up to count bytes at the position into buffer and returns how many were read.
+    virtual Integer Read(void* buffer, Integer count) = 0;
+    // Writes up to count bytes at the position and returns how many were written.
+    virtual Integer Write(const void* buffer, Integer count) = 0;
+    // Moves the position relative to origin and returns the new position, or -1 when the stream
+    // cannot move there (the position then stays).
+    virtual Int64 Seek(Int64 offset, TSeekOrigin origin) = 0;
+
+    Int64 GetPosition() { return Seek(0, soCurrent); }
+    void SetPosition(Int64 position) { Seek(position, soBeginning); }
+    virtual Int64 GetSize();
+    // Streams that cannot change their size ignore this.
+    virtual void SetSize(Int64 size);
+
+    // Raise EReadError or EWriteError when fewer than count bytes move.
+    void ReadBuffer(void* buffer, Integer count);
+    void WriteBuffer(const void* buffer, Integer count);
+
+    // Copies count bytes from source's position into this stream; a count of 0 copies all of
+    // source from its beginning. Returns the number of bytes copied; raises EReadError when
+    // source ends early or count is negative, and EWriteError when this stream takes fewer bytes.
+    Int64 CopyFrom(TStream* source, Int64 count);
+};

@@ -1,0 +1,104 @@
+#include <base/MemoryStream.h>
+
+#include <base/Consts.h>
+#include <base/Exceptions.h>
+#include <base/FileStream.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace {
+// Capacity grows in whole blocks of this size.
+constexpr Int64 MemoryDelta = 0x2000;
+// The largest chunk moved by one Read or Write call when saving or loading.
+constexpr Int64 MaxChunk = std::numeric_limits<Integer>::max() / 2;
+} // namespace
+
+Integer TMemoryStream::Read(void* buffer, Integer count) {
+    if (count <= 0 || FPosition >= FSize)
+        return 0;
+    const Integer n = static_cast<Integer>(std::min<Int64>(count, FSize - FPosition));
+    std::memcpy(buffer, FData.data() + FPosition, static_cast<std::size_t>(n));
+    FPosition += n;
+    return n;
+}
+
+Integer TMemoryStream::Write(const void* buffer, Integer count) {
+    if (count <= 0)
+        return 0;
+    const Int64 end = FPosition + count;
+    Reserve(end);
+    std::memcpy(FData.data() + FPosition, buffer, static_cast<std::size_t>(count));
+    FSize = std::max(FSize, end);
+    FPosition = end;
+    return count;
+}
+
+Int64 TMemoryStream::Seek(Int64 offset, TSeekOrigin origin) {
+    const Int64 base = origin == soBeginning ? 0 : origin == soCurrent ? FPosition : FSize;
+    if (offset < -base)
+        return -1;
+    FPosition = base + offset;
+    return FPosition;
+}
+
+void TMemoryStream::SetSize(Int64 size) {
+    if (size < 0)
+        throw EStreamError(SStreamSizeError);
+    if (size > GetCapacity())
+        SetCapacity(size);
+    else if (size < FSize)
+        std::fill(FData.begin() + size, FData.begin() + FSize, Byte{0});
+    FSize = size;
+    FPosition = std::min(FPosition, FSize);
+}
+
+void TMemoryStream::SetCapacity(Int64 capacity) {
+    capacity = std::max(capacity, FSize);
+    const Int64 rounded = (capacity + MemoryDelta - 1) / MemoryDelta * MemoryDelta;
+    FData.resize(static_cast<std::size_t>(rounded));
+    FData.shrink_to_fit();
+}
+
+void TMemoryStream::Reserve(Int64 size) {
+    if (size > GetCapacity())
+        SetCapacity(std::max(size, GetCapacity() + GetCapacity() / 2));
+}
+
+void TMemoryStream::Clear() {
+    FData.clear();
+    FData.shrink_to_fit();
+    FSize = 0;
+    FPosition = 0;
+}
+
+void TMemoryStream::SaveToStream(TStream* stream) const {
+    for (Int64 done = 0; done < FSize;) {
+        const Integer n = static_cast<Integer>(std::min(FSize - done, MaxChunk));
+        stream->WriteBuffer(FData.data() + done, n);
+        done += n;
+    }
+}
+
+void TMemoryStream::LoadFromStream(TStream* stream) {
+    stream->SetPosition(0);
+    const Int64 size = stream->GetSize();
+    SetSize(size);
+    for (Int64 done = 0; done < size;) {
+        const Integer n = static_cast<Integer>(std::min(size - done, MaxChunk));
+        stream->ReadBuffer(FData.data() + done, n);
+        done += n;
+    }
+    FPosition = 0;
+}
+
+void TMemoryStream::SaveToFile(const String& fileName) const {
+    TFileStream file(fileName, fmCreate);
+    SaveToStream(&file);
+}
+
+void TMemoryStream::LoadFromFile(const String& fileName) {
+    TFileStream file(fileName, fmOpenRead | fmShareDenyWrite);
+    LoadFromStream(&file);
+}

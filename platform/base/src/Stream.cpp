@@ -1,0 +1,49 @@
+#include <base/Stream.h>
+
+#include <base/Consts.h>
+#include <base/Exceptions.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+// CopyFrom moves data through a buffer of this size.
+constexpr Integer CopyBufferSize = 0xF000;
+} // namespace
+
+Int64 TStream::GetSize() {
+    const Int64 position = Seek(0, soCurrent);
+    const Int64 size = Seek(0, soEnd);
+    Seek(position, soBeginning);
+    return size;
+}
+
+void TStream::SetSize(Int64) {}
+
+void TStream::ReadBuffer(void* buffer, Integer count) {
+    if (count != 0 && Read(buffer, count) != count)
+        throw EReadError(SReadError);
+}
+
+void TStream::WriteBuffer(const void* buffer, Integer count) {
+    if (count != 0 && Write(buffer, count) != count)
+        throw EWriteError(SWriteError);
+}
+
+Int64 TStream::CopyFrom(TStream* source, Int64 count) {
+    if (count < 0)
+        throw EReadError(SReadError);
+    if (count == 0) {
+        source->SetPosition(0);
+        count = source->GetSize();
+    }
+    const Int64 total = count;
+    std::vector<Byte> buffer(static_cast<std::size_t>(std::min<Int64>(count, CopyBufferSize)));
+    while (count > 0) {
+        const Integer n = static_cast<Integer>(std::min<Int64>(count, CopyBufferSize));
+        source->ReadBuffer(buffer.data(), n);
+        WriteBuffer(buffer.data(), n);
+        count -= n;
+    }
+    return total;
+}
