@@ -368,7 +368,7 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 // become white, all others black. Monochrome to colour: black becomes the destination's text
 // colour and white its background colour.
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop);
-// Nearest-pixel scaling; a negative size mirrors.
+// Nearest-pixel scaling. A negative size mirrors; the rectangle then runs from x + size to x.
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
                 int sourceWidth, int sourceHeight, DWORD rop);
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
