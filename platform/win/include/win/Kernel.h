@@ -118,6 +118,17 @@ void InputFocus(HWND topLevel, bool focused);
 // draw into. Valid until the window is resized or destroyed.
 HBITMAP GetBackingStore(HWND hwnd);
 
+// The non-client area of a window: its border and its standard scroll bars, which the kernel
+// draws itself. PaintNonClient draws them into a context whose origin is the window's top-left
+// corner; the backend composes the backing store over it at GetClientAreaInWindow, which is
+// also in window coordinates.
+void PaintNonClient(HWND hwnd, HDC dc);
+RECT GetClientAreaInWindow(HWND hwnd);
+// The rectangle, in window coordinates, of a part of a shown scroll bar: SB_LINEUP and
+// SB_LINEDOWN for the arrows, SB_THUMBTRACK for the thumb, anything else for the whole bar.
+// False when the bar is hidden or the part (a thumb) is not there.
+bool GetScrollBarPartRect(HWND hwnd, int bar, int part, RECT* rect);
+
 // Paints every window of the top-level window that has an update region, children after their
 // parents, so that the backend can show the composed result.
 void PaintPending(HWND topLevel);

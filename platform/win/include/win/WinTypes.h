@@ -14,6 +14,9 @@ using UINT_PTR = std::uintptr_t;
 using LONG_PTR = std::intptr_t;
 using ATOM = std::uint16_t;
 
+constexpr BOOL FALSE = 0;
+constexpr BOOL TRUE = 1;
+
 // A window handle is an opaque number, never a pointer: it encodes a slot and a generation, so a
 // handle of a destroyed window is recognised as stale and every call made with it fails quietly.
 struct HWND__;

@@ -1,0 +1,117 @@
+// The default handling of messages that a window procedure passes on.
+
+#include "KernelState.h"
+
+#include <gfx/Gdi.h>
+
+#include <algorithm>
+#include <cstring>
+
+using namespace kernel::detail;
+
+namespace {
+
+LRESULT OnSetText(HWND hwnd, const char* text) {
+    Window* w = Find(hwnd);
+    w->text = text ? text : "";
+    if (!w->parent && State().backend) {
+        State().backend->TopLevelTextChanged(hwnd);
+    }
+    return TRUE;
+}
+
+LRESULT OnGetText(HWND hwnd, WPARAM size, char* buffer) {
+    Window* w = Find(hwnd);
+    if (!buffer || size == 0) {
+        return 0;
+    }
+    const std::size_t n = std::min<std::size_t>(size - 1, w->text.size());
+    std::memcpy(buffer, w->text.data(), n);
+    buffer[n] = '\0';
+    return static_cast<LRESULT>(n);
+}
+
+LRESULT OnEraseBackground(HWND hwnd, HDC dc) {
+    Window* w = Find(hwnd);
+    const HBRUSH brush = w->cls->wc.hbrBackground;
+    if (!brush || !dc) {
+        return 0;
+    }
+    RECT client;
+    GetClientRect(hwnd, &client);
+    FillRect(dc, &client, brush);
+    return 1;
+}
+
+LRESULT OnPaint(HWND hwnd) {
+    PAINTSTRUCT ps;
+    BeginPaint(hwnd, &ps);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
+// Redrawing resumes with whatever was invalidated meanwhile.
+LRESULT OnSetRedraw(HWND hwnd, bool redraw) {
+    Window* w = Find(hwnd);
+    w->redraw = redraw;
+    if (redraw && NeedsPaint(*w)) {
+        NotifyNeedsRepaint(hwnd);
+    }
+    return 0;
+}
+
+// The parent may set the cursor for its children; otherwise the class cursor applies in the
+// client area.
+LRESULT OnSetCursor(HWND hwnd, LPARAM lParam) {
+    Window* w = Find(hwnd);
+    if (w->parent && SendMessage(w->parent, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), lParam)) {
+        return TRUE;
+    }
+    if (!(w = Find(hwnd))) {
+        return FALSE;
+    }
+    if (static_cast<LRESULT>(LOWORD(static_cast<std::uintptr_t>(lParam))) == HTCLIENT) {
+        SetCursor(w->cls->wc.hCursor ? w->cls->wc.hCursor : IDC_ARROW);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+} // namespace
+
+LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Window* w = Find(hwnd);
+    if (!w) {
+        return 0;
+    }
+    switch (msg) {
+    case WM_NCCREATE:
+        return TRUE;
+    case WM_SETTEXT:
+        return OnSetText(hwnd, reinterpret_cast<const char*>(lParam));
+    case WM_GETTEXT:
+        return OnGetText(hwnd, wParam, reinterpret_cast<char*>(lParam));
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(w->text.size());
+    case WM_PAINT:
+        return OnPaint(hwnd);
+    case WM_ERASEBKGND:
+        return OnEraseBackground(hwnd, reinterpret_cast<HDC>(wParam));
+    case WM_SETREDRAW:
+        return OnSetRedraw(hwnd, wParam != 0);
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
+    case WM_SETCURSOR:
+        return OnSetCursor(hwnd, lParam);
+    case WM_MOUSEWHEEL:
+        // Unhandled wheel turns travel up to the parent, which may scroll instead.
+        return w->parent ? SendMessage(w->parent, msg, wParam, lParam) : 0;
+    case WM_MOUSEACTIVATE:
+        return MA_ACTIVATE;
+    case WM_NCHITTEST:
+        return HTCLIENT;
+    default:
+        return 0;
+    }
+}

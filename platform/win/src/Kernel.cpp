@@ -1,0 +1,156 @@
+// The kernel as a whole: its backend hook, system metrics, beeps and the reset between tests.
+
+#include "KernelState.h"
+
+#include <gfx/Gdi.h>
+
+using namespace kernel::detail;
+
+namespace {
+
+// The window system's defaults for the metrics the controls ask for.
+constexpr int ScrollBarWidth = 16;
+constexpr int DragThreshold = 4;
+constexpr int DoubleClickArea = 4;
+constexpr int EdgeWidth = 2;
+constexpr int SmallIconSize = 16;
+constexpr int IconSize = 32;
+constexpr int CursorSize = 32;
+constexpr int CaptionHeight = 19;
+constexpr int DefaultScreenWidth = 1920;
+constexpr int DefaultScreenHeight = 1080;
+constexpr UINT DoubleClickTime = 500;
+
+// The drawing layer keeps the screen size that a backend reports; until one does, the kernel's
+// default applies.
+int ScreenSide(int index, int fallback) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    const int value = dc ? GetDeviceCaps(dc, index) : 0;
+    if (dc) {
+        DeleteDC(dc);
+    }
+    return value > 0 ? value : fallback;
+}
+
+} // namespace
+
+int GetSystemMetrics(int index) {
+    switch (index) {
+    case SM_CXSCREEN:
+        return ScreenSide(HORZRES, DefaultScreenWidth);
+    case SM_CYSCREEN:
+        return ScreenSide(VERTRES, DefaultScreenHeight);
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+    case SM_CYVSCROLL:
+    case SM_CXHSCROLL:
+    case SM_CYVTHUMB:
+    case SM_CXHTHUMB:
+        return ScrollBarWidth;
+    case SM_CYCAPTION:
+        return CaptionHeight;
+    case SM_CXBORDER:
+    case SM_CYBORDER:
+        return 1;
+    case SM_CXICON:
+    case SM_CYICON:
+        return IconSize;
+    case SM_CXCURSOR:
+    case SM_CYCURSOR:
+        return CursorSize;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK:
+        return DoubleClickArea;
+    case SM_CXEDGE:
+    case SM_CYEDGE:
+        return EdgeWidth;
+    case SM_CXSMICON:
+    case SM_CYSMICON:
+        return SmallIconSize;
+    case SM_CXDRAG:
+    case SM_CYDRAG:
+        return DragThreshold;
+    default:
+        return 0;
+    }
+}
+
+UINT GetDoubleClickTime() {
+    return DoubleClickTime;
+}
+
+BOOL MessageBeep(UINT type) {
+    auto& s = State();
+    s.beeps.push_back({type, kernel::GetClock().Now()});
+    if (s.backend) {
+        s.backend->Beep(type);
+    }
+    return TRUE;
+}
+
+namespace kernel {
+
+void SetScreenBackend(ScreenBackend* backend) {
+    State().backend = backend;
+}
+
+ScreenBackend* GetScreenBackend() {
+    return State().backend;
+}
+
+const std::vector<BeepRecord>& Beeps() {
+    return State().beeps;
+}
+
+void ClearBeeps() {
+    State().beeps.clear();
+}
+
+// Registered classes survive a reset: they belong to the code that registered them, which may
+// register each class only once.
+void Reset() {
+    auto& s = State();
+    // Windows are destroyed with their messages, so controls free what they own; the backend is
+    // detached first so that it hears nothing of a teardown it did not ask for.
+    ScreenBackend* backend = s.backend;
+    s.backend = nullptr;
+    while (!s.topLevels.empty()) {
+        const HWND top = s.topLevels.front();
+        if (!DestroyWindow(top)) {
+            s.topLevels.erase(s.topLevels.begin());
+        }
+    }
+    for (auto& slot : s.slots) {
+        if (slot.window) {
+            DropBackingStore(*slot.window);
+        }
+    }
+    ResetPainting();
+    s.backend = backend;
+    s.slots.clear();
+    s.freeSlots.clear();
+    s.topLevels.clear();
+    s.posted.clear();
+    s.quitPosted = false;
+    s.quitCode = 0;
+    s.messageTime = 0;
+    s.messagePos = 0;
+    s.clock = std::make_shared<VirtualClock>();
+    s.timers.clear();
+    s.timerSequence = 0;
+    s.nextThreadTimerId = 0;
+    s.reportedNextDue = 0xFFFFFFFF;
+    s.focus = nullptr;
+    s.active = nullptr;
+    s.capture = nullptr;
+    s.cursor = nullptr;
+    s.cursorPos = {};
+    std::fill(std::begin(s.keys), std::end(s.keys), 0);
+    s.lastMoveTarget = nullptr;
+    s.lastFocus.clear();
+    s.lastClick = {};
+    s.barTracking = {};
+    s.beeps.clear();
+}
+
+} // namespace kernel

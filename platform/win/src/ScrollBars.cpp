@@ -1,0 +1,512 @@
+// The standard scroll bars of a window: their state, the way they appear and disappear, their
+// drawing in the non-client area, and the mouse on them.
+//
+// The kernel keeps a range, a page and a position per bar and clamps them as the window system
+// does. A bar shows when its range exceeds its page (or stays, disabled, with
+// SIF_DISABLENOSCROLL); showing or hiding a bar changes the client area and sends WM_SIZE. The
+// kernel never scrolls anything itself: presses on a bar become WM_VSCROLL / WM_HSCROLL for the
+// window, which moves the position with SetScrollInfo.
+
+#include "KernelState.h"
+
+#include <gfx/Gdi.h>
+#include <gfx/SysColors.h>
+
+#include <algorithm>
+
+using namespace kernel::detail;
+
+namespace {
+
+// A thumb is never drawn shorter than this, so it stays easy to grab.
+constexpr int MinimumThumb = 8;
+// A held arrow or page press repeats after a pause, then steadily.
+constexpr UINT RepeatDelay = 400;
+constexpr UINT RepeatInterval = 50;
+
+struct BarLayout {
+    RECT bar;
+    RECT lineUp;
+    RECT lineDown;
+    RECT thumb; // empty when the bar has nothing to scroll
+    bool vertical = true;
+};
+
+std::int64_t Span(const ScrollBarState& sb) {
+    return std::int64_t{sb.nMax} - std::max<std::int64_t>(std::int64_t{sb.nPage} - 1, 0) - sb.nMin;
+}
+
+bool Scrollable(const ScrollBarState& sb) {
+    return std::int64_t{sb.nMax} - sb.nMin >= std::max<std::int64_t>(sb.nPage, 1);
+}
+
+int Along(const BarLayout& l, POINT p) {
+    return l.vertical ? p.Y : p.X;
+}
+int Start(const BarLayout& l, const RECT& r) {
+    return l.vertical ? r.Top : r.Left;
+}
+int End(const BarLayout& l, const RECT& r) {
+    return l.vertical ? r.Bottom : r.Right;
+}
+
+RECT Segment(const BarLayout& l, int from, int to) {
+    return l.vertical ? RECT{l.bar.Left, from, l.bar.Right, to}
+                      : RECT{from, l.bar.Top, to, l.bar.Bottom};
+}
+
+BarLayout Layout(const Window& w, int bar) {
+    BarLayout l;
+    const RECT client = ClientInWindow(w);
+    const int thickness = GetSystemMetrics(bar == SB_VERT ? SM_CXVSCROLL : SM_CYHSCROLL);
+    l.vertical = bar == SB_VERT;
+    l.bar = l.vertical ? RECT{client.Right, client.Top, client.Right + thickness, client.Bottom}
+                       : RECT{client.Left, client.Bottom, client.Right, client.Bottom + thickness};
+    const int from = Start(l, l.bar);
+    const int to = End(l, l.bar);
+    const int arrow = std::min(thickness, (to - from) / 2);
+    l.lineUp = Segment(l, from, from + arrow);
+    l.lineDown = Segment(l, to - arrow, to);
+    const ScrollBarState& sb = w.bars[bar];
+    const int track = (to - from) - 2 * arrow;
+    if (sb.disabled || !Scrollable(sb) || track <= 0) {
+        return l;
+    }
+    const std::int64_t range = std::int64_t{sb.nMax} - sb.nMin + 1;
+    int thumb = sb.nPage ? static_cast<int>(track * std::int64_t{sb.nPage} / range) : thickness;
+    thumb = std::max(thumb, MinimumThumb);
+    if (thumb > track) {
+        return l;
+    }
+    const std::int64_t span = Span(sb);
+    const int pos = sb.tracking ? sb.nTrackPos : sb.nPos;
+    const int offset =
+        span > 0 ? static_cast<int>((std::int64_t{pos} - sb.nMin) * (track - thumb) / span) : 0;
+    l.thumb = Segment(l, from + arrow + offset, from + arrow + offset + thumb);
+    return l;
+}
+
+void ClampBar(ScrollBarState& sb) {
+    const std::int64_t range = std::int64_t{sb.nMax} - sb.nMin + 1;
+    if (std::int64_t{sb.nPage} > range) {
+        sb.nPage = static_cast<UINT>(range);
+    }
+    const std::int64_t maxPos = std::max<std::int64_t>(sb.nMin, sb.nMin + Span(sb));
+    sb.nPos = static_cast<int>(std::clamp<std::int64_t>(sb.nPos, sb.nMin, maxPos));
+    sb.nTrackPos = static_cast<int>(std::clamp<std::int64_t>(sb.nTrackPos, sb.nMin, maxPos));
+}
+
+// Shows or hides a bar; the style bit follows, and the client area with it.
+void SetShown(HWND hwnd, int bar, bool shown) {
+    Window* w = Find(hwnd);
+    if (w->bars[bar].shown == shown) {
+        return;
+    }
+    w->bars[bar].shown = shown;
+    const DWORD bit = bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL;
+    w->style = shown ? (w->style | bit) : (w->style & ~bit);
+    FrameChanged(hwnd);
+}
+
+UINT ScrollMessage(int bar) {
+    return bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
+}
+
+int PartCode(BarPart part) {
+    switch (part) {
+    case BarPart::LineUp:
+        return SB_LINEUP;
+    case BarPart::LineDown:
+        return SB_LINEDOWN;
+    case BarPart::PageUp:
+        return SB_PAGEUP;
+    case BarPart::PageDown:
+        return SB_PAGEDOWN;
+    default:
+        return SB_ENDSCROLL;
+    }
+}
+
+POINT ToWindow(HWND hwnd, POINT screen) {
+    const POINT origin = WindowOrigin(hwnd);
+    return {screen.X - origin.X, screen.Y - origin.Y};
+}
+
+// A page press repeats only while the thumb has not yet reached the mouse.
+bool PartStillUnderMouse(const BarTracking& t) {
+    Window* w = Find(t.hwnd);
+    if (!w) {
+        return false;
+    }
+    const BarLayout l = Layout(*w, t.bar);
+    const int at = Along(l, ToWindow(t.hwnd, State().cursorPos));
+    switch (t.part) {
+    case BarPart::PageUp:
+        return !l.thumb.IsEmpty() && at < Start(l, l.thumb);
+    case BarPart::PageDown:
+        return !l.thumb.IsEmpty() && at >= End(l, l.thumb);
+    default:
+        return true;
+    }
+}
+
+UINT_PTR RepeatTimer = 0;
+
+void StopRepeat() {
+    if (RepeatTimer) {
+        KillTimer(nullptr, RepeatTimer);
+        RepeatTimer = 0;
+    }
+}
+
+void OnRepeat(HWND, UINT, UINT_PTR id, DWORD) {
+    const BarTracking t = State().barTracking;
+    if (!t.hwnd || t.part == BarPart::Thumb || t.part == BarPart::None) {
+        StopRepeat();
+        return;
+    }
+    RepeatTimer = SetTimer(nullptr, id, RepeatInterval, OnRepeat);
+    if (PartStillUnderMouse(t)) {
+        SendMessage(t.hwnd, ScrollMessage(t.bar), static_cast<WPARAM>(PartCode(t.part)), 0);
+    }
+}
+
+void DrawArrow(HDC dc, const RECT& r, bool vertical, bool up, bool enabled) {
+    FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+    FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
+    const int cx = (r.Left + r.Right) / 2;
+    const int cy = (r.Top + r.Bottom) / 2;
+    const int size = std::max(1, std::min(r.Width(), r.Height()) / 4);
+    POINT p[3];
+    if (vertical) {
+        const int tip = up ? cy - size / 2 - 1 : cy + size / 2 + 1;
+        const int base = up ? tip + size : tip - size;
+        p[0] = {cx, tip};
+        p[1] = {cx - size, base};
+        p[2] = {cx + size, base};
+    } else {
+        const int tip = up ? cx - size / 2 - 1 : cx + size / 2 + 1;
+        const int base = up ? tip + size : tip - size;
+        p[0] = {tip, cy};
+        p[1] = {base, cy - size};
+        p[2] = {base, cy + size};
+    }
+    const int colour = enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT;
+    HGDIOBJ oldBrush = SelectObject(dc, GetSysColorBrush(colour));
+    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(colour));
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    Polygon(dc, p, 3);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(pen);
+}
+
+void DrawBar(HDC dc, const Window& w, int bar) {
+    const BarLayout l = Layout(w, bar);
+    const bool enabled = !w.bars[bar].disabled && Scrollable(w.bars[bar]);
+    FillRect(dc, &l.bar, GetSysColorBrush(COLOR_SCROLLBAR));
+    DrawArrow(dc, l.lineUp, l.vertical, true, enabled);
+    DrawArrow(dc, l.lineDown, l.vertical, false, enabled);
+    if (!l.thumb.IsEmpty()) {
+        FillRect(dc, &l.thumb, GetSysColorBrush(COLOR_BTNFACE));
+        FrameRect(dc, &l.thumb, GetSysColorBrush(COLOR_BTNSHADOW));
+    }
+}
+
+void DrawBorder(HDC dc, const Window& w) {
+    RECT r{0, 0, w.rect.Width(), w.rect.Height()};
+    if (w.style & WS_BORDER) {
+        FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
+        InflateRect(r, -1, -1);
+    }
+    if (w.exStyle & WS_EX_CLIENTEDGE) {
+        // A sunken edge: dark above and left, light below and right, in two rings.
+        const int rings[2][2] = {{COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT},
+                                 {COLOR_3DDKSHADOW, COLOR_3DLIGHT}};
+        for (const auto& ring : rings) {
+            const RECT top{r.Left, r.Top, r.Right, r.Top + 1};
+            const RECT left{r.Left, r.Top, r.Left + 1, r.Bottom};
+            const RECT bottom{r.Left, r.Bottom - 1, r.Right, r.Bottom};
+            const RECT right{r.Right - 1, r.Top, r.Right, r.Bottom};
+            FillRect(dc, &bottom, GetSysColorBrush(ring[1]));
+            FillRect(dc, &right, GetSysColorBrush(ring[1]));
+            FillRect(dc, &top, GetSysColorBrush(ring[0]));
+            FillRect(dc, &left, GetSysColorBrush(ring[0]));
+            InflateRect(r, -1, -1);
+        }
+    }
+}
+
+} // namespace
+
+namespace kernel::detail {
+
+bool HandleBarMouseDown(HWND hwnd, POINT windowPoint) {
+    Window* w = Find(hwnd);
+    if (!w) {
+        return false;
+    }
+    for (int bar : {SB_VERT, SB_HORZ}) {
+        if (!w->bars[bar].shown) {
+            continue;
+        }
+        const BarLayout l = Layout(*w, bar);
+        if (!PtInRect(l.bar, windowPoint)) {
+            continue;
+        }
+        if (w->bars[bar].disabled || !Scrollable(w->bars[bar])) {
+            return true;
+        }
+        BarTracking t;
+        t.hwnd = hwnd;
+        t.bar = bar;
+        const int at = Along(l, windowPoint);
+        if (PtInRect(l.lineUp, windowPoint)) {
+            t.part = BarPart::LineUp;
+        } else if (PtInRect(l.lineDown, windowPoint)) {
+            t.part = BarPart::LineDown;
+        } else if (!l.thumb.IsEmpty() && PtInRect(l.thumb, windowPoint)) {
+            t.part = BarPart::Thumb;
+            t.grabOffset = at - Start(l, l.thumb);
+        } else {
+            t.part =
+                !l.thumb.IsEmpty() && at < Start(l, l.thumb) ? BarPart::PageUp : BarPart::PageDown;
+        }
+        State().barTracking = t;
+        if (t.part == BarPart::Thumb) {
+            w->bars[bar].tracking = true;
+            w->bars[bar].nTrackPos = w->bars[bar].nPos;
+            return true;
+        }
+        RepeatTimer = SetTimer(nullptr, 0, RepeatDelay, OnRepeat);
+        SendMessage(hwnd, ScrollMessage(bar), static_cast<WPARAM>(PartCode(t.part)), 0);
+        return true;
+    }
+    return false;
+}
+
+bool HandleBarMouseMove(POINT screenPoint) {
+    const BarTracking t = State().barTracking;
+    Window* w = Find(t.hwnd);
+    if (!w || t.part != BarPart::Thumb) {
+        return w != nullptr;
+    }
+    ScrollBarState& sb = w->bars[t.bar];
+    const BarLayout l = Layout(*w, t.bar);
+    if (l.thumb.IsEmpty()) {
+        return true;
+    }
+    const int thumb = End(l, l.thumb) - Start(l, l.thumb);
+    const int trackFrom = End(l, l.lineUp);
+    const int free = Start(l, l.lineDown) - trackFrom - thumb;
+    const int offset = std::clamp(
+        Along(l, ToWindow(t.hwnd, screenPoint)) - t.grabOffset - trackFrom, 0, std::max(free, 0));
+    const int pos =
+        free > 0 ? static_cast<int>(sb.nMin + (Span(sb) * offset + free / 2) / free) : sb.nMin;
+    if (pos == sb.nTrackPos) {
+        return true;
+    }
+    sb.nTrackPos = pos;
+    NotifyNeedsRepaint(t.hwnd);
+    SendMessage(t.hwnd, ScrollMessage(t.bar), MAKEWPARAM(SB_THUMBTRACK, pos), 0);
+    return true;
+}
+
+bool HandleBarMouseUp(POINT screenPoint) {
+    const BarTracking t = State().barTracking;
+    State().barTracking = {};
+    StopRepeat();
+    Window* w = Find(t.hwnd);
+    if (!w) {
+        return false;
+    }
+    const UINT msg = ScrollMessage(t.bar);
+    if (t.part == BarPart::Thumb) {
+        const int pos = w->bars[t.bar].nTrackPos;
+        SendMessage(t.hwnd, msg, MAKEWPARAM(SB_THUMBPOSITION, pos), 0);
+        if ((w = Find(t.hwnd)) != nullptr) {
+            w->bars[t.bar].tracking = false;
+        }
+    }
+    SendMessage(t.hwnd, msg, SB_ENDSCROLL, 0);
+    NotifyNeedsRepaint(t.hwnd);
+    return true;
+}
+
+} // namespace kernel::detail
+
+int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw) {
+    Window* w = Find(hwnd);
+    if (!w || !info || (bar != SB_HORZ && bar != SB_VERT)) {
+        return 0;
+    }
+    ScrollBarState& sb = w->bars[bar];
+    // An inverted range is refused and the old one kept.
+    if ((info->fMask & SIF_RANGE) && info->nMin <= info->nMax) {
+        sb.nMin = info->nMin;
+        sb.nMax = info->nMax;
+    }
+    if (info->fMask & SIF_PAGE) {
+        sb.nPage = info->nPage;
+    }
+    if (info->fMask & SIF_POS) {
+        sb.nPos = info->nPos;
+    }
+    ClampBar(sb);
+    const int pos = sb.nPos;
+    if (info->fMask & (SIF_RANGE | SIF_PAGE)) {
+        const bool needed = Scrollable(sb);
+        const bool keep = !needed && (info->fMask & SIF_DISABLENOSCROLL);
+        sb.disabled = keep;
+        SetShown(hwnd, bar, needed || keep);
+    }
+    if (redraw) {
+        NotifyNeedsRepaint(hwnd);
+    }
+    return pos;
+}
+
+BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info) {
+    Window* w = Find(hwnd);
+    if (!w || !info || (bar != SB_HORZ && bar != SB_VERT) || !(info->fMask & SIF_ALL)) {
+        return FALSE;
+    }
+    const ScrollBarState& sb = w->bars[bar];
+    if (info->fMask & SIF_RANGE) {
+        info->nMin = sb.nMin;
+        info->nMax = sb.nMax;
+    }
+    if (info->fMask & SIF_PAGE) {
+        info->nPage = sb.nPage;
+    }
+    if (info->fMask & SIF_POS) {
+        info->nPos = sb.nPos;
+    }
+    if (info->fMask & SIF_TRACKPOS) {
+        info->nTrackPos = sb.tracking ? sb.nTrackPos : sb.nPos;
+    }
+    return TRUE;
+}
+
+int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
+    Window* w = Find(hwnd);
+    if (!w || (bar != SB_HORZ && bar != SB_VERT)) {
+        return 0;
+    }
+    const int old = w->bars[bar].nPos;
+    SCROLLINFO si;
+    si.fMask = SIF_POS;
+    si.nPos = pos;
+    SetScrollInfo(hwnd, bar, &si, redraw);
+    return old;
+}
+
+int GetScrollPos(HWND hwnd, int bar) {
+    Window* w = Find(hwnd);
+    return w && (bar == SB_HORZ || bar == SB_VERT) ? w->bars[bar].nPos : 0;
+}
+
+BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw) {
+    if (!Find(hwnd) || minPos > maxPos) {
+        return FALSE;
+    }
+    SCROLLINFO si;
+    si.fMask = SIF_RANGE;
+    si.nMin = minPos;
+    si.nMax = maxPos;
+    SetScrollInfo(hwnd, bar, &si, redraw);
+    return TRUE;
+}
+
+BOOL GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos) {
+    Window* w = Find(hwnd);
+    if (!w || (bar != SB_HORZ && bar != SB_VERT)) {
+        return FALSE;
+    }
+    if (minPos) {
+        *minPos = w->bars[bar].nMin;
+    }
+    if (maxPos) {
+        *maxPos = w->bars[bar].nMax;
+    }
+    return TRUE;
+}
+
+BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
+    if (!Find(hwnd) || bar < SB_HORZ || bar == SB_CTL || bar > SB_BOTH) {
+        return FALSE;
+    }
+    for (int b : {SB_HORZ, SB_VERT}) {
+        if (bar == b || bar == SB_BOTH) {
+            if (Find(hwnd)) {
+                SetShown(hwnd, b, show != FALSE);
+            }
+        }
+    }
+    return TRUE;
+}
+
+BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows) {
+    Window* w = Find(hwnd);
+    if (!w || bar == static_cast<UINT>(SB_CTL) || bar > static_cast<UINT>(SB_BOTH)) {
+        return FALSE;
+    }
+    for (int b : {SB_HORZ, SB_VERT}) {
+        if (static_cast<int>(bar) == b || bar == static_cast<UINT>(SB_BOTH)) {
+            w->bars[b].disabled = arrows != ESB_ENABLE_BOTH;
+        }
+    }
+    NotifyNeedsRepaint(hwnd);
+    return TRUE;
+}
+
+namespace kernel {
+
+void PaintNonClient(HWND hwnd, HDC dc) {
+    Window* w = Find(hwnd);
+    if (!w || !dc) {
+        return;
+    }
+    DrawBorder(dc, *w);
+    for (int bar : {SB_VERT, SB_HORZ}) {
+        if (w->bars[bar].shown) {
+            DrawBar(dc, *w, bar);
+        }
+    }
+    if (w->bars[SB_VERT].shown && w->bars[SB_HORZ].shown) {
+        const RECT client = ClientInWindow(*w);
+        const RECT corner{client.Right, client.Bottom,
+                          client.Right + GetSystemMetrics(SM_CXVSCROLL),
+                          client.Bottom + GetSystemMetrics(SM_CYHSCROLL)};
+        FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
+    }
+}
+
+RECT GetClientAreaInWindow(HWND hwnd) {
+    Window* w = Find(hwnd);
+    return w ? ClientInWindow(*w) : RECT{};
+}
+
+bool GetScrollBarPartRect(HWND hwnd, int bar, int part, RECT* rect) {
+    Window* w = Find(hwnd);
+    if (!w || !rect || (bar != SB_HORZ && bar != SB_VERT) || !w->bars[bar].shown) {
+        return false;
+    }
+    const BarLayout l = Layout(*w, bar);
+    switch (part) {
+    case SB_LINEUP:
+        *rect = l.lineUp;
+        return true;
+    case SB_LINEDOWN:
+        *rect = l.lineDown;
+        return true;
+    case SB_THUMBTRACK:
+        *rect = l.thumb;
+        return !l.thumb.IsEmpty();
+    default:
+        *rect = l.bar;
+        return true;
+    }
+}
+
+} // namespace kernel

@@ -1,0 +1,158 @@
+// The window table: handles, their slots and generations, and the class registry.
+//
+// A handle is a number, never a pointer. Its low bits select a slot of the table and its high
+// bits carry the slot's generation at the time the window was created; destroying a window bumps
+// the generation, so the old handle no longer matches and every call made with it fails quietly.
+
+#include "KernelState.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace kernel::detail {
+
+namespace {
+
+// Keeps handles clear of 0 and of the special insert-after values (1, -1, -2).
+constexpr std::uintptr_t SlotBias = 16;
+constexpr unsigned SlotBits = 24;
+constexpr std::uintptr_t SlotMask = (std::uintptr_t{1} << SlotBits) - 1;
+
+HWND MakeHandle(std::uint32_t slot, std::uint32_t generation) {
+    const std::uintptr_t value = (std::uintptr_t{generation} << SlotBits) | (slot + SlotBias);
+    return reinterpret_cast<HWND>(value);
+}
+
+} // namespace
+
+KernelState& State() {
+    static KernelState state;
+    return state;
+}
+
+Window* Find(HWND hwnd) {
+    const auto value = reinterpret_cast<std::uintptr_t>(hwnd);
+    if ((value & SlotMask) < SlotBias) {
+        return nullptr;
+    }
+    const std::uintptr_t slot = (value & SlotMask) - SlotBias;
+    const std::uintptr_t generation = value >> SlotBits;
+    auto& slots = State().slots;
+    if (slot >= slots.size() || slots[slot].generation != generation || !slots[slot].window) {
+        return nullptr;
+    }
+    return slots[slot].window.get();
+}
+
+HWND AllocateWindow(std::unique_ptr<Window> window) {
+    auto& s = State();
+    std::uint32_t slot = 0;
+    if (!s.freeSlots.empty()) {
+        slot = s.freeSlots.back();
+        s.freeSlots.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(s.slots.size());
+        s.slots.emplace_back();
+    }
+    const HWND hwnd = MakeHandle(slot, s.slots[slot].generation);
+    window->handle = hwnd;
+    s.slots[slot].window = std::move(window);
+    return hwnd;
+}
+
+void FreeWindow(HWND hwnd) {
+    if (!Find(hwnd)) {
+        return;
+    }
+    auto& s = State();
+    const auto slot =
+        static_cast<std::uint32_t>((reinterpret_cast<std::uintptr_t>(hwnd) & SlotMask) - SlotBias);
+    s.slots[slot].window.reset();
+    if (++s.slots[slot].generation == 0) {
+        s.slots[slot].generation = 1;
+    }
+    s.freeSlots.push_back(slot);
+}
+
+HWND TopLevelOf(HWND hwnd) {
+    Window* w = Find(hwnd);
+    while (w && w->parent) {
+        hwnd = w->parent;
+        w = Find(hwnd);
+    }
+    return w ? hwnd : nullptr;
+}
+
+bool IsShowing(HWND hwnd) {
+    for (Window* w = Find(hwnd); w; w = Find(w->parent)) {
+        if (!(w->style & WS_VISIBLE)) {
+            return false;
+        }
+        if (!w->parent) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace kernel::detail
+
+using namespace kernel::detail;
+
+namespace {
+
+std::string Lower(const char* name) {
+    std::string key = name ? name : "";
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return key;
+}
+
+} // namespace
+
+ATOM RegisterClass(const WNDCLASS* wc) {
+    if (!wc || !wc->lpszClassName || !*wc->lpszClassName || !wc->lpfnWndProc) {
+        return 0;
+    }
+    auto& classes = State().classes;
+    const std::string key = Lower(wc->lpszClassName);
+    if (classes.count(key)) {
+        return 0;
+    }
+    auto entry = std::make_shared<ClassEntry>();
+    entry->name = wc->lpszClassName;
+    entry->menuName = wc->lpszMenuName ? wc->lpszMenuName : "";
+    entry->wc = *wc;
+    entry->wc.lpszClassName = entry->name.c_str();
+    entry->wc.lpszMenuName = wc->lpszMenuName ? entry->menuName.c_str() : nullptr;
+    classes.emplace(key, std::move(entry));
+    // Atoms are small non-zero numbers; the registry's size gives a distinct one per class.
+    return static_cast<ATOM>(0xC000 + classes.size());
+}
+
+BOOL UnregisterClass(const char* className, HINSTANCE instance) {
+    return State().classes.erase(Lower(className)) ? TRUE : FALSE;
+}
+
+BOOL GetClassInfo(HINSTANCE instance, const char* className, WNDCLASS* wc) {
+    auto& classes = State().classes;
+    const auto it = classes.find(Lower(className));
+    if (it == classes.end()) {
+        return FALSE;
+    }
+    if (wc) {
+        *wc = it->second->wc;
+    }
+    return TRUE;
+}
+
+int GetClassName(HWND hwnd, char* buffer, int size) {
+    Window* w = Find(hwnd);
+    if (!w || !buffer || size <= 0) {
+        return 0;
+    }
+    const int n = std::min<int>(size - 1, static_cast<int>(w->cls->name.size()));
+    std::copy_n(w->cls->name.data(), n, buffer);
+    buffer[n] = '\0';
+    return n;
+}
