@@ -163,7 +163,8 @@ public:
         } else if (FSingleByte) {
             for (std::size_t i = 0; i < s.size(); ++i) {
                 const char32_t code = FTable[static_cast<unsigned char>(s[i])];
-                visit(s.substr(i, 1), code, code != Undefined);
+                const bool valid = code != Undefined;
+                visit(s.substr(i, 1), valid ? code : ReplacementCharacter, valid);
             }
         } else {
             ForEachIconvChar(s, visit);

@@ -1,0 +1,303 @@
+#include <base/Exceptions.h>
+#include <base/FileStream.h>
+#include <base/MemoryStream.h>
+#include <base/StringStream.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own for each test, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        FPath = fs::path(::testing::TempDir()) /
+                ("base_" + std::to_string(::getpid()) + "_" + info->name());
+        fs::remove_all(FPath);
+        fs::create_directories(FPath);
+    }
+    ~TempDir() { fs::remove_all(FPath); }
+    String File(const char* name) const { return (FPath / name).string(); }
+
+private:
+    fs::path FPath;
+};
+
+std::string ReadFile(const String& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// One step of a scenario and what the stream must show afterwards.
+struct Step {
+    char op;          // 'w' write, 'r' read, 's' seek, 'z' set size
+    std::string data; // written, or expected from a read
+    Int64 arg = 0;    // bytes to read, offset to seek, new size
+    TSeekOrigin origin = soBeginning;
+    Int64 seekResult = 0;
+    Int64 position = 0;
+    Int64 size = 0;
+};
+
+Step W(std::string data, Int64 position, Int64 size) {
+    return {'w', std::move(data), 0, soBeginning, 0, position, size};
+}
+Step R(Int64 count, std::string expected, Int64 position, Int64 size) {
+    return {'r', std::move(expected), count, soBeginning, 0, position, size};
+}
+Step S(Int64 offset, TSeekOrigin origin, Int64 result, Int64 position, Int64 size) {
+    return {'s', "", offset, origin, result, position, size};
+}
+Step Z(Int64 newSize, Int64 position, Int64 size) {
+    return {'z', "", newSize, soBeginning, 0, position, size};
+}
+
+struct Scenario {
+    const char* name;
+    std::vector<Step> steps;
+};
+
+const Scenario Scenarios[] = {
+    {"WriteThenReadBack", {W("hello", 5, 5), S(0, soBeginning, 0, 0, 5), R(5, "hello", 5, 5)}},
+    {"SeekFromEachOrigin",
+     {W("abcdef", 6, 6), S(-2, soEnd, 4, 4, 6), R(1, "e", 5, 6), S(-3, soCurrent, 2, 2, 6),
+      R(1, "c", 3, 6), S(1, soBeginning, 1, 1, 6)}},
+    {"ReadPastEndIsShort",
+     {W("abc", 3, 3), S(1, soBeginning, 1, 1, 3), R(10, "bc", 3, 3), R(4, "", 3, 3)}},
+    {"OverwriteInTheMiddleKeepsTheTail",
+     {W("abcdef", 6, 6), S(2, soBeginning, 2, 2, 6), W("XY", 4, 6), S(0, soBeginning, 0, 0, 6),
+      R(6, "abXYef", 6, 6)}},
+    {"WritePastEndFillsTheGapWithZeros",
+     {W("ab", 2, 2), S(2, soEnd, 4, 4, 2), W("c", 5, 5), S(0, soBeginning, 0, 0, 5),
+      R(5, std::string("ab\0\0c", 5), 5, 5)}},
+    {"ShrinkingMovesThePositionBack",
+     {W("abcdef", 6, 6), Z(3, 3, 3), S(0, soBeginning, 0, 0, 3), R(10, "abc", 3, 3)}},
+    {"GrowingAddsZeros", {W("ab", 2, 2), Z(4, 2, 4), R(10, std::string("\0\0", 2), 4, 4)}},
+    {"SeekBeforeTheBeginningIsRefused", {W("ab", 2, 2), S(-3, soCurrent, -1, 2, 2)}},
+};
+
+using StreamFactory = std::function<std::unique_ptr<TStream>(const TempDir&)>;
+
+struct StreamKind {
+    const char* name;
+    StreamFactory make;
+};
+
+const StreamKind StreamKinds[] = {
+    {"TMemoryStream", [](const TempDir&) { return std::make_unique<TMemoryStream>(); }},
+    {"TFileStream",
+     [](const TempDir& dir) { return std::make_unique<TFileStream>(dir.File("s.bin"), fmCreate); }},
+    {"TStringStream", [](const TempDir&) { return std::make_unique<TStringStream>(); }},
+};
+
+class StreamScenario : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(StreamScenario, EveryStreamKindBehavesAlike) {
+    for (const StreamKind& kind : StreamKinds) {
+        SCOPED_TRACE(kind.name);
+        TempDir dir;
+        const std::unique_ptr<TStream> stream = kind.make(dir);
+        int index = 0;
+        for (const Step& step : GetParam().steps) {
+            SCOPED_TRACE("step " + std::to_string(index++));
+            switch (step.op) {
+            case 'w':
+                EXPECT_EQ(stream->Write(step.data.data(), static_cast<Integer>(step.data.size())),
+                          static_cast<Integer>(step.data.size()));
+                break;
+            case 'r': {
+                std::string buffer(static_cast<std::size_t>(step.arg), '?');
+                const Integer n = stream->Read(buffer.data(), static_cast<Integer>(step.arg));
+                EXPECT_EQ(buffer.substr(0, static_cast<std::size_t>(std::max(n, 0))), step.data);
+                break;
+            }
+            case 's':
+                EXPECT_EQ(stream->Seek(step.arg, step.origin), step.seekResult);
+                break;
+            default:
+                stream->SetSize(step.arg);
+                break;
+            }
+            EXPECT_EQ(stream->GetPosition(), step.position);
+            EXPECT_EQ(stream->GetSize(), step.size);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, StreamScenario, ::testing::ValuesIn(Scenarios),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::string MessageOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return "no error";
+}
+
+TEST(Stream, ReadBufferPastTheEndRaisesReadError) {
+    TempDir dir;
+    for (const StreamKind& kind : StreamKinds) {
+        SCOPED_TRACE(kind.name);
+        const std::unique_ptr<TStream> stream = kind.make(dir);
+        stream->WriteBuffer("abc", 3);
+        stream->SetPosition(1);
+        char buffer[3];
+        EXPECT_THROW(stream->ReadBuffer(buffer, 3), EReadError);
+        stream->SetPosition(1);
+        EXPECT_EQ(MessageOf([&] { stream->ReadBuffer(buffer, 3); }), "Stream read error");
+    }
+}
+
+TEST(Stream, CopyFromCopiesAllFromTheBeginningOrCountFromThePosition) {
+    TStringStream source("0123456789");
+    TMemoryStream target;
+    source.SetPosition(7);
+    EXPECT_EQ(target.CopyFrom(&source, 0), 10);
+    source.SetPosition(2);
+    EXPECT_EQ(target.CopyFrom(&source, 3), 3);
+    EXPECT_EQ(std::string(static_cast<const char*>(target.Memory()), 13), "0123456789234");
+    EXPECT_THROW(target.CopyFrom(&source, 100), EReadError);
+    EXPECT_THROW(target.CopyFrom(&source, -1), EReadError);
+}
+
+TEST(Stream, CopyFromMovesMoreThanOneBuffer) {
+    TMemoryStream source;
+    std::vector<Byte> data(200000);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<Byte>(i * 7 + i / 256);
+    source.WriteBuffer(data.data(), static_cast<Integer>(data.size()));
+    TMemoryStream target;
+    target.CopyFrom(&source, 0);
+    ASSERT_EQ(target.GetSize(), static_cast<Int64>(data.size()));
+    EXPECT_EQ(std::memcmp(target.Memory(), data.data(), data.size()), 0);
+}
+
+TEST(MemoryStream, SavesAndLoadsFilesAndStreams) {
+    TempDir dir;
+    TMemoryStream out;
+    out.WriteBuffer("tree\0data", 9);
+    out.SaveToFile(dir.File("m.bin"));
+    EXPECT_EQ(ReadFile(dir.File("m.bin")), std::string("tree\0data", 9));
+
+    TMemoryStream in;
+    in.WriteBuffer("old content that is longer", 26);
+    in.LoadFromFile(dir.File("m.bin"));
+    EXPECT_EQ(in.GetSize(), 9);
+    EXPECT_EQ(in.GetPosition(), 0);
+    EXPECT_EQ(std::string(static_cast<const char*>(in.Memory()), 9), std::string("tree\0data", 9));
+
+    TStringStream text("xx");
+    text.Seek(0, soEnd);
+    in.SaveToStream(&text);
+    EXPECT_EQ(text.DataString(), std::string("xxtree\0data", 11));
+}
+
+TEST(MemoryStream, ClearEmptiesAndReleases) {
+    TMemoryStream s;
+    s.WriteBuffer("abc", 3);
+    s.Clear();
+    EXPECT_EQ(s.GetSize(), 0);
+    EXPECT_EQ(s.GetPosition(), 0);
+    EXPECT_EQ(s.GetCapacity(), 0);
+    char c;
+    EXPECT_EQ(s.Read(&c, 1), 0);
+}
+
+TEST(MemoryStream, ByteByByteWritesKeepEveryByte) {
+    TMemoryStream s;
+    constexpr int Count = 100000;
+    for (int i = 0; i < Count; ++i) {
+        const Byte b = static_cast<Byte>(i % 251);
+        s.WriteBuffer(&b, 1);
+    }
+    ASSERT_GE(s.GetCapacity(), s.GetSize());
+    const Byte* memory = static_cast<const Byte*>(s.Memory());
+    for (int i = 0; i < Count; i += 997)
+        ASSERT_EQ(memory[i], i % 251) << i;
+}
+
+TEST(FileStream, OpenErrorNamesTheFileAndTheReason) {
+    TempDir dir;
+    const String missing = dir.File("missing.mkt");
+    EXPECT_EQ(MessageOf([&] { TFileStream s(missing, fmOpenRead); }),
+              "Cannot open file \"" + missing + "\". " + std::strerror(ENOENT));
+    EXPECT_THROW(TFileStream(missing, fmOpenReadWrite | fmShareDenyNone), EFOpenError);
+    EXPECT_EQ(MessageOf([&] { TFileStream s(dir.File(""), fmOpenRead); }),
+              "Cannot open file \"" + dir.File("") + "\". " + std::strerror(EISDIR));
+}
+
+TEST(FileStream, CreateErrorNamesTheFileAndTheReason) {
+    TempDir dir;
+    const String inMissingDir = dir.File("no/such/dir.mkt");
+    EXPECT_EQ(MessageOf([&] { TFileStream s(inMissingDir, fmCreate); }),
+              "Cannot create file \"" + inMissingDir + "\". " + std::strerror(ENOENT));
+    EXPECT_THROW(TFileStream(inMissingDir, fmCreate | fmShareExclusive), EFCreateError);
+}
+
+TEST(FileStream, CreateEmptiesAnExistingFile) {
+    TempDir dir;
+    std::ofstream(dir.File("f")) << "previous";
+    {
+        TFileStream s(dir.File("f"), fmCreate);
+        EXPECT_EQ(s.GetSize(), 0);
+        s.WriteBuffer("new", 3);
+    }
+    EXPECT_EQ(ReadFile(dir.File("f")), "new");
+}
+
+TEST(FileStream, ReadOnlyStreamRefusesWrites) {
+    TempDir dir;
+    std::ofstream(dir.File("f")) << "data";
+    TFileStream s(dir.File("f"), fmOpenRead | fmShareDenyWrite);
+    EXPECT_EQ(s.Write("x", 1), 0);
+    EXPECT_THROW(s.WriteBuffer("x", 1), EWriteError);
+    EXPECT_EQ(ReadFile(dir.File("f")), "data");
+}
+
+TEST(FileStream, FailedWriteRaisesWriteError) {
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    TFileStream s("/dev/full", fmOpenWrite);
+    EXPECT_EQ(MessageOf([&] { s.WriteBuffer("abc", 3); }), "Stream write error");
+}
+
+TEST(FileStream, DestructionClosesTheFile) {
+    TempDir dir;
+    int handle = -1;
+    {
+        TFileStream s(dir.File("f"), fmCreate);
+        handle = s.Handle();
+        ASSERT_NE(::fcntl(handle, F_GETFD), -1);
+    }
+    EXPECT_EQ(::fcntl(handle, F_GETFD), -1);
+}
+
+TEST(StringStream, ReadsAndWritesStrings) {
+    TStringStream s("head");
+    s.Seek(0, soEnd);
+    s.WriteString("+tail");
+    s.SetPosition(2);
+    EXPECT_EQ(s.ReadString(4), "ad+t");
+    EXPECT_EQ(s.ReadString(100), "ail");
+    EXPECT_EQ(s.DataString(), "head+tail");
+}
+
+} // namespace
