@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <unistd.h>
@@ -90,6 +91,8 @@ const Scenario Scenarios[] = {
      {W("abcdef", 6, 6), Z(3, 3, 3), S(0, soBeginning, 0, 0, 3), R(10, "abc", 3, 3)}},
     {"GrowingAddsZeros", {W("ab", 2, 2), Z(4, 2, 4), R(10, std::string("\0\0", 2), 4, 4)}},
     {"SeekBeforeTheBeginningIsRefused", {W("ab", 2, 2), S(-3, soCurrent, -1, 2, 2)}},
+    {"SeekBeyondTheLargestPositionIsRefused",
+     {W("ab", 2, 2), S(std::numeric_limits<Int64>::max(), soCurrent, -1, 2, 2)}},
 };
 
 using StreamFactory = std::function<std::unique_ptr<TStream>(const TempDir&)>;
@@ -188,6 +191,22 @@ TEST(Stream, CopyFromMovesMoreThanOneBuffer) {
     target.CopyFrom(&source, 0);
     ASSERT_EQ(target.GetSize(), static_cast<Int64>(data.size()));
     EXPECT_EQ(std::memcmp(target.Memory(), data.data(), data.size()), 0);
+}
+
+TEST(Stream, WriteTheMemoryCannotTakeFailsWithoutHarm) {
+    // So far that no allocation is even tried, which keeps the test quick under sanitizers.
+    constexpr Int64 FarAway = std::numeric_limits<Int64>::max() - 1;
+    TMemoryStream memory;
+    TStringStream text;
+    for (TStream* stream : std::initializer_list<TStream*>{&memory, &text}) {
+        SCOPED_TRACE(stream->ClassName());
+        stream->WriteBuffer("ab", 2);
+        ASSERT_EQ(stream->Seek(FarAway, soBeginning), FarAway);
+        EXPECT_THROW(stream->WriteBuffer("c", 1), EWriteError);
+        EXPECT_EQ(stream->GetSize(), 2);
+        EXPECT_THROW(stream->SetSize(FarAway), EOutOfMemory);
+        EXPECT_EQ(stream->GetSize(), 2);
+    }
 }
 
 TEST(MemoryStream, SavesAndLoadsFilesAndStreams) {

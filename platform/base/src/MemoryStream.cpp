@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <stdexcept>
 
 namespace {
 // Capacity grows in whole blocks of this size.
@@ -25,10 +27,15 @@ Integer TMemoryStream::Read(void* buffer, Integer count) {
 }
 
 Integer TMemoryStream::Write(const void* buffer, Integer count) {
-    if (count <= 0)
+    if (count <= 0 || FPosition > std::numeric_limits<Int64>::max() - count)
         return 0;
     const Int64 end = FPosition + count;
-    Reserve(end);
+    try {
+        Reserve(end);
+    } catch (const EOutOfMemory&) {
+        // A write the memory cannot take moves no byte, which WriteBuffer reports.
+        return 0;
+    }
     std::memcpy(FData.data() + FPosition, buffer, static_cast<std::size_t>(count));
     FSize = std::max(FSize, end);
     FPosition = end;
@@ -36,11 +43,10 @@ Integer TMemoryStream::Write(const void* buffer, Integer count) {
 }
 
 Int64 TMemoryStream::Seek(Int64 offset, TSeekOrigin origin) {
-    const Int64 base = origin == soBeginning ? 0 : origin == soCurrent ? FPosition : FSize;
-    if (offset < -base)
-        return -1;
-    FPosition = base + offset;
-    return FPosition;
+    const Int64 target = SeekTarget(FPosition, FSize, offset, origin);
+    if (target >= 0)
+        FPosition = target;
+    return target;
 }
 
 void TMemoryStream::SetSize(Int64 size) {
@@ -56,9 +62,17 @@ void TMemoryStream::SetSize(Int64 size) {
 
 void TMemoryStream::SetCapacity(Int64 capacity) {
     capacity = std::max(capacity, FSize);
+    if (capacity > MaxInMemorySize)
+        throw EOutOfMemory(SOutOfMemory);
     const Int64 rounded = (capacity + MemoryDelta - 1) / MemoryDelta * MemoryDelta;
-    FData.resize(static_cast<std::size_t>(rounded));
-    FData.shrink_to_fit();
+    try {
+        FData.resize(static_cast<std::size_t>(rounded));
+        FData.shrink_to_fit();
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory(SOutOfMemory);
+    } catch (const std::length_error&) {
+        throw EOutOfMemory(SOutOfMemory);
+    }
 }
 
 void TMemoryStream::Reserve(Int64 size) {

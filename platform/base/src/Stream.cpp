@@ -4,6 +4,7 @@
 #include <base/Exceptions.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -19,6 +20,13 @@ Int64 TStream::GetSize() {
 }
 
 void TStream::SetSize(Int64) {}
+
+Int64 TStream::SeekTarget(Int64 position, Int64 size, Int64 offset, TSeekOrigin origin) {
+    const Int64 base = origin == soBeginning ? 0 : origin == soCurrent ? position : size;
+    if (offset < -base || offset > std::numeric_limits<Int64>::max() - base)
+        return -1;
+    return base + offset;
+}
 
 void TStream::ReadBuffer(void* buffer, Integer count) {
     if (count != 0 && Read(buffer, count) != count)

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <new>
 
 Integer TStringStream::Read(void* buffer, Integer count) {
     const Int64 size = GetSize();
@@ -17,28 +19,41 @@ Integer TStringStream::Read(void* buffer, Integer count) {
 }
 
 Integer TStringStream::Write(const void* buffer, Integer count) {
-    if (count <= 0)
+    if (count <= 0 || FPosition > std::numeric_limits<Int64>::max() - count)
         return 0;
     const Int64 end = FPosition + count;
-    if (end > GetSize())
-        FData.resize(static_cast<std::size_t>(end));
+    if (end > GetSize()) {
+        // A write the memory cannot take moves no byte, which WriteBuffer reports.
+        if (end > MaxInMemorySize)
+            return 0;
+        try {
+            FData.resize(static_cast<std::size_t>(end));
+        } catch (const std::bad_alloc&) {
+            return 0;
+        }
+    }
     std::memcpy(FData.data() + FPosition, buffer, static_cast<std::size_t>(count));
     FPosition = end;
     return count;
 }
 
 Int64 TStringStream::Seek(Int64 offset, TSeekOrigin origin) {
-    const Int64 base = origin == soBeginning ? 0 : origin == soCurrent ? FPosition : GetSize();
-    if (offset < -base)
-        return -1;
-    FPosition = base + offset;
-    return FPosition;
+    const Int64 target = SeekTarget(FPosition, GetSize(), offset, origin);
+    if (target >= 0)
+        FPosition = target;
+    return target;
 }
 
 void TStringStream::SetSize(Int64 size) {
     if (size < 0)
         throw EStreamError(SStreamSizeError);
-    FData.resize(static_cast<std::size_t>(size));
+    if (size > MaxInMemorySize)
+        throw EOutOfMemory(SOutOfMemory);
+    try {
+        FData.resize(static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory(SOutOfMemory);
+    }
     FPosition = std::min(FPosition, size);
 }
 

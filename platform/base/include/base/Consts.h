@@ -18,4 +18,5 @@ inline constexpr char SInvalidInteger[] = "'%s' is not a valid integer value";
 inline constexpr char SInvalidFormat[] = "Format '%s' invalid or incompatible with argument";
 
 inline constexpr char SCodePageNotSupported[] = "Code page \"%s\" is not supported";
+inline constexpr char SOutOfMemory[] = "Out of memory";
 inline constexpr char SStreamSizeError[] = "Stream size out of bounds";

@@ -32,4 +32,13 @@ public:
     // source from its beginning. Returns the number of bytes copied; raises EReadError when
     // source ends early or count is negative, and EWriteError when this stream takes fewer bytes.
     Int64 CopyFrom(TStream* source, Int64 count);
+
+protected:
+    // No stream held in memory can grow beyond the user address space of 64-bit Linux; asking
+    // for more fails at once instead of trying the allocation.
+    static constexpr Int64 MaxInMemorySize = Int64{1} << 47;
+
+    // Where a seek of a stream held in memory lands: -1 when it would go before the beginning or
+    // beyond the largest position.
+    static Int64 SeekTarget(Int64 position, Int64 size, Int64 offset, TSeekOrigin origin);
 };
