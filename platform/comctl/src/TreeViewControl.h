@@ -1,0 +1,242 @@
+#pragma once
+// The tree-view window class: one TTreeView object per "SysTreeView32" window. Its member
+// functions are spread over units by concern: messages and items (TreeViewMessages.cpp),
+// expansion and selection (TreeViewState.cpp), layout and scrolling (TreeViewLayout.cpp),
+// painting and custom draw (TreeViewPaint.cpp), mouse (TreeViewMouse.cpp), keyboard and search
+// (TreeViewKeyboard.cpp), label editing (TreeViewLabelEdit.cpp), tool tips
+// (TreeViewToolTip.cpp) and the window procedure (TreeViewWindow.cpp).
+
+#include "TreeViewItems.h"
+
+#include <comctl/CommCtrl.h>
+#include <gfx/Gdi.h>
+
+// The image lists of the drawing layer are still being written; until they arrive the tree
+// keeps their handles and draws no images.
+#if __has_include(<gfx/ImageList.h>)
+#include <gfx/ImageList.h>
+#define MKTREE_HAVE_IMAGELIST 1
+#else
+struct IMAGELIST__;
+using HIMAGELIST = IMAGELIST__*;
+#define MKTREE_HAVE_IMAGELIST 0
+#endif
+
+#include <string>
+#include <vector>
+
+// A private message the control posts to itself to bring its scroll bars up to date once a
+// burst of changes is over.
+constexpr UINT kMsgUpdateScrollBars = WM_USER + 0x0F00;
+
+class TTreeView {
+public:
+    TTreeView(HWND hwnd, const CREATESTRUCT& create);
+    ~TTreeView();
+    TTreeView(const TTreeView&) = delete;
+    TTreeView& operator=(const TTreeView&) = delete;
+
+    static LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
+
+private:
+    // The geometry of one row, in client coordinates.
+    struct TRowGeometry {
+        int Top = 0;
+        int Height = 0;
+        int ButtonLeft = 0; // the column of the item's button and line joint
+        int StateLeft = 0;
+        int ImageLeft = 0;
+        int TextLeft = 0;
+        int TextRight = 0;
+    };
+
+    // ---- Items and their attributes (TreeViewMessages.cpp) ----
+    LRESULT OnInsertItem(const TVINSERTSTRUCT* insert);
+    LRESULT OnDeleteItem(HTREEITEM item);
+    LRESULT OnGetItem(TVITEMEX* request);
+    LRESULT OnSetItem(const TVITEMEX* request);
+    LRESULT OnGetNextItem(UINT relation, HTREEITEM item);
+    LRESULT OnSortChildren(HTREEITEM parent, bool recurse, const TVSORTCB* sort);
+    LRESULT OnGetItemRect(bool textOnly, RECT* rect);
+    LRESULT OnSetImageList(WPARAM kind, HIMAGELIST list);
+    LRESULT OnSetItemHeight(int height);
+    LRESULT OnSetIndent(int indent);
+    LRESULT OnSetInsertMark(bool after, HTREEITEM item);
+    LRESULT OnGetISearchString(char* buffer);
+    // Accepts TVI_ROOT and nullptr for the root where the window system does.
+    HTREEITEM Resolve(HTREEITEM item) { return item == TVI_ROOT || !item ? FItems.Root() : item; }
+    static bool IsRealItem(HTREEITEM item);
+    HTREEITEM Live(HTREEITEM item) const;
+    void DeleteSubtree(HTREEITEM item);
+    void ForgetItem(HTREEITEM item);
+    void SetItemText(HTREEITEM item, const char* text);
+    HTREEITEM InsertPosition(HTREEITEM parent, HTREEITEM after, const TVITEMEX& source);
+    std::string ItemText(HTREEITEM item);
+    int ItemImage(HTREEITEM item, bool selected);
+    bool HasChildren(HTREEITEM item);
+    void FillItem(HTREEITEM item, TVITEMA& out, UINT mask);
+
+    // ---- Notifications (TreeViewMessages.cpp) ----
+    LRESULT Notify(UINT code, NMHDR* header);
+    LRESULT NotifyTree(UINT code, UINT action, HTREEITEM oldItem, HTREEITEM newItem,
+                       POINT drag = {});
+    void AskDispInfo(HTREEITEM item, UINT mask, TVITEMA& answer, char* buffer, int size);
+
+    // ---- Expansion and selection (TreeViewState.cpp) ----
+    bool Expand(HTREEITEM item, UINT code, bool byUser);
+    void ExpandAll(HTREEITEM item);
+    bool SelectCaret(HTREEITEM item, UINT action, bool singleExpand, bool force = false);
+    void SelectDropTarget(HTREEITEM item);
+    bool SetFirstVisible(HTREEITEM item);
+    bool EnsureVisible(HTREEITEM item);
+    bool ExpandAncestors(HTREEITEM item);
+    void ApplySingleExpand(HTREEITEM oldItem, HTREEITEM newItem);
+    void SetItemState(HTREEITEM item, UINT state, UINT mask);
+
+    // ---- Layout and scrolling (TreeViewLayout.cpp) ----
+    bool RootLines() const {
+        return (FStyle & TVS_LINESATROOT) && (FStyle & (TVS_HASLINES | TVS_HASBUTTONS));
+    }
+    void UpdateMetrics();
+    void ValidateTop();
+    int ClientWidth() const;
+    int ClientHeight() const;
+    int PageRows() const;
+    std::int64_t MaxTopRow();
+    TRowGeometry RowGeometry(HTREEITEM item, std::int64_t row);
+    int MeasureText(HTREEITEM item);
+    bool ItemRect(HTREEITEM item, bool textOnly, RECT& rect);
+    HTREEITEM HitTest(POINT pt, UINT& flags);
+    void ScrollToRow(std::int64_t row);
+    void ScrollHorz(int pos);
+    void OnVScroll(int code, int thumb);
+    void OnHScroll(int code, int thumb);
+    void OnMouseWheel(int delta);
+    void ScheduleScrollBars();
+    void UpdateScrollBars();
+    void InvalidateItem(HTREEITEM item);
+    void InvalidateAll();
+
+    // ---- Painting (TreeViewPaint.cpp) ----
+    void OnPaint();
+    void PaintRows(HDC dc, const RECT& clip, LRESULT stages);
+    void PaintRow(HDC dc, HTREEITEM item, const TRowGeometry& g, LRESULT stages);
+    void PaintLines(HDC dc, HTREEITEM item, const TRowGeometry& g);
+    void PaintButton(HDC dc, HTREEITEM item, const TRowGeometry& g);
+    void PaintInsertMark(HDC dc);
+    LRESULT CustomDraw(DWORD stage, HDC dc, const RECT& rc, HTREEITEM item, NMTVCUSTOMDRAW* out);
+    UINT ItemDrawState(HTREEITEM item) const;
+    bool DrawsSelected(HTREEITEM item) const;
+    HIMAGELIST CreateDragImage(HTREEITEM item);
+    static void DrawImage(HIMAGELIST list, int index, HDC dc, int x, int y, UINT overlay);
+    static SIZE ImageSize(HIMAGELIST list);
+    HFONT Font() const;
+    COLORREF BkColor() const;
+
+    // ---- Mouse (TreeViewMouse.cpp) ----
+    void OnButtonDown(bool right, bool doubleClick, WPARAM keys, POINT pt);
+    void OnButtonUp(bool right, POINT pt);
+    void OnMouseMove(WPARAM keys, POINT pt);
+    void OnTimer(UINT_PTR id);
+    void OnFocus(bool gained);
+    void CancelPress();
+
+    // ---- Keyboard and search (TreeViewKeyboard.cpp) ----
+    void OnKeyDown(UINT key);
+    void OnChar(char ch);
+    void MoveCaret(HTREEITEM item);
+    HTREEITEM FindByPrefix(HTREEITEM start, const std::string& prefix);
+    HTREEITEM PageTarget(bool down);
+    bool SearchActive() const;
+
+    // ---- Label editing (TreeViewLabelEdit.cpp) ----
+    HWND EditLabel(HTREEITEM item);
+    bool EndEditLabel(bool cancel);
+    static LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+    // ---- Tool tips (TreeViewToolTip.cpp) ----
+    void CreateToolTip();
+    void DestroyToolTip();
+    void UpdateToolTip(HTREEITEM item);
+    LRESULT OnToolTipNotify(NMHDR* header);
+
+    // ---- Window (TreeViewWindow.cpp) ----
+    void OnStyleChanged(DWORD oldStyle, DWORD newStyle);
+    void OnSetFont(HFONT font, bool redraw);
+    void OnSetRedraw(bool redraw);
+    void OnDestroy();
+    LRESULT OnSelectItem(UINT relation, HTREEITEM item);
+    LRESULT OnHitTest(TVHITTESTINFO* info);
+    LRESULT SetColor(COLORREF& field, COLORREF color);
+    void RelayToToolTip(UINT msg, WPARAM wParam, LPARAM lParam);
+
+    HWND FHandle = nullptr;
+    HWND FNotifyTarget = nullptr;
+    UINT_PTR FId = 0;
+    DWORD FStyle = 0;
+    TTreeItemStore FItems;
+    // Items deleted while a notification is running stay allocated until the outermost message
+    // returns, so a handler may still hold (but not use) their handles.
+    std::vector<HTREEITEM> FGraveyard;
+    int FDepth = 0;
+
+    HTREEITEM FCaret = nullptr;
+    HTREEITEM FDropTarget = nullptr;
+    HTREEITEM FTop = nullptr;
+    HTREEITEM FHot = nullptr;
+    HTREEITEM FInsertMark = nullptr;
+    bool FInsertMarkAfter = false;
+    bool FTopDirty = true;
+
+    HIMAGELIST FImages = nullptr;
+    HIMAGELIST FStateImages = nullptr;
+    int FImageWidth = 0;
+    int FImageHeight = 0;
+    int FStateWidth = 0;
+    int FStateHeight = 0;
+
+    HFONT FFont = nullptr;
+    HFONT FBoldFont = nullptr;
+    int FIndent = 0;
+    int FItemHeight = 0;
+    int FDefaultItemHeight = 0;
+    bool FCustomItemHeight = false;
+    int FHorzPos = 0;
+    int FMaxWidth = 0;
+    std::uint16_t FWidthGeneration = 1;
+    int FScrollTime = 0;
+    COLORREF FTextColor = CLR_DEFAULT;
+    COLORREF FBkColor = CLR_DEFAULT;
+    COLORREF FLineColor = CLR_DEFAULT;
+    COLORREF FInsertMarkColor = CLR_DEFAULT;
+    bool FRedraw = true;
+    bool FFocused = false;
+    bool FUnicode = false;
+    bool FScrollBarsPosted = false;
+    bool FDestroying = false;
+
+    // A press of a mouse button that has not yet turned into a click or a drag.
+    struct TPress {
+        bool Active = false;
+        bool Right = false;
+        POINT Point;
+        HTREEITEM Item = nullptr;
+        UINT Flags = 0;
+        bool WasCaret = false;
+    } FPress;
+    HTREEITEM FEditPending = nullptr;
+
+    std::string FSearch;
+    DWORD FSearchTime = 0;
+
+    HWND FEdit = nullptr;
+    HTREEITEM FEditItem = nullptr;
+    WNDPROC FEditDefProc = nullptr;
+    bool FEnding = false;
+
+    HWND FToolTip = nullptr;
+    HTREEITEM FTipItem = nullptr;
+    std::string FTipText;
+    std::u16string FTipWide;
+};

@@ -1,0 +1,221 @@
+#include "TreeViewItems.h"
+
+#include <algorithm>
+
+namespace {
+
+// Child lists up to this length are walked; longer ones get a prefix-sum index.
+constexpr Integer kIndexThreshold = 48;
+
+} // namespace
+
+TTreeItemStore::TTreeItemStore() {
+    FRoot.Integral = 0;
+    FRoot.Level = -1;
+    FRoot.State = TVIS_EXPANDED;
+}
+
+TTreeItemStore::~TTreeItemStore() {
+    // Free what is left without recursion, so a deep tree cannot exhaust the stack. The item
+    // freed is always its parent's first child, because the walk always descends to first
+    // children.
+    TREEITEM__* item = FRoot.FirstChild;
+    while (item) {
+        if (item->FirstChild) {
+            item = item->FirstChild;
+            continue;
+        }
+        TREEITEM__* parent = item->Parent;
+        parent->FirstChild = item->Next;
+        TREEITEM__* next = item->Next ? item->Next : (parent == &FRoot ? nullptr : parent);
+        delete item;
+        item = next;
+    }
+}
+
+TREEITEM__* TTreeItemStore::Create(TREEITEM__* parent, TREEITEM__* after) {
+    auto* item = new TREEITEM__;
+    item->Parent = parent;
+    item->Level = static_cast<SmallInt>(parent->Level + 1);
+    item->Prev = after;
+    item->Next = after ? after->Next : parent->FirstChild;
+    (item->Prev ? item->Prev->Next : parent->FirstChild) = item;
+    (item->Next ? item->Next->Prev : parent->LastChild) = item;
+    ++parent->ChildCount;
+    ++FCount;
+    Touch(parent);
+    item->Units = 0;
+    ChangeUnits(item, item->Integral);
+    return item;
+}
+
+void TTreeItemStore::Unlink(TREEITEM__* item) {
+    TREEITEM__* parent = item->Parent;
+    if (!parent)
+        return;
+    ChangeUnits(item, -item->Units);
+    (item->Prev ? item->Prev->Next : parent->FirstChild) = item->Next;
+    (item->Next ? item->Next->Prev : parent->LastChild) = item->Prev;
+    --parent->ChildCount;
+    Touch(parent);
+    item->Parent = item->Prev = item->Next = nullptr;
+}
+
+void TTreeItemStore::Relink(TREEITEM__* parent, const std::vector<TREEITEM__*>& children) {
+    TREEITEM__* prev = nullptr;
+    for (TREEITEM__* child : children) {
+        child->Prev = prev;
+        (prev ? prev->Next : parent->FirstChild) = child;
+        prev = child;
+    }
+    if (prev)
+        prev->Next = nullptr;
+    parent->LastChild = prev;
+    Touch(parent);
+}
+
+// Moves a change of an item's own row count up through its ancestors, as far as they show it.
+void TTreeItemStore::ChangeUnits(TREEITEM__* item, std::int64_t delta) {
+    if (delta == 0)
+        return;
+    item->Units += delta;
+    for (TREEITEM__* parent = item->Parent; parent; parent = parent->Parent) {
+        parent->ChildUnits += delta;
+        Touch(parent);
+        if (!IsExpanded(parent))
+            break;
+        parent->Units += delta;
+    }
+}
+
+void TTreeItemStore::SetExpanded(TREEITEM__* item, bool expanded) {
+    if (IsExpanded(item) == expanded)
+        return;
+    if (expanded) {
+        item->State |= TVIS_EXPANDED;
+        ChangeUnits(item, item->ChildUnits);
+    } else {
+        item->State &= ~TVIS_EXPANDED;
+        ChangeUnits(item, -item->ChildUnits);
+    }
+}
+
+void TTreeItemStore::SetIntegral(TREEITEM__* item, int integral) {
+    integral = std::clamp(integral, 1, 0x7FFF);
+    std::int64_t delta = integral - item->Integral;
+    item->Integral = static_cast<SmallInt>(integral);
+    ChangeUnits(item, delta);
+}
+
+bool TTreeItemStore::IsShown(const TREEITEM__* item) const {
+    for (const TREEITEM__* p = item->Parent; p && p != &FRoot; p = p->Parent)
+        if (!IsExpanded(p))
+            return false;
+    return item->Parent != nullptr;
+}
+
+bool TTreeItemStore::IsAncestor(const TREEITEM__* ancestor, const TREEITEM__* item) const {
+    for (const TREEITEM__* p = item ? item->Parent : nullptr; p; p = p->Parent)
+        if (p == ancestor)
+            return true;
+    return false;
+}
+
+TChildIndex& TTreeItemStore::EnsureIndex(TREEITEM__* parent) {
+    if (!parent->Index)
+        parent->Index = std::make_unique<TChildIndex>();
+    TChildIndex& index = *parent->Index;
+    if (!index.Valid) {
+        index.Items.clear();
+        index.Prefix.clear();
+        index.Items.reserve(parent->ChildCount);
+        index.Prefix.reserve(parent->ChildCount + 1);
+        std::int64_t sum = 0;
+        Integer pos = 0;
+        for (TREEITEM__* c = parent->FirstChild; c; c = c->Next) {
+            c->SiblingPos = pos++;
+            index.Items.push_back(c);
+            index.Prefix.push_back(sum);
+            sum += c->Units;
+        }
+        index.Prefix.push_back(sum);
+        index.Valid = true;
+    }
+    return index;
+}
+
+std::int64_t TTreeItemStore::RowsBefore(TREEITEM__* item) {
+    TREEITEM__* parent = item->Parent;
+    if (parent->ChildCount > kIndexThreshold)
+        return EnsureIndex(parent).Prefix[item->SiblingPos];
+    std::int64_t rows = 0;
+    for (TREEITEM__* s = item->Prev; s; s = s->Prev)
+        rows += s->Units;
+    return rows;
+}
+
+std::int64_t TTreeItemStore::RowOf(TREEITEM__* item) {
+    std::int64_t row = 0;
+    for (TREEITEM__* x = item; x && x != &FRoot; x = x->Parent)
+        row += RowsBefore(x) + x->Parent->Integral;
+    return row;
+}
+
+TREEITEM__* TTreeItemStore::ItemAtRow(std::int64_t row) {
+    if (row < 0 || row >= FRoot.Units)
+        return nullptr;
+    TREEITEM__* parent = &FRoot;
+    for (;;) {
+        TREEITEM__* child = nullptr;
+        if (parent->ChildCount > kIndexThreshold) {
+            TChildIndex& index = EnsureIndex(parent);
+            auto it = std::upper_bound(index.Prefix.begin(), index.Prefix.end(), row);
+            std::size_t pos = static_cast<std::size_t>(it - index.Prefix.begin()) - 1;
+            child = index.Items[std::min(pos, index.Items.size() - 1)];
+            row -= index.Prefix[child->SiblingPos];
+        } else {
+            for (child = parent->FirstChild; child && row >= child->Units; child = child->Next)
+                row -= child->Units;
+        }
+        if (!child)
+            return nullptr;
+        if (row < child->Integral)
+            return child;
+        row -= child->Integral;
+        parent = child;
+    }
+}
+
+TREEITEM__* TTreeItemStore::NextShown(TREEITEM__* item) const {
+    if (IsExpanded(item) && item->FirstChild)
+        return item->FirstChild;
+    for (TREEITEM__* x = item; x && x != &FRoot; x = x->Parent)
+        if (x->Next)
+            return x->Next;
+    return nullptr;
+}
+
+TREEITEM__* TTreeItemStore::PrevShown(TREEITEM__* item) const {
+    if (!item->Prev)
+        return item->Parent == &FRoot ? nullptr : item->Parent;
+    TREEITEM__* x = item->Prev;
+    while (IsExpanded(x) && x->LastChild)
+        x = x->LastChild;
+    return x;
+}
+
+TREEITEM__* TTreeItemStore::LastShown() const {
+    TREEITEM__* x = FRoot.LastChild;
+    while (x && IsExpanded(x) && x->LastChild)
+        x = x->LastChild;
+    return x;
+}
+
+TREEITEM__* TTreeItemStore::NextInOrder(TREEITEM__* item) {
+    if (item->FirstChild)
+        return item->FirstChild;
+    for (TREEITEM__* x = item; x && x->Parent; x = x->Parent)
+        if (x->Next)
+            return x->Next;
+    return nullptr;
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The tree view's item store: items in intrusive sibling lists, with per-item counts of the rows
+// each item and its shown descendants occupy, so that the row of an item and the item at a row
+// are found in time proportional to the depth (and the logarithm of a large sibling list), never
+// to the number of items. Nothing here knows about windows; the control drives it.
+
+#include <comctl/CommCtrl.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// cChildren when the caller never said: the item has a button when it has child items.
+constexpr int kChildrenAuto = -2;
+
+// The rows of a long child list, with prefix sums of their row counts. Rebuilt lazily after any
+// change, so that bulk work (inserting, expanding everything) costs nothing until a position is
+// asked for.
+struct TChildIndex {
+    std::vector<TREEITEM__*> Items;
+    std::vector<std::int64_t> Prefix; // Prefix[i]: rows of the children before Items[i]
+    bool Valid = false;
+};
+
+struct TREEITEM__ {
+    TREEITEM__* Parent = nullptr;
+    TREEITEM__* FirstChild = nullptr;
+    TREEITEM__* LastChild = nullptr;
+    TREEITEM__* Prev = nullptr;
+    TREEITEM__* Next = nullptr;
+    std::unique_ptr<TChildIndex> Index;
+    std::string Text;
+    LPARAM Param = 0;
+    // Rows of this item plus, when it is expanded, of its children's subtrees.
+    std::int64_t Units = 0;
+    // Rows of the children's subtrees, whether or not the item is expanded.
+    std::int64_t ChildUnits = 0;
+    Integer ChildCount = 0;
+    Integer SiblingPos = 0; // position among the siblings, valid while the parent's index is
+    UINT State = 0;
+    int Image = 0;
+    int SelectedImage = 0;
+    int Children = kChildrenAuto;
+    int Width = -1;                    // measured label width in pixels, -1 until measured
+    std::uint16_t WidthGeneration = 0; // the font generation Width was measured with
+    SmallInt Integral = 1;
+    SmallInt Level = 0;
+    bool TextCallback = false;
+    bool Deleting = false;
+};
+
+class TTreeItemStore {
+public:
+    TTreeItemStore();
+    ~TTreeItemStore();
+    TTreeItemStore(const TTreeItemStore&) = delete;
+    TTreeItemStore& operator=(const TTreeItemStore&) = delete;
+
+    TREEITEM__* Root() { return &FRoot; }
+    std::size_t Count() const { return FCount; }
+
+    // Creates an item and links it under parent after `after` (nullptr: first). Constant time.
+    TREEITEM__* Create(TREEITEM__* parent, TREEITEM__* after);
+    // Unlinks an item (with its subtree) from its parent and sibling list. Constant time plus the
+    // depth for the row counts.
+    void Unlink(TREEITEM__* item);
+    // Removes an unlinked item from the count. Its memory stays until Dispose, so that handles
+    // held by a notification handler that is still running do not point at freed memory.
+    void Retire(TREEITEM__* item) { --FCount; }
+    static void Dispose(TREEITEM__* item) { delete item; }
+    // Puts a parent's children into a new order (the vector holds all of them).
+    void Relink(TREEITEM__* parent, const std::vector<TREEITEM__*>& children);
+
+    // Changes the expanded bit and the row counts that depend on it.
+    void SetExpanded(TREEITEM__* item, bool expanded);
+    void SetIntegral(TREEITEM__* item, int integral);
+
+    static bool IsExpanded(const TREEITEM__* item) { return (item->State & TVIS_EXPANDED) != 0; }
+    // True when every ancestor is expanded, so the item has a row.
+    bool IsShown(const TREEITEM__* item) const;
+    bool IsAncestor(const TREEITEM__* ancestor, const TREEITEM__* item) const;
+
+    std::int64_t RowCount() const { return FRoot.Units; }
+    // The first row of a shown item.
+    std::int64_t RowOf(TREEITEM__* item);
+    // The item whose rows include `row`, or nullptr past the end.
+    TREEITEM__* ItemAtRow(std::int64_t row);
+
+    TREEITEM__* NextShown(TREEITEM__* item) const;
+    TREEITEM__* PrevShown(TREEITEM__* item) const;
+    TREEITEM__* LastShown() const;
+    // The next item in document order (children first), within the whole tree.
+    static TREEITEM__* NextInOrder(TREEITEM__* item);
+
+private:
+    // Rows of the siblings before the item.
+    std::int64_t RowsBefore(TREEITEM__* item);
+    TChildIndex& EnsureIndex(TREEITEM__* parent);
+    void ChangeUnits(TREEITEM__* item, std::int64_t delta);
+    static void Touch(TREEITEM__* parent) {
+        if (parent->Index)
+            parent->Index->Valid = false;
+    }
+
+    TREEITEM__ FRoot;
+    std::size_t FCount = 0;
+};

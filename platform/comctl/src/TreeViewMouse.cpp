@@ -1,0 +1,131 @@
+// Mouse input: clicks move the caret, buttons toggle, a press that moves past the drag threshold
+// starts a drag, double clicks toggle, right clicks are reported, and hot tracking follows the
+// mouse. A press becomes a click only when the button comes up without a drag, as the window
+// system's tree view decides it.
+
+#include "TreeViewControl.h"
+
+#include <cstdlib>
+
+namespace {
+
+// The timer that starts label editing after a click on the caret's label, unless a double click
+// follows.
+constexpr UINT_PTR kEditTimer = 0x5445;
+
+} // namespace
+
+void TTreeView::CancelPress() {
+    bool captured = FPress.Active && GetCapture() == FHandle;
+    FPress = {};
+    if (captured)
+        ReleaseCapture();
+}
+
+void TTreeView::OnButtonDown(bool right, bool doubleClick, WPARAM keys, POINT pt) {
+    if (FEdit)
+        EndEditLabel(false);
+    KillTimer(FHandle, kEditTimer);
+    FEditPending = nullptr;
+    if (GetFocus() != FHandle)
+        SetFocus(FHandle);
+    UINT flags = 0;
+    HTREEITEM item = HitTest(pt, flags);
+    bool fullRow = (FStyle & TVS_FULLROWSELECT) != 0;
+    bool onItem = item && ((flags & TVHT_ONITEM) ||
+                           (fullRow && (flags & (TVHT_ONITEMRIGHT | TVHT_ONITEMINDENT))));
+    if (doubleClick) {
+        NMHDR nm;
+        if (Notify(right ? NM_RDBLCLK : NM_DBLCLK, &nm) != 0 || right)
+            return;
+        if (item && Live(item) && (onItem || (flags & TVHT_ONITEMBUTTON)))
+            Expand(item, TVE_TOGGLE, true);
+        return;
+    }
+    if (!right && item && (flags & TVHT_ONITEMBUTTON)) {
+        Expand(item, TVE_TOGGLE, true);
+        return;
+    }
+    if (!right && item && (flags & TVHT_ONITEMSTATEICON) && (FStyle & TVS_CHECKBOXES)) {
+        // Check boxes have two state images: 1 unchecked, 2 checked.
+        UINT index = (item->State & TVIS_STATEIMAGEMASK) >> 12;
+        SetItemState(item, INDEXTOSTATEIMAGEMASK(index == 1 ? 2 : 1), TVIS_STATEIMAGEMASK);
+        InvalidateItem(item);
+        return;
+    }
+    FPress.Active = true;
+    FPress.Right = right;
+    FPress.Point = pt;
+    FPress.Item = onItem ? item : nullptr;
+    FPress.Flags = flags;
+    FPress.WasCaret = onItem && item == FCaret;
+    SetCapture(FHandle);
+}
+
+void TTreeView::OnButtonUp(bool right, POINT pt) {
+    if (!FPress.Active || FPress.Right != right)
+        return;
+    TPress press = FPress;
+    CancelPress();
+    NMHDR nm;
+    if (right) {
+        Notify(NM_RCLICK, &nm);
+        return;
+    }
+    if (Notify(NM_CLICK, &nm) != 0 || !press.Item || !Live(press.Item))
+        return;
+    if ((FStyle & TVS_SINGLEEXPAND) && press.Item == FCaret) {
+        Expand(press.Item, TVE_TOGGLE, true);
+    } else {
+        SelectCaret(press.Item, TVC_BYMOUSE, true);
+    }
+    if (press.WasCaret && (press.Flags & TVHT_ONITEMLABEL) && (FStyle & TVS_EDITLABELS) &&
+        FCaret == press.Item) {
+        FEditPending = press.Item;
+        SetTimer(FHandle, kEditTimer, GetDoubleClickTime(), nullptr);
+    }
+}
+
+void TTreeView::OnMouseMove(WPARAM keys, POINT pt) {
+    if (FPress.Active) {
+        int dx = std::abs(pt.X - FPress.Point.X);
+        int dy = std::abs(pt.Y - FPress.Point.Y);
+        if (dx > GetSystemMetrics(SM_CXDRAG) || dy > GetSystemMetrics(SM_CYDRAG)) {
+            TPress press = FPress;
+            CancelPress();
+            if (press.Item && Live(press.Item) && !(FStyle & TVS_DISABLEDRAGDROP))
+                NotifyTree(press.Right ? TVN_BEGINRDRAG : TVN_BEGINDRAG, 0, nullptr, press.Item,
+                           press.Point);
+        }
+        return;
+    }
+    UINT flags = 0;
+    HTREEITEM item = HitTest(pt, flags);
+    HTREEITEM onLabel = item && (flags & TVHT_ONITEM) ? item : nullptr;
+    if ((FStyle & TVS_TRACKSELECT) && onLabel != FHot) {
+        HTREEITEM old = FHot;
+        FHot = onLabel;
+        InvalidateItem(old);
+        InvalidateItem(onLabel);
+    }
+    UpdateToolTip(item && (flags & TVHT_ONITEMLABEL) ? item : nullptr);
+}
+
+void TTreeView::OnTimer(UINT_PTR id) {
+    if (id != kEditTimer)
+        return;
+    KillTimer(FHandle, kEditTimer);
+    HTREEITEM item = FEditPending;
+    FEditPending = nullptr;
+    if (item && Live(item) && item == FCaret)
+        EditLabel(item);
+}
+
+void TTreeView::OnFocus(bool gained) {
+    FFocused = gained;
+    if (!gained)
+        CancelPress();
+    NMHDR nm;
+    Notify(gained ? NM_SETFOCUS : NM_KILLFOCUS, &nm);
+    InvalidateAll();
+}

@@ -1,0 +1,229 @@
+// Mouse, keyboard, type-ahead and label editing, driven by the kernel's input injection.
+
+#include "TreeViewFixture.h"
+
+#include <comctl/Edit.h>
+
+using TTreeViewInputTest = TTreeViewTest;
+
+TEST_F(TTreeViewInputTest, ClickOnALabelReportsTheClickThenSelectsByMouse) {
+    BuildSample();
+    Click(LabelPoint(B));
+    EXPECT_EQ(Caret(), B);
+    EXPECT_EQ(GetFocus(), Tree);
+    std::vector<TNotice> n = Notices({NM_CLICK, TVN_SELCHANGING, TVN_SELCHANGED});
+    ASSERT_EQ(n.size(), 3u);
+    EXPECT_EQ(n[0].Code, NM_CLICK);
+    EXPECT_EQ(n[2].Code, TVN_SELCHANGED);
+    EXPECT_EQ(n[2].Action, TVC_BYMOUSE);
+    EXPECT_EQ(n[2].NewItem, B);
+}
+
+TEST_F(TTreeViewInputTest, ClickOnTheButtonTogglesWithoutSelecting) {
+    BuildSample();
+    UINT flags = 0;
+    RECT label = ItemRect(A, true);
+    int indent = static_cast<int>(Send(TVM_GETINDENT));
+    POINT button = {label.Left - indent / 2, (label.Top + label.Bottom) / 2};
+    ASSERT_EQ(HitTest(button, &flags), A);
+    ASSERT_EQ(flags, TVHT_ONITEMBUTTON);
+    Click(button);
+    EXPECT_TRUE(State(A) & TVIS_EXPANDED);
+    EXPECT_EQ(Caret(), nullptr);
+    std::vector<TNotice> n = Notices({TVN_ITEMEXPANDING, TVN_ITEMEXPANDED});
+    ASSERT_EQ(n.size(), 2u);
+    Click(button);
+    EXPECT_FALSE(State(A) & TVIS_EXPANDED);
+    EXPECT_EQ(Notices({TVN_ITEMEXPANDING, TVN_ITEMEXPANDED}).size(), 4u)
+        << "the user's toggles are always reported";
+}
+
+TEST_F(TTreeViewInputTest, DoubleClickTogglesExpansion) {
+    BuildSample();
+    POINT pt = LabelPoint(A);
+    for (bool down : {true, false, true, false})
+        kernel::InputMouseButton(Parent, pt, kernel::MouseButton::Left, down, {});
+    EXPECT_TRUE(State(A) & TVIS_EXPANDED);
+    EXPECT_EQ(Codes({NM_DBLCLK}).size(), 1u);
+}
+
+TEST_F(TTreeViewInputTest, DraggingPastTheThresholdBeginsADragInsteadOfSelecting) {
+    BuildSample();
+    struct Row {
+        const char* Name;
+        kernel::MouseButton Button;
+        UINT Code;
+    };
+    const Row rows[] = {{"left", kernel::MouseButton::Left, TVN_BEGINDRAG},
+                        {"right", kernel::MouseButton::Right, TVN_BEGINRDRAG}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Spy.clear();
+        POINT start = LabelPoint(C);
+        kernel::InputMouseButton(Parent, start, row.Button, true, {});
+        POINT small = {start.X + GetSystemMetrics(SM_CXDRAG), start.Y};
+        kernel::InputMouseMove(Parent, small, {});
+        EXPECT_TRUE(Notices({row.Code}).empty()) << "within the threshold";
+        kernel::InputMouseMove(Parent, {small.X + 1, start.Y}, {});
+        kernel::InputMouseButton(Parent, {small.X + 1, start.Y}, row.Button, false, {});
+        kernel::AdvanceClock(GetDoubleClickTime() + 1);
+        std::vector<TNotice> n = Notices({row.Code});
+        ASSERT_EQ(n.size(), 1u);
+        EXPECT_EQ(n[0].NewItem, C);
+        EXPECT_EQ(n[0].NewParam, 3);
+        EXPECT_EQ(Caret(), nullptr);
+        EXPECT_TRUE(Notices({NM_CLICK, NM_RCLICK}).empty());
+    }
+}
+
+TEST_F(TTreeViewInputTest, RightClickAndFocusChangesAreReported) {
+    BuildSample();
+    Click(LabelPoint(B), kernel::MouseButton::Right);
+    EXPECT_EQ(Codes({NM_SETFOCUS, NM_RCLICK}), (std::vector<UINT>{NM_SETFOCUS, NM_RCLICK}));
+    EXPECT_EQ(Caret(), nullptr);
+    SetFocus(Parent);
+    EXPECT_EQ(Codes({NM_KILLFOCUS}).size(), 1u);
+}
+
+TEST_F(TTreeViewInputTest, KeyboardNavigation) {
+    BuildSample();
+    struct Row {
+        const char* Name;
+        HTREEITEM TTreeViewTest::*From;
+        UINT Key;
+        HTREEITEM TTreeViewTest::*To;
+        bool AExpanded;
+    };
+    const Row rows[] = {
+        {"down", &TTreeViewTest::A, VK_DOWN, &TTreeViewTest::A1, true},
+        {"up", &TTreeViewTest::A2, VK_UP, &TTreeViewTest::A1, true},
+        {"home", &TTreeViewTest::C, VK_HOME, &TTreeViewTest::A, true},
+        {"end", &TTreeViewTest::A, VK_END, &TTreeViewTest::C, true},
+        {"left collapses", &TTreeViewTest::A, VK_LEFT, &TTreeViewTest::A, false},
+        {"left goes to the parent", &TTreeViewTest::A2, VK_LEFT, &TTreeViewTest::A, true},
+        {"backspace goes to the parent", &TTreeViewTest::A2, VK_BACK, &TTreeViewTest::A, true},
+        {"right goes to the first child", &TTreeViewTest::A, VK_RIGHT, &TTreeViewTest::A1, true},
+        {"minus collapses", &TTreeViewTest::A, VK_SUBTRACT, &TTreeViewTest::A, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Expand(A, TVE_EXPAND);
+        Select(this->*row.From);
+        SetFocus(Tree);
+        Spy.clear();
+        Key(row.Key);
+        EXPECT_EQ(Caret(), this->*row.To);
+        EXPECT_EQ((State(A) & TVIS_EXPANDED) != 0, row.AExpanded);
+        for (const TNotice& n : Notices({TVN_SELCHANGED}))
+            EXPECT_EQ(n.Action, TVC_BYKEYBOARD);
+    }
+}
+
+TEST_F(TTreeViewInputTest, RightExpandsAndStarExpandsEverythingBelow) {
+    BuildSample();
+    Select(A);
+    SetFocus(Tree);
+    Key(VK_RIGHT);
+    EXPECT_TRUE(State(A) & TVIS_EXPANDED);
+    EXPECT_EQ(Caret(), A);
+    Key(VK_SUBTRACT);
+    Key(VK_MULTIPLY);
+    EXPECT_TRUE(State(A) & TVIS_EXPANDED);
+    EXPECT_TRUE(State(A1) & TVIS_EXPANDED);
+    Key(VK_ADD); // already expanded: nothing changes
+    EXPECT_TRUE(State(A) & TVIS_EXPANDED);
+}
+
+TEST_F(TTreeViewInputTest, PageDownMovesToTheLastRowOnScreenThenAPageFurther) {
+    for (int i = 0; i < 40; ++i)
+        Insert(TVI_ROOT, ("item" + std::to_string(i)).c_str());
+    HTREEITEM first = Next(nullptr, TVGN_ROOT);
+    Select(first);
+    SetFocus(Tree);
+    int page = static_cast<int>(Send(TVM_GETVISIBLECOUNT));
+    Key(VK_NEXT);
+    EXPECT_EQ(Text(Caret()), "item" + std::to_string(page - 1));
+    Key(VK_NEXT);
+    EXPECT_EQ(Text(Caret()), "item" + std::to_string(2 * page - 2));
+    EXPECT_NE(Next(nullptr, TVGN_FIRSTVISIBLE), first) << "the caret was scrolled into view";
+    EXPECT_LE(ItemRect(Caret(), false).Bottom, kTreeHeight);
+    Key(VK_PRIOR);
+    EXPECT_EQ(Caret(), Next(nullptr, TVGN_FIRSTVISIBLE));
+}
+
+TEST_F(TTreeViewInputTest, TypeAheadFindsItemsAndForgetsAfterTheTimeout) {
+    Insert(TVI_ROOT, "apple");
+    HTREEITEM banana = Insert(TVI_ROOT, "banana");
+    HTREEITEM band = Insert(TVI_ROOT, "Band");
+    HTREEITEM berry = Insert(TVI_ROOT, "berry");
+    SetFocus(Tree);
+    Type("ban");
+    EXPECT_EQ(Caret(), banana);
+    char buffer[16];
+    EXPECT_EQ(Send(TVM_GETISEARCHSTRING, 0, 0), 3);
+    EXPECT_EQ(Send(TVM_GETISEARCHSTRING, 0, reinterpret_cast<LPARAM>(buffer)), 3);
+    EXPECT_STREQ(buffer, "ban");
+    Type("d");
+    EXPECT_EQ(Caret(), band) << "matching ignores case";
+    kernel::AdvanceClock(2000);
+    EXPECT_EQ(Send(TVM_GETISEARCHSTRING, 0, 0), 0);
+    Type("b");
+    EXPECT_EQ(Caret(), berry) << "a new search starts after the caret";
+    Type("b");
+    EXPECT_EQ(Caret(), banana) << "a repeated letter steps on, wrapping";
+}
+
+TEST_F(TTreeViewInputTest, LabelEditingCommitsWithEnterAndCancelsWithEscape) {
+    CreateTree(TVS_EDITLABELS);
+    BuildSample();
+    SetFocus(Tree);
+    Answer = [](NMHDR* h) -> LRESULT { return h->code == TVN_BEGINLABELEDIT; };
+    EXPECT_EQ(Send(TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(B)), 0) << "refused";
+    EXPECT_EQ(Send(TVM_GETEDITCONTROL), 0);
+
+    Answer = [](NMHDR* h) -> LRESULT { return h->code == TVN_ENDLABELEDIT; };
+    auto edit = reinterpret_cast<HWND>(Send(TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(B)));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(Send(TVM_GETEDITCONTROL), reinterpret_cast<LRESULT>(edit));
+    EXPECT_EQ(GetFocus(), edit);
+    EXPECT_TRUE(IsWindowVisible(edit));
+    Type("Bee"); // the whole text was selected, so typing replaces it
+    Key(VK_RETURN);
+    EXPECT_EQ(Send(TVM_GETEDITCONTROL), 0);
+    EXPECT_FALSE(IsWindow(edit));
+    EXPECT_EQ(Text(B), "Bee");
+    std::vector<TNotice> n = Notices({TVN_BEGINLABELEDIT, TVN_ENDLABELEDIT});
+    ASSERT_EQ(n.size(), 3u);
+    EXPECT_EQ(n[1].Text, "B");
+    EXPECT_EQ(n[2].Text, "Bee");
+
+    Spy.clear();
+    edit = reinterpret_cast<HWND>(Send(TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(B)));
+    Type("x");
+    Key(VK_ESCAPE);
+    n = Notices({TVN_ENDLABELEDIT});
+    ASSERT_EQ(n.size(), 1u);
+    EXPECT_FALSE(n[0].HasText) << "a cancelled edit reports no text";
+    EXPECT_EQ(Text(B), "Bee");
+}
+
+TEST_F(TTreeViewInputTest, LabelEditEndsOnFocusLossAndOnRequest) {
+    BuildSample();
+    SetFocus(Tree);
+    auto edit = reinterpret_cast<HWND>(Send(TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(C)));
+    ASSERT_NE(edit, nullptr);
+    Type("Z");
+    SetFocus(Parent);
+    std::vector<TNotice> n = Notices({TVN_ENDLABELEDIT});
+    ASSERT_EQ(n.size(), 1u);
+    EXPECT_EQ(n[0].Text, "Z");
+    EXPECT_EQ(Text(C), "C") << "the parent answered 0, so the text stays";
+
+    Spy.clear();
+    SetFocus(Tree);
+    Send(TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(C));
+    EXPECT_TRUE(Send(TVM_ENDEDITLABELNOW, TRUE));
+    n = Notices({TVN_ENDLABELEDIT});
+    ASSERT_EQ(n.size(), 1u);
+    EXPECT_FALSE(n[0].HasText);
+}

@@ -1,0 +1,73 @@
+// The item store's row bookkeeping against a plain walk of the tree: whatever the shape,
+// expansion and heights, the row of every shown item and the item at every row must agree with
+// what a naive flattening gives.
+
+#include "../../platform/comctl/src/TreeViewItems.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+std::vector<TREEITEM__*> Flatten(TTreeItemStore& store) {
+    std::vector<TREEITEM__*> rows;
+    for (TREEITEM__* x = store.Root()->FirstChild; x; x = store.NextShown(x)) {
+        for (int i = 0; i < x->Integral; ++i)
+            rows.push_back(x);
+    }
+    return rows;
+}
+
+void ExpectConsistent(TTreeItemStore& store) {
+    std::vector<TREEITEM__*> rows = Flatten(store);
+    ASSERT_EQ(static_cast<std::int64_t>(rows.size()), store.RowCount());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        ASSERT_EQ(store.ItemAtRow(static_cast<std::int64_t>(r)), rows[r]) << "row " << r;
+        if (r == 0 || rows[r - 1] != rows[r]) {
+            ASSERT_EQ(store.RowOf(rows[r]), static_cast<std::int64_t>(r));
+        }
+    }
+    EXPECT_EQ(store.ItemAtRow(static_cast<std::int64_t>(rows.size())), nullptr);
+    EXPECT_EQ(store.LastShown(), rows.empty() ? nullptr : rows.back());
+}
+
+} // namespace
+
+// Long sibling lists (which get an index) and short ones (which are walked), changed between
+// queries by insertions at both ends and in the middle, expansion, heights and removal.
+TEST(TreeViewItems, RowsMatchANaiveWalkThroughEveryKindOfChange) {
+    TTreeItemStore store;
+    std::mt19937 random(12345);
+    std::vector<TREEITEM__*> items;
+    auto pick = [&] { return items[random() % items.size()]; };
+    for (int i = 0; i < 150; ++i)
+        items.push_back(store.Create(store.Root(), store.Root()->LastChild));
+    for (int round = 0; round < 40; ++round) {
+        for (int i = 0; i < 25; ++i) {
+            TREEITEM__* parent = pick();
+            TREEITEM__* after = random() % 3 == 0 ? nullptr : parent->LastChild;
+            items.push_back(store.Create(parent, after));
+        }
+        for (int i = 0; i < 20; ++i)
+            store.SetExpanded(pick(), random() % 4 != 0);
+        store.SetIntegral(pick(), 1 + static_cast<int>(random() % 3));
+        ExpectConsistent(store);
+    }
+    TREEITEM__* victim = store.Root()->FirstChild->Next;
+    std::vector<TREEITEM__*> subtree;
+    for (TREEITEM__* x = victim; x;
+         x = x == victim || store.IsAncestor(victim, x) ? TTreeItemStore::NextInOrder(x) : nullptr)
+        if (x == victim || store.IsAncestor(victim, x)) {
+            subtree.push_back(x);
+        }
+    std::size_t before = store.Count();
+    store.Unlink(victim);
+    for (TREEITEM__* x : subtree)
+        store.Retire(x);
+    ExpectConsistent(store);
+    EXPECT_EQ(store.Count(), before - subtree.size());
+    for (TREEITEM__* x : subtree)
+        TTreeItemStore::Dispose(x);
+}

@@ -1,0 +1,242 @@
+// Layout, scrolling, hit testing and painting, checked through the control's own answers and
+// the pixels of its backing store.
+
+#include "TreeViewFixture.h"
+
+using TTreeViewPaintTest = TTreeViewTest;
+
+class TTreeViewLayoutTest : public TTreeViewTest {
+protected:
+    std::vector<HTREEITEM> Rows;
+    void Fill(int count) {
+        for (int i = 0; i < count; ++i)
+            Rows.push_back(Insert(TVI_ROOT, ("row" + std::to_string(i)).c_str()));
+        kernel::PumpMessages();
+    }
+    int Top() { return static_cast<int>(GetScrollPos(Tree, SB_VERT)); }
+    int FirstVisibleIndex() {
+        HTREEITEM top = Next(nullptr, TVGN_FIRSTVISIBLE);
+        for (std::size_t i = 0; i < Rows.size(); ++i)
+            if (Rows[i] == top)
+                return static_cast<int>(i);
+        return -1;
+    }
+};
+
+TEST_F(TTreeViewLayoutTest, ItemHeightDefaultsFromTheFontAndCanBeRestored) {
+    int height = static_cast<int>(Send(TVM_GETITEMHEIGHT));
+    EXPECT_GT(height, 0);
+    EXPECT_EQ(height % 2, 0) << "even heights unless the style asks otherwise";
+    EXPECT_EQ(Send(TVM_SETITEMHEIGHT, 25), height);
+    EXPECT_EQ(Send(TVM_GETITEMHEIGHT), 24);
+    Send(TVM_SETITEMHEIGHT, static_cast<WPARAM>(-1));
+    EXPECT_EQ(Send(TVM_GETITEMHEIGHT), height);
+    CreateTree(TVS_NONEVENHEIGHT);
+    Send(TVM_SETITEMHEIGHT, 25);
+    EXPECT_EQ(Send(TVM_GETITEMHEIGHT), 25);
+}
+
+TEST_F(TTreeViewLayoutTest, ItemRectsFollowRowsIndentAndText) {
+    BuildSample();
+    Expand(A, TVE_EXPAND);
+    int height = static_cast<int>(Send(TVM_GETITEMHEIGHT));
+    int indent = static_cast<int>(Send(TVM_GETINDENT));
+    RECT rowA = ItemRect(A, false);
+    RECT rowA1 = ItemRect(A1, false);
+    EXPECT_EQ(rowA, (RECT{0, 0, kTreeWidth, height}));
+    EXPECT_EQ(rowA1.Top, height);
+    EXPECT_EQ(ItemRect(A1, true).Left - ItemRect(A, true).Left, indent);
+    EXPECT_LT(ItemRect(A, true).Right, ItemRect(A1, true).Right);
+    EXPECT_EQ(ItemRect(B, false).Top, 3 * height);
+    RECT hidden;
+    EXPECT_FALSE(TreeView_GetItemRect(Tree, A1a, &hidden, TRUE));
+    Send(TVM_SETINDENT, indent + 10);
+    EXPECT_EQ(ItemRect(A1, true).Left - ItemRect(A, true).Left, indent + 10);
+}
+
+TEST_F(TTreeViewLayoutTest, ScrollMessagesMoveTheFirstVisibleItem) {
+    Fill(100);
+    int page = static_cast<int>(Send(TVM_GETVISIBLECOUNT));
+    struct Row {
+        const char* Name;
+        WPARAM Code;
+        int Expected;
+    };
+    const Row rows[] = {
+        {"line down", SB_LINEDOWN, 1},
+        {"page down", SB_PAGEDOWN, 1 + page},
+        {"line up", SB_LINEUP, page},
+        {"thumb", MAKEWPARAM(SB_THUMBPOSITION, 40), 40},
+        {"bottom", SB_BOTTOM, 100 - page},
+        {"page up", SB_PAGEUP, 100 - 2 * page},
+        {"top", SB_TOP, 0},
+    };
+    for (const Row& row : rows) {
+        Send(WM_VSCROLL, row.Code);
+        kernel::PumpMessages();
+        EXPECT_EQ(FirstVisibleIndex(), row.Expected) << row.Name;
+        EXPECT_EQ(Top(), row.Expected) << row.Name;
+    }
+    SCROLLINFO si;
+    si.fMask = SIF_ALL;
+    GetScrollInfo(Tree, SB_VERT, &si);
+    EXPECT_EQ(si.nMax, 99);
+    EXPECT_EQ(static_cast<int>(si.nPage), page);
+}
+
+TEST_F(TTreeViewLayoutTest, EnsureVisibleExpandsAncestorsAndScrolls) {
+    Fill(60);
+    HTREEITEM parent = Rows[50];
+    HTREEITEM child = Insert(parent, "deep");
+    EXPECT_FALSE(Send(TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(child)))
+        << "it expanded an item, so the answer is zero";
+    EXPECT_TRUE(State(parent) & TVIS_EXPANDED);
+    RECT rc = ItemRect(child, false);
+    EXPECT_GE(rc.Top, 0);
+    EXPECT_LE(rc.Bottom, kTreeHeight);
+    EXPECT_TRUE(Send(TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(Rows[0])));
+    EXPECT_EQ(FirstVisibleIndex(), 0);
+    Select(Rows[30], TVGN_FIRSTVISIBLE);
+    EXPECT_EQ(FirstVisibleIndex(), 30);
+}
+
+TEST_F(TTreeViewLayoutTest, FirstVisibleNeverLeavesRowsBlank) {
+    Fill(30);
+    int page = static_cast<int>(Send(TVM_GETVISIBLECOUNT));
+    Select(Rows[29], TVGN_FIRSTVISIBLE);
+    EXPECT_EQ(FirstVisibleIndex(), 30 - page);
+    // Deleting rows below pulls the view back.
+    for (int i = 29; i >= 25; --i)
+        Send(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(Rows[i]));
+    EXPECT_EQ(FirstVisibleIndex(), 25 - page);
+}
+
+TEST_F(TTreeViewLayoutTest, HitTestReportsEveryZone) {
+    BuildSample();
+    Expand(A, TVE_EXPAND);
+    RECT labelA = ItemRect(A, true);
+    RECT labelA1 = ItemRect(A1, true);
+    int indent = static_cast<int>(Send(TVM_GETINDENT));
+    int midA = (labelA.Top + labelA.Bottom) / 2;
+    int midA1 = (labelA1.Top + labelA1.Bottom) / 2;
+    int lastBottom = ItemRect(C, false).Bottom;
+    struct Row {
+        const char* Name;
+        POINT Pt;
+        UINT Flags;
+        HTREEITEM Item;
+    };
+    const Row rows[] = {
+        {"above", {10, -1}, TVHT_ABOVE, nullptr},
+        {"below", {10, kTreeHeight}, TVHT_BELOW, nullptr},
+        {"left", {-1, midA}, TVHT_TOLEFT, nullptr},
+        {"right", {kTreeWidth, midA}, TVHT_TORIGHT, nullptr},
+        {"above and left", {-5, -5}, TVHT_ABOVE | TVHT_TOLEFT, nullptr},
+        {"past the last row", {10, lastBottom + 1}, TVHT_NOWHERE, nullptr},
+        {"label", {labelA.Left + 1, midA}, TVHT_ONITEMLABEL, A},
+        {"right of the label", {labelA.Right + 1, midA}, TVHT_ONITEMRIGHT, A},
+        {"button", {labelA.Left - indent / 2, midA}, TVHT_ONITEMBUTTON, A},
+        {"indent", {labelA1.Left - indent - 1, midA1}, TVHT_ONITEMINDENT, A1},
+    };
+    for (const Row& row : rows) {
+        UINT flags = 0;
+        EXPECT_EQ(HitTest(row.Pt, &flags), row.Item) << row.Name;
+        EXPECT_EQ(flags, row.Flags) << row.Name;
+    }
+}
+
+TEST_F(TTreeViewPaintTest, SelectionIsPaintedWithAndWithoutFocus) {
+    struct Row {
+        const char* Name;
+        DWORD Style;
+        bool Focused;
+        int SysColor; // -1: the window's background
+    };
+    const Row rows[] = {
+        {"focused", 0, true, COLOR_HIGHLIGHT},
+        {"unfocused, shown always", TVS_SHOWSELALWAYS, false, COLOR_BTNFACE},
+        {"unfocused", 0, false, COLOR_WINDOW},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        CreateTree(row.Style);
+        BuildSample();
+        Select(B);
+        if (row.Focused)
+            SetFocus(Tree);
+        else
+            SetFocus(Parent);
+        Paint();
+        RECT label = ItemRect(B, true);
+        EXPECT_EQ(Pixel(label.Right - 2, label.Top + 1), GetSysColor(row.SysColor));
+        RECT other = ItemRect(C, true);
+        EXPECT_EQ(Pixel(other.Right - 2, other.Top + 1), GetSysColor(COLOR_WINDOW));
+    }
+}
+
+TEST_F(TTreeViewPaintTest, CustomDrawStagesAndTheHandlersColours) {
+    BuildSample();
+    constexpr COLORREF kBack = RGB(10, 200, 30);
+    Answer = [&](NMHDR* h) -> LRESULT {
+        if (h->code != NM_CUSTOMDRAW)
+            return 0;
+        auto* cd = reinterpret_cast<NMTVCUSTOMDRAW*>(h);
+        switch (cd->nmcd.dwDrawStage) {
+        case CDDS_PREPAINT:
+            return CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+        case CDDS_ITEMPREPAINT:
+            if (reinterpret_cast<HTREEITEM>(cd->nmcd.dwItemSpec) == B) {
+                cd->clrTextBk = kBack;
+                return CDRF_NOTIFYPOSTPAINT;
+            }
+            return reinterpret_cast<HTREEITEM>(cd->nmcd.dwItemSpec) == C ? CDRF_SKIPDEFAULT
+                                                                         : CDRF_DODEFAULT;
+        default:
+            return CDRF_DODEFAULT;
+        }
+    };
+    Paint();
+    std::vector<std::pair<DWORD, HTREEITEM>> stages;
+    for (const TNotice& n : Notices({NM_CUSTOMDRAW}))
+        stages.emplace_back(n.Stage, n.DrawItem);
+    EXPECT_EQ(stages, (std::vector<std::pair<DWORD, HTREEITEM>>{{CDDS_PREPAINT, nullptr},
+                                                                {CDDS_ITEMPREPAINT, A},
+                                                                {CDDS_ITEMPREPAINT, B},
+                                                                {CDDS_ITEMPOSTPAINT, B},
+                                                                {CDDS_ITEMPREPAINT, C},
+                                                                {CDDS_POSTPAINT, nullptr}}));
+    RECT label = ItemRect(B, true);
+    EXPECT_EQ(Pixel(label.Right - 2, label.Top + 1), kBack);
+}
+
+TEST_F(TTreeViewPaintTest, SkipDefaultAndRedrawOffPaintNothing) {
+    BuildSample();
+    Select(A);
+    SetFocus(Tree);
+    Answer = [](NMHDR* h) -> LRESULT { return h->code == NM_CUSTOMDRAW ? CDRF_SKIPDEFAULT : 0; };
+    Paint();
+    RECT label = ItemRect(A, true);
+    EXPECT_NE(Pixel(label.Right - 2, label.Top + 1), GetSysColor(COLOR_HIGHLIGHT));
+    Answer = nullptr;
+    Send(WM_SETREDRAW, FALSE);
+    Spy.clear();
+    InvalidateRect(Tree, nullptr, TRUE);
+    Paint();
+    EXPECT_TRUE(Notices({NM_CUSTOMDRAW}).empty());
+    Send(WM_SETREDRAW, TRUE);
+    Paint();
+    EXPECT_FALSE(Notices({NM_CUSTOMDRAW}).empty());
+    EXPECT_EQ(Pixel(label.Right - 2, label.Top + 1), GetSysColor(COLOR_HIGHLIGHT));
+}
+
+TEST_F(TTreeViewPaintTest, InsertMarkAndTextColour) {
+    BuildSample();
+    constexpr COLORREF kMark = RGB(250, 0, 250);
+    Send(TVM_SETINSERTMARKCOLOR, 0, kMark);
+    Send(TVM_SETINSERTMARK, TRUE, reinterpret_cast<LPARAM>(B));
+    Paint();
+    RECT row = ItemRect(B, false);
+    RECT label = ItemRect(B, true);
+    EXPECT_EQ(Pixel(label.Right + 2, row.Bottom - 1), kMark);
+    EXPECT_NE(Pixel(label.Right + 2, row.Top), kMark);
+}

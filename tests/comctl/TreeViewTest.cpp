@@ -1,0 +1,378 @@
+// Items, their attributes, deletion, relations, expansion and selection, driven by messages and
+// checked through the notifications the parent receives.
+
+#include "TreeViewFixture.h"
+
+using TTreeViewItemsTest = TTreeViewTest;
+
+TEST_F(TTreeViewItemsTest, InsertPlacesItemsWhereAsked) {
+    struct Row {
+        const char* Name;
+        int After; // -1 first, -2 last, -3 sort, else index of an existing child
+        const char* Expected;
+    };
+    const Row rows[] = {
+        {"first", -1, "new,m,c,x"},
+        {"last", -2, "m,c,x,new"},
+        {"after middle", 1, "m,c,new,x"},
+        {"sorted", -3, "m,c,new,x"}, // "new" sorts between "c"..."x" walking from the start
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Send(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+        HTREEITEM kids[] = {Insert(TVI_ROOT, "m"), nullptr, nullptr};
+        kids[1] = Insert(TVI_ROOT, "c");
+        kids[2] = Insert(TVI_ROOT, "x");
+        HTREEITEM after = row.After == -1   ? TVI_FIRST
+                          : row.After == -2 ? TVI_LAST
+                          : row.After == -3 ? TVI_SORT
+                                            : kids[row.After];
+        ASSERT_NE(Insert(TVI_ROOT, "new", after), nullptr);
+        EXPECT_EQ(ChildTexts(nullptr), row.Expected);
+        EXPECT_EQ(Send(TVM_GETCOUNT), 4);
+    }
+}
+
+TEST_F(TTreeViewItemsTest, InsertAfterAnItemOfAnotherParentFails) {
+    BuildSample();
+    EXPECT_EQ(Insert(B, "stray", A1), nullptr);
+    EXPECT_EQ(ChildTexts(B), "B1");
+}
+
+TEST_F(TTreeViewItemsTest, ItemAttributesRoundTripUnderTheirMasks) {
+    BuildSample();
+    TVITEMEX set;
+    set.hItem = A1;
+    set.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_CHILDREN |
+               TVIF_STATE | TVIF_INTEGRAL;
+    set.pszText = const_cast<char*>("renamed");
+    set.iImage = 4;
+    set.iSelectedImage = 5;
+    set.lParam = 99;
+    set.cChildren = 1;
+    set.state = TVIS_BOLD | TVIS_CUT | INDEXTOSTATEIMAGEMASK(3) | INDEXTOOVERLAYMASK(2);
+    set.stateMask = TVIS_BOLD | TVIS_CUT | TVIS_STATEIMAGEMASK | TVIS_OVERLAYMASK;
+    set.iIntegral = 2;
+    ASSERT_TRUE(TreeView_SetItem(Tree, &set));
+
+    // A second change under a narrower mask leaves the other bits alone.
+    TVITEMEX narrow;
+    narrow.hItem = A1;
+    narrow.mask = TVIF_STATE;
+    narrow.state = 0;
+    narrow.stateMask = TVIS_CUT;
+    ASSERT_TRUE(TreeView_SetItem(Tree, &narrow));
+
+    char buffer[32];
+    TVITEMEX get;
+    get.hItem = A1;
+    get.mask = set.mask;
+    get.pszText = buffer;
+    get.cchTextMax = sizeof(buffer);
+    get.stateMask = 0xFFFF;
+    ASSERT_TRUE(TreeView_GetItem(Tree, &get));
+    EXPECT_STREQ(buffer, "renamed");
+    EXPECT_EQ(get.iImage, 4);
+    EXPECT_EQ(get.iSelectedImage, 5);
+    EXPECT_EQ(get.lParam, 99);
+    EXPECT_EQ(get.cChildren, 1);
+    EXPECT_EQ(get.iIntegral, 2);
+    EXPECT_EQ(get.state & (TVIS_BOLD | TVIS_CUT), TVIS_BOLD);
+    EXPECT_EQ((get.state & TVIS_STATEIMAGEMASK) >> 12, 3u);
+    EXPECT_EQ((get.state & TVIS_OVERLAYMASK) >> 8, 2u);
+    Expand(A, TVE_EXPAND);
+    EXPECT_EQ(ItemRect(A1, false).Height(), 2 * Send(TVM_GETITEMHEIGHT));
+    EXPECT_EQ(ItemRect(A2, false).Top, ItemRect(A1, false).Bottom);
+}
+
+TEST_F(TTreeViewItemsTest, CallbackTextIsAskedForAndKeptOnSetItem) {
+    TVINSERTSTRUCT ins;
+    ins.hParent = TVI_ROOT;
+    ins.hInsertAfter = TVI_LAST;
+    ins.item.mask = TVIF_TEXT | TVIF_PARAM;
+    ins.item.pszText = LPSTR_TEXTCALLBACK;
+    ins.item.lParam = 42;
+    HTREEITEM item = TreeView_InsertItem(Tree, &ins);
+    int asked = 0;
+    Answer = [&](NMHDR* h) -> LRESULT {
+        if (h->code != TVN_GETDISPINFO)
+            return 0;
+        auto* nm = reinterpret_cast<NMTVDISPINFO*>(h);
+        ++asked;
+        EXPECT_EQ(nm->item.lParam, 42);
+        std::strcpy(nm->item.pszText, asked == 1 ? "first" : "second");
+        if (asked == 2)
+            nm->item.mask |= TVIF_DI_SETITEM;
+        return 0;
+    };
+    EXPECT_EQ(Text(item), "first");
+    EXPECT_EQ(Text(item), "second");
+    EXPECT_EQ(Text(item), "second"); // stored by TVIF_DI_SETITEM, not asked again
+    EXPECT_EQ(asked, 2);
+}
+
+TEST_F(TTreeViewItemsTest, DeleteSendsOneNotificationPerItemChildrenFirst) {
+    BuildSample();
+    std::vector<std::string> seen;
+    Answer = [&](NMHDR* h) -> LRESULT {
+        if (h->code == TVN_DELETEITEM) {
+            auto* nm = reinterpret_cast<NMTREEVIEW*>(h);
+            // The handler may query the tree: the item and its parent are still there.
+            HTREEITEM parent = Next(nm->itemOld.hItem, TVGN_PARENT);
+            seen.push_back(Text(nm->itemOld.hItem) + "<" + (parent ? Text(parent) : "root") + ">" +
+                           std::to_string(Send(TVM_GETCOUNT)));
+        }
+        return 0;
+    };
+    ASSERT_TRUE(Send(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(A)));
+    EXPECT_EQ(seen, (std::vector<std::string>{"A1a<A1>7", "A1<A>6", "A2<A>5", "A<root>4"}));
+    EXPECT_EQ(Send(TVM_GETCOUNT), 3);
+    EXPECT_EQ(ChildTexts(nullptr), "B,C");
+    std::vector<TNotice> notices = Notices({TVN_DELETEITEM});
+    ASSERT_EQ(notices.size(), 4u);
+    EXPECT_EQ(notices[3].OldItem, A);
+}
+
+TEST_F(TTreeViewItemsTest, DeleteItemHandlerThatDeletesAgainDoesNoHarm) {
+    BuildSample();
+    Answer = [&](NMHDR* h) -> LRESULT {
+        if (h->code == TVN_DELETEITEM) {
+            auto* nm = reinterpret_cast<NMTREEVIEW*>(h);
+            // Deleting the item again, and an ancestor whose deletion is running, are refused;
+            // deleting an unrelated item works.
+            EXPECT_FALSE(Send(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(nm->itemOld.hItem)));
+            if (nm->itemOld.hItem == A1a) {
+                EXPECT_FALSE(Send(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(A)));
+                EXPECT_TRUE(Send(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(C)));
+            }
+        }
+        return 0;
+    };
+    ASSERT_TRUE(Send(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(A)));
+    EXPECT_EQ(ChildTexts(nullptr), "B");
+    EXPECT_EQ(Send(TVM_GETCOUNT), 2);
+}
+
+TEST_F(TTreeViewItemsTest, DeletingTheCaretMovesItToASiblingWithNotifications) {
+    BuildSample();
+    Expand(A, TVE_EXPAND);
+    ASSERT_TRUE(Select(A1));
+    Spy.clear();
+    Send(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(A1));
+    EXPECT_EQ(Caret(), A2);
+    std::vector<TNotice> n = Notices({TVN_SELCHANGING, TVN_SELCHANGED});
+    ASSERT_EQ(n.size(), 2u);
+    EXPECT_EQ(n[1].OldItem, A1);
+    EXPECT_EQ(n[1].NewItem, A2);
+    EXPECT_EQ(n[1].Action, TVC_UNKNOWN);
+    EXPECT_TRUE(State(A2) & TVIS_SELECTED);
+}
+
+TEST_F(TTreeViewItemsTest, NextItemRelations) {
+    BuildSample();
+    Expand(A, TVE_EXPAND);
+    Select(B1); // expands B
+    Select(C, TVGN_DROPHILITE);
+    struct Row {
+        const char* Name;
+        HTREEITEM From;
+        UINT Relation;
+        HTREEITEM Expected;
+    };
+    const Row rows[] = {
+        {"root", nullptr, TVGN_ROOT, A},
+        {"child of root", nullptr, TVGN_CHILD, A},
+        {"child", A, TVGN_CHILD, A1},
+        {"next", A1, TVGN_NEXT, A2},
+        {"previous", A2, TVGN_PREVIOUS, A1},
+        {"parent", A1a, TVGN_PARENT, A1},
+        {"parent of a root item", A, TVGN_PARENT, nullptr},
+        {"next visible skips collapsed children", A1, TVGN_NEXTVISIBLE, A2},
+        {"next visible climbs out", A2, TVGN_NEXTVISIBLE, B},
+        {"previous visible", B, TVGN_PREVIOUSVISIBLE, A2},
+        {"previous visible is the parent", A1, TVGN_PREVIOUSVISIBLE, A},
+        {"first visible", nullptr, TVGN_FIRSTVISIBLE, A},
+        {"last visible", nullptr, TVGN_LASTVISIBLE, C},
+        {"caret", nullptr, TVGN_CARET, B1},
+        {"drop highlight", nullptr, TVGN_DROPHILITE, C},
+        {"next visible of a hidden item", A1a, TVGN_NEXTVISIBLE, nullptr},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(Next(row.From, row.Relation), row.Expected) << row.Name;
+}
+
+TEST_F(TTreeViewItemsTest, ExpandAsksReportsAndCanBeRefused) {
+    BuildSample();
+    Answer = [](NMHDR* h) -> LRESULT { return h->code == TVN_ITEMEXPANDING; };
+    EXPECT_FALSE(Expand(A, TVE_EXPAND));
+    EXPECT_FALSE(State(A) & TVIS_EXPANDED);
+    Answer = nullptr;
+    Spy.clear();
+    EXPECT_TRUE(Expand(A, TVE_EXPAND));
+    std::vector<TNotice> n = Notices({TVN_ITEMEXPANDING, TVN_ITEMEXPANDED});
+    ASSERT_EQ(n.size(), 2u);
+    EXPECT_EQ(n[0].Code, TVN_ITEMEXPANDING);
+    EXPECT_EQ(n[0].Action, TVE_EXPAND);
+    EXPECT_EQ(n[0].NewItem, A);
+    EXPECT_EQ(n[1].Code, TVN_ITEMEXPANDED);
+    EXPECT_EQ(State(A) & (TVIS_EXPANDED | TVIS_EXPANDEDONCE), TVIS_EXPANDED | TVIS_EXPANDEDONCE);
+    // Once expanded, a program's expand and collapse requests are no longer reported.
+    Spy.clear();
+    EXPECT_TRUE(Expand(A, TVE_TOGGLE));
+    EXPECT_FALSE(State(A) & TVIS_EXPANDED);
+    EXPECT_TRUE(Expand(A, TVE_EXPAND));
+    EXPECT_TRUE(Notices({TVN_ITEMEXPANDING, TVN_ITEMEXPANDED}).empty());
+    EXPECT_FALSE(Expand(C, TVE_EXPAND)) << "an item without children does not expand";
+}
+
+TEST_F(TTreeViewItemsTest, CollapseResetDeletesTheChildren) {
+    BuildSample();
+    Expand(A, TVE_EXPAND);
+    Spy.clear();
+    EXPECT_TRUE(Expand(A, TVE_COLLAPSE | TVE_COLLAPSERESET));
+    EXPECT_EQ(Next(A, TVGN_CHILD), nullptr);
+    EXPECT_EQ(Notices({TVN_DELETEITEM}).size(), 3u);
+    EXPECT_EQ(State(A) & (TVIS_EXPANDED | TVIS_EXPANDEDONCE), 0u);
+    EXPECT_EQ(Send(TVM_GETCOUNT), 4);
+}
+
+TEST_F(TTreeViewItemsTest, CollapsingOverTheCaretMovesItToTheCollapsedItem) {
+    BuildSample();
+    Select(A1a);
+    Spy.clear();
+    Expand(A, TVE_COLLAPSE);
+    EXPECT_EQ(Caret(), A);
+    std::vector<TNotice> n = Notices({TVN_SELCHANGED});
+    ASSERT_EQ(n.size(), 1u);
+    EXPECT_EQ(n[0].OldItem, A1a);
+}
+
+TEST_F(TTreeViewItemsTest, SelectionIsAskedReportedAndRefusable) {
+    BuildSample();
+    Select(A);
+    Spy.clear();
+    Answer = [](NMHDR* h) -> LRESULT { return h->code == TVN_SELCHANGING; };
+    EXPECT_FALSE(Select(B));
+    EXPECT_EQ(Caret(), A);
+    Answer = nullptr;
+    EXPECT_TRUE(Select(B));
+    std::vector<TNotice> n = Notices({TVN_SELCHANGING, TVN_SELCHANGED});
+    ASSERT_EQ(n.size(), 3u);
+    EXPECT_EQ(n[2].Code, TVN_SELCHANGED);
+    EXPECT_EQ(n[2].OldItem, A);
+    EXPECT_EQ(n[2].NewItem, B);
+    EXPECT_EQ(n[2].NewParam, 2);
+    EXPECT_EQ(n[2].Action, TVC_UNKNOWN);
+    EXPECT_FALSE(State(A) & TVIS_SELECTED);
+    EXPECT_TRUE(Select(nullptr));
+    EXPECT_EQ(Caret(), nullptr);
+    EXPECT_FALSE(State(B) & TVIS_SELECTED);
+}
+
+TEST_F(TTreeViewItemsTest, SelectedBitsSetByTheCallerStayWhenTheCaretMoves) {
+    BuildSample();
+    TVITEMEX tv;
+    tv.hItem = C;
+    tv.mask = TVIF_STATE;
+    tv.state = TVIS_SELECTED;
+    tv.stateMask = TVIS_SELECTED;
+    TreeView_SetItem(Tree, &tv);
+    Select(A);
+    Select(B);
+    EXPECT_TRUE(State(C) & TVIS_SELECTED);
+    EXPECT_EQ(Caret(), B);
+}
+
+TEST_F(TTreeViewItemsTest, SelChangedHandlerMayQueryAndSelectAgain) {
+    BuildSample();
+    HTREEITEM caretSeen = nullptr;
+    bool nested = false;
+    Answer = [&](NMHDR* h) -> LRESULT {
+        if (h->code == TVN_SELCHANGED && !nested) {
+            caretSeen = Caret();
+            nested = true;
+            EXPECT_TRUE(Select(C)); // a handler that redirects the selection
+        }
+        return 0;
+    };
+    ASSERT_TRUE(Select(B));
+    EXPECT_EQ(caretSeen, B);
+    EXPECT_EQ(Caret(), C);
+    EXPECT_EQ(State(C) & TVIS_SELECTED, TVIS_SELECTED);
+    EXPECT_EQ(State(B) & TVIS_SELECTED, 0u);
+    std::vector<TNotice> n = Notices({TVN_SELCHANGED});
+    ASSERT_EQ(n.size(), 2u);
+    EXPECT_EQ(n[1].OldItem, B);
+    EXPECT_EQ(n[1].NewItem, C);
+}
+
+TEST_F(TTreeViewItemsTest, SelectingAHiddenItemExpandsItsAncestors) {
+    BuildSample();
+    ASSERT_TRUE(Select(A1a));
+    EXPECT_TRUE(State(A) & TVIS_EXPANDED);
+    EXPECT_TRUE(State(A1) & TVIS_EXPANDED);
+}
+
+TEST_F(TTreeViewItemsTest, SingleExpandOpensTheNewCaretAndClosesTheOldUnlessSkipped) {
+    struct Row {
+        const char* Name;
+        LRESULT Answer;
+        bool OldOpen;
+        bool NewOpen;
+    };
+    const Row rows[] = {
+        {"default", TVNRET_DEFAULT, false, true},
+        {"skip old", TVNRET_SKIPOLD, true, true},
+        {"skip new", TVNRET_SKIPNEW, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        CreateTree(TVS_HASBUTTONS | TVS_SINGLEEXPAND);
+        BuildSample();
+        Select(A);
+        Expand(A, TVE_EXPAND);
+        Spy.clear();
+        Answer = [&](NMHDR* h) -> LRESULT { return h->code == TVN_SINGLEEXPAND ? row.Answer : 0; };
+        Select(B);
+        Answer = nullptr;
+        std::vector<TNotice> n = Notices({TVN_SINGLEEXPAND});
+        ASSERT_EQ(n.size(), 1u);
+        EXPECT_EQ(n[0].OldItem, A);
+        EXPECT_EQ(n[0].NewItem, B);
+        EXPECT_EQ((State(A) & TVIS_EXPANDED) != 0, row.OldOpen);
+        EXPECT_EQ((State(B) & TVIS_EXPANDED) != 0, row.NewOpen);
+    }
+}
+
+TEST_F(TTreeViewItemsTest, SortChildrenWithACallbackAndData) {
+    BuildSample();
+    HTREEITEM root = TVI_ROOT;
+    TVSORTCB sort;
+    sort.hParent = root;
+    sort.lParam = -1; // descending by item data
+    sort.lpfnCompare = [](LPARAM a, LPARAM b, LPARAM sign) -> int {
+        return static_cast<int>((a - b) * sign);
+    };
+    ASSERT_TRUE(Send(TVM_SORTCHILDRENCB, 0, reinterpret_cast<LPARAM>(&sort)));
+    EXPECT_EQ(ChildTexts(nullptr), "C,B,A");
+    EXPECT_EQ(Next(nullptr, TVGN_LASTVISIBLE), A);
+}
+
+TEST_F(TTreeViewItemsTest, SmallSettingsFollowTheWindowSystem) {
+    EXPECT_EQ(Send(TVM_SETSCROLLTIME, 20), 200);
+    EXPECT_EQ(Send(TVM_GETSCROLLTIME), 100) << "times under 100 ms become 100";
+    Send(TVM_SETUNICODEFORMAT, FALSE);
+    EXPECT_EQ(Send(TVM_GETUNICODEFORMAT), FALSE);
+    Send(TVM_SETINSERTMARKCOLOR, 0, RGB(1, 2, 3));
+    EXPECT_EQ(static_cast<COLORREF>(Send(TVM_GETINSERTMARKCOLOR)), RGB(1, 2, 3));
+    EXPECT_NE(Send(TVM_GETTOOLTIPS), 0);
+    CreateTree(TVS_NOTOOLTIPS);
+    EXPECT_EQ(Send(TVM_GETTOOLTIPS), 0);
+}
+
+TEST_F(TTreeViewItemsTest, DestroyingTheWindowDeletesEveryItemWithItsNotification) {
+    BuildSample();
+    DestroyWindow(Tree);
+    Tree = nullptr;
+    EXPECT_EQ(Notices({TVN_DELETEITEM}).size(), 7u);
+}
