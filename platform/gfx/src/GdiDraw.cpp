@@ -336,6 +336,24 @@ void StrokePoints(DC& dc, const POINT* points, int count, bool close) {
 
 } // namespace
 
+void PutImage(DC& dc, int x, int y, const QImage& argb) {
+    const QRect target = LogicalToDevice(dc, x, y, x + argb.width(), y + argb.height());
+    if (target.isEmpty())
+        return;
+    if (!dc.State.Surface->Mono) {
+        ApplyRop(dc, target, nullptr, &argb, RopCode(SRCCOPY));
+        return;
+    }
+    QImage mono = argb.copy();
+    for (int row = 0; row < mono.height(); ++row) {
+        auto* px = reinterpret_cast<std::uint32_t*>(mono.scanLine(row));
+        for (int col = 0; col < mono.width(); ++col)
+            if ((px[col] >> 24) != 0)
+                px[col] = ToMono(px[col]);
+    }
+    ApplyRop(dc, target, nullptr, &mono, RopCode(SRCCOPY));
+}
+
 void ThresholdMono(Bitmap& surface, const QRect& area) {
     const QRect r = area & surface.Image.rect();
     for (int y = r.top(); y <= r.bottom(); ++y) {
@@ -441,8 +459,11 @@ BOOL PatBlt(HDC h, int x, int y, int width, int height, DWORD rop) {
 // ---- Blits
 // ---------------------------------------------------------------------------------------
 
-BOOL StretchBlt(HDC hdest, int x, int y, int width, int height, HDC hsource, int sx, int sy,
-                int sourceWidth, int sourceHeight, DWORD rop) {
+namespace {
+// StretchBlt, and TransparentBlt when a key colour is given: source pixels of that colour are
+// left out.
+BOOL Blit(HDC hdest, int x, int y, int width, int height, HDC hsource, int sx, int sy,
+          int sourceWidth, int sourceHeight, DWORD rop, std::optional<std::uint32_t> key) {
     DC* dest = ToDC(hdest);
     if (!dest)
         return 0;
@@ -452,6 +473,8 @@ BOOL StretchBlt(HDC hdest, int x, int y, int width, int height, HDC hsource, int
         return 0;
     if (!UsesSource(code))
         return PatBlt(hdest, x, y, width, height, rop);
+    if (!source)
+        return 0;
     if (width == 0 || height == 0 || sourceWidth == 0 || sourceHeight == 0)
         return 1;
 
@@ -513,6 +536,8 @@ BOOL StretchBlt(HDC hdest, int x, int y, int width, int height, HDC hsource, int
             if (srcX < 0 || srcX >= src.width())
                 continue;
             std::uint32_t s = srcRow[srcX] | 0xFF000000u;
+            if (key && s == *key)
+                continue;
             if (srcMono && !dstMono)
                 s = s == MonoBlack ? dstText : dstBk;
             else if (!srcMono && dstMono)
@@ -526,6 +551,21 @@ BOOL StretchBlt(HDC hdest, int x, int y, int width, int height, HDC hsource, int
         brush = &black;
     ApplyRop(*dest, visible, brush, &converted, code);
     return 1;
+}
+} // namespace
+
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
+                int sourceWidth, int sourceHeight, DWORD rop) {
+    return Blit(dest, x, y, width, height, source, sx, sy, sourceWidth, sourceHeight, rop,
+                std::nullopt);
+}
+
+BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
+                    int sourceWidth, int sourceHeight, UINT transparent) {
+    if (width < 0 || height < 0 || sourceWidth < 0 || sourceHeight < 0)
+        return 0;
+    return Blit(dest, x, y, width, height, source, sx, sy, sourceWidth, sourceHeight, SRCCOPY,
+                ToPixel(transparent));
 }
 
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop) {

@@ -6,9 +6,12 @@
 #include <gfx/SysColors.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <unordered_set>
+#include <utility>
 
 namespace gdi {
 namespace {
@@ -790,6 +793,19 @@ int GetDeviceCaps(HDC h, int index) {
     default:
         return 0;
     }
+}
+
+Integer MulDiv(Integer number, Integer numerator, Integer denominator) {
+    if (denominator == 0)
+        return -1;
+    const std::int64_t product = std::int64_t{number} * numerator;
+    const std::int64_t magnitude = (std::abs(product) + std::abs(std::int64_t{denominator}) / 2) /
+                                   std::abs(std::int64_t{denominator});
+    const std::int64_t result = (product < 0) != (denominator < 0) ? -magnitude : magnitude;
+    if (result < std::numeric_limits<Integer>::min() ||
+        result > std::numeric_limits<Integer>::max())
+        return -1;
+    return static_cast<Integer>(result);
 }
 
 namespace kernel {

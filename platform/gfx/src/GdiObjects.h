@@ -136,6 +136,10 @@ QFont MakeQFont(const LOGFONT& log);
 // mode is opaque, then the glyphs in the text colour. dx, when given, places each character.
 void DrawRun(DC& dc, const QString& text, QPoint topLeft, const QRegion& clip,
              const std::vector<int>* dx);
+// Copies an ARGB image to a logical point of the context, leaving out pixels of alpha 0. Clip,
+// viewport and a monochrome surface are honoured.
+void PutImage(DC& dc, int x, int y, const QImage& argb);
+
 // The current font as text is drawn with (antialiased or not).
 QFont DrawingFont(const DC& dc);
 

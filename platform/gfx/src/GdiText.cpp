@@ -3,6 +3,8 @@
 
 #include "GdiObjects.h"
 
+#include <base/CodePage.h>
+
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
@@ -22,8 +24,6 @@ constexpr int DefaultPixelSize = 13;
 constexpr int MaxPixelSize = 2048;
 // The size at which cell heights are measured to turn them into character heights.
 constexpr int ProbePixelSize = 100;
-// DrawText expands a tab to this many average character widths.
-constexpr int TabStopChars = 8;
 
 bool Antialiasing = false;
 
@@ -70,13 +70,6 @@ QFont ForDrawing(const Font& font) {
     return f;
 }
 
-// The windows-1252 characters of the bytes 0x80 to 0x9F; the five unassigned bytes keep their
-// own value, as the window system's conversion does.
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 } // namespace
 
 void EnsureGuiApplication() {
@@ -98,35 +91,15 @@ QString AnsiToQString(const char* text, int count) {
     if (!text)
         return {};
     const std::size_t n = count < 0 ? std::strlen(text) : static_cast<std::size_t>(count);
-    QString out;
-    out.reserve(static_cast<qsizetype>(n));
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        out.append(QChar(b >= 0x80 && b < 0xA0 ? Cp1252High[b - 0x80] : char16_t{b}));
-    }
-    return out;
+    return QString::fromStdU16String(AnsiToUtf16(AnsiString(text, n)));
 }
 
 QString AnsiToQString(const std::string& text) {
-    return AnsiToQString(text.data(), static_cast<int>(text.size()));
+    return QString::fromStdU16String(AnsiToUtf16(text));
 }
 
 std::string QStringToAnsi(const QString& text) {
-    std::string out;
-    out.reserve(static_cast<std::size_t>(text.size()));
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        char byte = '?';
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            byte = static_cast<char>(u);
-        } else {
-            for (int i = 0; i < 32; ++i)
-                if (Cp1252High[i] == u)
-                    byte = static_cast<char>(0x80 + i);
-        }
-        out.push_back(byte);
-    }
-    return out;
+    return Utf16ToAnsi(text.toStdU16String());
 }
 
 QFont MakeQFont(const LOGFONT& log) {

@@ -371,6 +371,10 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, i
 // Nearest-pixel scaling. A negative size mirrors; the rectangle then runs from x + size to x.
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
                 int sourceWidth, int sourceHeight, DWORD rop);
+// Copies like StretchBlt with SRCCOPY, leaving out the source pixels of the transparent colour.
+// Sizes may not be negative.
+BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
+                    int sourceWidth, int sourceHeight, UINT transparent);
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 // CLR_INVALID outside the surface or the clip region.
 COLORREF GetPixel(HDC dc, int x, int y);
@@ -402,6 +406,10 @@ BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
 int GetTextFace(HDC dc, int count, char* faceName);
 
 int GetDeviceCaps(HDC dc, int index);
+
+// number * numerator / denominator with a 64-bit intermediate, rounded half away from zero;
+// -1 when the denominator is 0 or the result does not fit.
+Integer MulDiv(Integer number, Integer numerator, Integer denominator);
 
 // ---- The kernel's extras
 // -------------------------------------------------------------------------

@@ -1,0 +1,108 @@
+#pragma once
+// TBitmap: an image the program can draw on through its canvas, draw onto other canvases (also
+// transparently), and load from or save to Windows .bmp files.
+//
+// The pixels live in a drawing-layer bitmap: monochrome for pf1bit, 32-bit colour for every other
+// format. PixelFormat chooses the depth that SaveToStream writes; colours are reduced to that
+// depth's palette only when saving.
+
+#include <base/Persistent.h>
+#include <base/Stream.h>
+#include <gfx/Canvas.h>
+#include <gfx/Color.h>
+#include <gfx/Gdi.h>
+
+#include <memory>
+
+enum TPixelFormat {
+    pfDevice,
+    pf1bit,
+    pf4bit,
+    pf8bit,
+    pf15bit,
+    pf16bit,
+    pf24bit,
+    pf32bit,
+    pfCustom
+};
+enum TTransparentMode { tmAuto, tmFixed };
+
+class TBitmap : public TPersistent {
+public:
+    TBitmap();
+    ~TBitmap() override;
+
+    void Assign(TPersistent* Source) override;
+
+    bool Empty() const { return FHandle == nullptr; }
+    Integer GetWidth() const { return FWidth; }
+    Integer GetHeight() const { return FHeight; }
+    // Resizing keeps the pixels that still fit; new pixels are white.
+    void SetWidth(Integer width) { SetSize(width, FHeight); }
+    void SetHeight(Integer height) { SetSize(FWidth, height); }
+    void SetSize(Integer width, Integer height);
+
+    TPixelFormat GetPixelFormat() const { return FPixelFormat; }
+    void SetPixelFormat(TPixelFormat format);
+    // True when the pixels are black and white only (the handle is a monochrome bitmap).
+    bool GetMonochrome() const;
+    // Going monochrome turns white pixels white and all others black.
+    void SetMonochrome(bool monochrome);
+
+    // The canvas draws into the bitmap. It holds the bitmap selected into its own context until
+    // something asks for the Handle.
+    TCanvas* GetCanvas();
+    // The bitmap handle, taken out of the canvas's context so that it can be selected elsewhere.
+    // It stays owned by this object; nullptr when the bitmap is empty.
+    HBITMAP GetHandle();
+    // Adopts a bitmap handle (which becomes this object's to free); nullptr empties the bitmap.
+    void SetHandle(HBITMAP bitmap);
+    // Gives up the handle to the caller and leaves the bitmap empty.
+    HBITMAP ReleaseHandle();
+
+    bool GetTransparent() const { return FTransparent; }
+    void SetTransparent(bool transparent);
+    // In tmAuto mode the colour of the bottom-left pixel.
+    TColor GetTransparentColor();
+    // clDefault returns to tmAuto; any other colour fixes it.
+    void SetTransparentColor(TColor color);
+    TTransparentMode GetTransparentMode() const { return FTransparentMode; }
+    void SetTransparentMode(TTransparentMode mode);
+
+    // Windows .bmp files: 1, 4, 8, 16, 24 and 32 bits per pixel, uncompressed (16 and 32 bits
+    // also with bit fields), bottom-up or top-down. A malformed file raises EInvalidGraphic and
+    // leaves the bitmap as it was. Reading stops after the pixel data.
+    void LoadFromStream(TStream* stream);
+    void SaveToStream(TStream* stream);
+    void LoadFromFile(const String& fileName);
+    void SaveToFile(const String& fileName);
+    // Loads a bitmap registered with RegisterBitmapResource; raises EResNotFound when there is
+    // none of that name.
+    void LoadFromResourceName(const String& name);
+
+    // Draws the bitmap stretched into the rectangle of the canvas, leaving out the transparent
+    // colour when Transparent is set.
+    void Draw(TCanvas* canvas, const TRect& rect);
+
+    TNotifyEvent OnChange;
+
+protected:
+    void AssignTo(TPersistent* Dest) override;
+    void Changed();
+
+private:
+    class TBitmapCanvas;
+    friend class TBitmapCanvas;
+
+    void FreeContext();
+    void Replace(HBITMAP bitmap, TPixelFormat format);
+
+    HBITMAP FHandle = nullptr;
+    Integer FWidth = 0;
+    Integer FHeight = 0;
+    TPixelFormat FPixelFormat = pfDevice;
+    bool FTransparent = false;
+    TColor FTransparentColor = clDefault;
+    TTransparentMode FTransparentMode = tmAuto;
+    std::unique_ptr<TCanvas> FCanvas;
+};
