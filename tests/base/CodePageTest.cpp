@@ -27,6 +27,7 @@ const RoundTripRow RoundTripRows[] = {
     {"Cyrillic", "CP1251", "\xC4\xE5\xF0\xE5\xE2\xEE", "\u0414\u0435\u0440\u0435\u0432\u043E"},
     {"Utf8", CP_UTF8NAME, "\xE6\xA8\xB9 \xF0\x9F\x8C\xB3", "\u6A39 \U0001F333"},
     {"ShiftJis", "SHIFT_JIS", "\x96\xD8", "\u6728"},
+    {"StatefulIso2022", "ISO-2022-JP", "a\x1B$BLZ\x1B(Bb", "a\u6728b"},
 };
 
 class CodePageRoundTrip : public CodePage, public ::testing::WithParamInterface<RoundTripRow> {};
@@ -87,7 +88,13 @@ TEST_F(CodePage, InvalidUnicodeInputBecomesQuestionMarks) {
 }
 
 TEST_F(CodePage, UnknownNameIsRefusedAndKeepsTheSetting) {
-    EXPECT_THROW(SetAnsiCodePage("NO-SUCH-CODEPAGE"), EConvertError);
+    try {
+        SetAnsiCodePage("NO-SUCH-CODEPAGE");
+        ADD_FAILURE() << "accepted";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "Code page \"NO-SUCH-CODEPAGE\" is not supported");
+    }
+    EXPECT_THROW(SetAnsiCodePage(""), EConvertError);
     EXPECT_EQ(GetAnsiCodePage(), CP_WINDOWS1252);
     EXPECT_EQ(AnsiToUtf8("\x80"), "\u20AC");
 }

@@ -51,6 +51,11 @@ public:
     }
     bool Valid() const { return FHandle != reinterpret_cast<iconv_t>(-1); }
     void Reset() { iconv(FHandle, nullptr, nullptr, nullptr, nullptr); }
+    // Writes what returns a stateful encoding to its initial shift state; returns the errno.
+    int Flush(char*& out, std::size_t& outLeft) {
+        const std::size_t result = iconv(FHandle, nullptr, nullptr, &out, &outLeft);
+        return result == static_cast<std::size_t>(-1) ? errno : 0;
+    }
     // One call of iconv; returns the errno it set, or 0.
     int Convert(const char*& in, std::size_t& inLeft, char*& out, std::size_t& outLeft) {
         char* input = const_cast<char*>(in);
@@ -148,9 +153,10 @@ public:
             BuildWindows1252Table();
             return;
         }
+        // iconv reads an empty name as the C library's locale, which is not a code page choice.
         TIconv decoder(Utf32Name(), name.c_str());
         TIconv encoder(name.c_str(), Utf32Name());
-        if (!decoder.Valid() || !encoder.Valid())
+        if (name.empty() || !decoder.Valid() || !encoder.Valid())
             throw EConvertError(Format(SCodePageNotSupported, name));
         FSingleByte = BuildTable(decoder);
     }
@@ -293,8 +299,10 @@ private:
         char buffer[MaxEncodedCharBytes];
         char* to = buffer;
         std::size_t outLeft = sizeof buffer;
+        // Each character is encoded on its own and ends in the initial shift state, so that the
+        // bytes stand alone wherever they are appended.
         encoder.Reset();
-        if (encoder.Convert(in, inLeft, to, outLeft) != 0)
+        if (encoder.Convert(in, inLeft, to, outLeft) != 0 || encoder.Flush(to, outLeft) != 0)
             return false;
         out.append(buffer, sizeof buffer - outLeft);
         return true;
