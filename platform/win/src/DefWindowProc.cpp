@@ -77,6 +77,27 @@ LRESULT OnSetCursor(HWND hwnd, LPARAM lParam) {
     return FALSE;
 }
 
+// Where a screen point falls in the window: the client area, a scroll bar or the border.
+LRESULT OnHitTest(HWND hwnd, LPARAM lParam) {
+    Window* w = Find(hwnd);
+    const POINT origin = WindowOrigin(hwnd);
+    const POINT p{GET_X_LPARAM(lParam) - origin.X, GET_Y_LPARAM(lParam) - origin.Y};
+    if (!PtInRect({0, 0, w->rect.Width(), w->rect.Height()}, p)) {
+        return HTNOWHERE;
+    }
+    const RECT client = ClientInWindow(*w);
+    if (PtInRect(client, p)) {
+        return HTCLIENT;
+    }
+    if (w->bars[SB_VERT].shown && p.X >= client.Right && p.Y < client.Bottom) {
+        return HTVSCROLL;
+    }
+    if (w->bars[SB_HORZ].shown && p.Y >= client.Bottom && p.X < client.Right) {
+        return HTHSCROLL;
+    }
+    return HTNOWHERE;
+}
+
 } // namespace
 
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -110,7 +131,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEACTIVATE:
         return MA_ACTIVATE;
     case WM_NCHITTEST:
-        return HTCLIENT;
+        return OnHitTest(hwnd, lParam);
     default:
         return 0;
     }

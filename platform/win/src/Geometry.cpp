@@ -225,6 +225,9 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
             if (!w->parent && State().backend) {
                 State().backend->TopLevelShown(hwnd, show);
             }
+            if (show) {
+                InvalidateRect(hwnd, nullptr, TRUE);
+            }
         }
     }
     if (w->parent && (moved || sized) && !(wp.flags & SWP_NOREDRAW)) {

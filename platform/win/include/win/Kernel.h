@@ -107,6 +107,9 @@ void InputMouseMove(HWND topLevel, POINT clientPoint, Modifiers mods);
 void InputMouseButton(HWND topLevel, POINT clientPoint, MouseButton button, bool down,
                       Modifiers mods);
 void InputMouseWheel(HWND topLevel, POINT clientPoint, int delta, Modifiers mods);
+// The window that last received a mouse move gets WM_MOUSELEAVE when the mouse leaves the
+// top-level window, and also when a move goes to another window or onto a border or scroll bar,
+// so that hot-tracking controls always learn that the mouse has gone.
 void InputMouseLeave(HWND topLevel);
 // A key goes to the focus window: WM_KEYDOWN / WM_KEYUP (WM_SYSKEY* with Alt). `text` holds the
 // characters the key typed, in the ANSI code page; each byte follows as WM_CHAR.
@@ -134,7 +137,8 @@ bool GetScrollBarPartRect(HWND hwnd, int bar, int part, RECT* rect);
 void PaintPending(HWND topLevel);
 
 // Destroys every window and timer, clears every queue and key state and reinstalls the virtual
-// clock at 0. Tests call this between cases.
+// clock at 0. Tests call this between cases. Registered window classes stay registered: they
+// belong to the code that registered them, which may do so only once.
 void Reset();
 
 } // namespace kernel

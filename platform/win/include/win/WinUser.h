@@ -124,14 +124,22 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
+// Waits for a message: posted messages first, then WM_PAINT for a window with something to
+// paint, then WM_TIMER for a due timer. While it waits, a screen backend processes its events;
+// without one, the virtual clock jumps to the next timer. When nothing can ever arrive (no
+// backend, no timer) it returns FALSE with WM_QUIT instead of blocking for ever.
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
+// Does nothing and returns FALSE: kernel::InputKey already sends WM_CHAR for the characters a
+// key types, so there is nothing left to translate.
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
 DWORD GetMessageTime();
 DWORD GetMessagePos();
 
-// Timers run on the kernel's clock (see Clock.h).
+// Timers run on the kernel's clock (kernel::GetClock in Kernel.h).
+// Setting an id that the window already has replaces that timer. Intervals below 10 ms are
+// raised to 10 ms. A timer without a window gets a fresh id, which is returned.
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);
 DWORD GetTickCount();
