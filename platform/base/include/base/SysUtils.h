@@ -3,6 +3,7 @@
 // and replace, and file names. Plain versions work on ASCII; the "Ansi" versions know the
 // characters of the ANSI code page (see CodePage.h).
 
+#include <base/CodePage.h>
 #include <base/Consts.h>
 #include <base/Exceptions.h>
 #include <base/Format.h>
