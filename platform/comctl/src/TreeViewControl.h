@@ -11,17 +11,6 @@
 #include <comctl/CommCtrl.h>
 #include <gfx/Gdi.h>
 
-// The image lists of the drawing layer are still being written; until they arrive the tree
-// keeps their handles and draws no images.
-#if __has_include(<gfx/ImageList.h>)
-#include <gfx/ImageList.h>
-#define MKTREE_HAVE_IMAGELIST 1
-#else
-struct IMAGELIST__;
-using HIMAGELIST = IMAGELIST__*;
-#define MKTREE_HAVE_IMAGELIST 0
-#endif
-
 #include <string>
 #include <vector>
 
