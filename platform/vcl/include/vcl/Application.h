@@ -1,0 +1,69 @@
+#pragma once
+// The application object: the global `Application`. It runs pending messages, turns exceptions
+// that escape a window procedure or a timer into an error display, and tracks which control the
+// mouse is over.
+
+#include <vcl/Component.h>
+#include <vcl/Messages.h>
+
+#include <functional>
+#include <vector>
+
+class TControl;
+class TCustomForm;
+
+// Where errors that nobody handled are shown. The default writes them to standard error; a
+// screen backend installs a message box, and tests install a recorder.
+class IErrorDisplay {
+public:
+    virtual ~IErrorDisplay() = default;
+    virtual void ShowError(const String& Title, const String& Message) = 0;
+};
+
+using TExceptionEvent = std::function<void(TObject* Sender, Exception& E)>;
+
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    const String& GetTitle() const { return FTitle; }
+    void SetTitle(const String& Value) { FTitle = Value; }
+
+    // Lets the backend deliver its pending events, then dispatches every queued message.
+    void ProcessMessages();
+    void Terminate() { FTerminated = true; }
+    bool GetTerminated() const { return FTerminated; }
+
+    // Called inside a catch block: cancels any mouse capture, then passes the exception to
+    // OnException when assigned, or shows it. EAbort is silent. Does nothing outside a catch.
+    void HandleException(TObject* Sender);
+    void ShowException(const Exception& E);
+    // The display in use; null restores the default one. The application does not own it.
+    void SetErrorDisplay(IErrorDisplay* Display) { FErrorDisplay = Display; }
+    IErrorDisplay* GetErrorDisplay() const;
+
+    // The control the mouse is over. Moving onto another control sends CM_MOUSELEAVE to the old
+    // one and CM_MOUSEENTER to the new one.
+    TControl* GetMouseControl() const { return FMouseControl; }
+    void NoteMouseControl(TControl* Control);
+    void ControlDestroyed(TControl* Control);
+
+    // Frees a form once the messages queued before this call have been handled.
+    void ReleaseForm(TCustomForm* Form);
+    void FormDestroyed(TCustomForm* Form);
+
+    TExceptionEvent OnException;
+
+private:
+    void WndProc(TMessage& Message);
+
+    String FTitle;
+    bool FTerminated = false;
+    IErrorDisplay* FErrorDisplay = nullptr;
+    TControl* FMouseControl = nullptr;
+    std::vector<TCustomForm*> FPendingReleases;
+    HWND FWindow = nullptr;
+};
+
+extern TApplication* Application;

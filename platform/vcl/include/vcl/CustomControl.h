@@ -1,0 +1,23 @@
+#pragma once
+// TCustomControl: a windowed control that paints itself on a canvas in Paint.
+
+#include <vcl/ControlCanvas.h>
+#include <vcl/WinControl.h>
+
+class TCustomControl : public TWinControl {
+public:
+    explicit TCustomControl(TComponent* AOwner);
+    ~TCustomControl() override;
+
+    TCanvas* GetCanvas() const { return FCanvas.get(); }
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    // Draws the control on Canvas, which is the paint context of the window while it runs.
+    virtual void Paint() {}
+
+private:
+    void WMPaint(TMessage& Message);
+
+    std::unique_ptr<TControlCanvas> FCanvas;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// Hidden windows that hand their messages to a method of an object that is not a control: the
+// timers' windows, the drag capture window, the application's own window. The method answers
+// every message it gets; it passes what it does not handle to DefWindowProc itself.
+
+#include <vcl/Messages.h>
+
+#include <functional>
+
+using TWndMethod = std::function<void(TMessage& Message)>;
+
+HWND AllocateHWnd(TWndMethod Method);
+void DeallocateHWnd(HWND Wnd);

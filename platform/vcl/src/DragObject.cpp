@@ -1,0 +1,299 @@
+#include <vcl/DragObject.h>
+
+#include <vcl/UtilWindow.h>
+#include <vcl/WinControl.h>
+
+#include <cstdlib>
+
+namespace {
+
+// The one drag in progress.
+struct DragState {
+    TControl* Control = nullptr;
+    TDragObject* Object = nullptr;
+    TDragImageList* ImageList = nullptr;
+    HWND CaptureWindow = nullptr;
+    TPoint StartPos;
+    Integer Threshold = 0;
+    // False while a drag that waits for its threshold has not started moving yet.
+    bool Active = false;
+};
+DragState Drag;
+
+void DragCaptureWndProc(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_MOUSEMOVE: {
+        POINT p{};
+        GetCursorPos(&p);
+        DragTo(p);
+        break;
+    }
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+        DragDone(true);
+        break;
+    case WM_CAPTURECHANGED:
+        // Someone else took the mouse: the drag cannot go on.
+        if (reinterpret_cast<HWND>(Message.LParam) != Drag.CaptureWindow)
+            DragDone(false);
+        break;
+    case WM_KEYDOWN:
+        if (Message.WParam == VK_ESCAPE)
+            DragDone(false);
+        break;
+    default:
+        Message.Result =
+            DefWindowProc(Drag.CaptureWindow, Message.Msg, Message.WParam, Message.LParam);
+    }
+}
+
+// Sends CM_DRAG to the current target and returns whether it accepts the drop.
+bool SendDragMessageTo(TDragMessage DragMsg) {
+    TDragObject* object = Drag.Object;
+    if (object == nullptr || object->GetDragTarget() == nullptr)
+        return false;
+    TDragRec rec;
+    rec.Pos = object->GetDragPos();
+    rec.Source = object;
+    rec.Target = object->GetDragTarget();
+    TControl* target = object->GetDragTarget();
+    return target->Perform(CM_DRAG, DragMsg, reinterpret_cast<LPARAM>(&rec)) != 0;
+}
+
+} // namespace
+
+TControl* GetDragControl() {
+    return Drag.Control;
+}
+TDragObject* GetDragObject() {
+    return Drag.Object;
+}
+
+void DragControlDestroyed(TControl* Control) {
+    if (Drag.Control == Control)
+        CancelDrag();
+    else if (Drag.Object != nullptr && Drag.Object->FDragTarget == Control)
+        Drag.Object->FDragTarget = nullptr;
+}
+
+void CancelDrag() {
+    if (Drag.Object != nullptr)
+        DragDone(false);
+}
+
+// Drag images.
+
+bool TDragImageList::SetDragImage(Integer Index, Integer HotSpotX, Integer HotSpotY) {
+    if (Index < 0 || Index >= GetCount())
+        return false;
+    FDragIndex = Index;
+    FDragHotspot = {HotSpotX, HotSpotY};
+    return true;
+}
+
+bool TDragImageList::BeginDrag(HWND Window, Integer X, Integer Y) {
+    FDragWindow = Window;
+    FDragPos = {X, Y};
+    FDragging = true;
+    FShown = true;
+    return true;
+}
+
+bool TDragImageList::DragMove(Integer X, Integer Y) {
+    if (!FDragging)
+        return false;
+    FDragPos = {X, Y};
+    return true;
+}
+
+bool TDragImageList::EndDrag() {
+    const bool was = FDragging;
+    FDragging = false;
+    FDragWindow = nullptr;
+    return was;
+}
+
+void TDragImageList::HideDragImage() {
+    FShown = false;
+}
+
+void TDragImageList::ShowDragImage() {
+    FShown = true;
+}
+
+// Drag objects.
+
+TDragObject::~TDragObject() {
+    if (Drag.Object == this)
+        Drag.Object = nullptr;
+}
+
+void TDragObject::HideDragImage() {
+    if (TDragImageList* images = GetDragImages())
+        images->HideDragImage();
+}
+
+void TDragObject::ShowDragImage() {
+    if (TDragImageList* images = GetDragImages())
+        images->ShowDragImage();
+}
+
+TCursor TDragControlObject::GetDragCursor(bool Accepted, Integer X, Integer Y) {
+    return Accepted ? FControl->GetDragCursor() : crNoDrop;
+}
+
+void TDragControlObject::Finished(TObject* Target, Integer X, Integer Y, bool Accepted) {
+    FControl->DoEndDrag(Accepted ? Target : nullptr, X, Y);
+}
+
+namespace {
+
+// The drag object that the machinery makes when the source supplies none.
+class TAutoDragControlObject final : public TDragControlObject {
+public:
+    explicit TAutoDragControlObject(TControl* AControl) : TDragControlObject(AControl) {
+        FAutoFree = true;
+    }
+};
+
+} // namespace
+
+// The machinery.
+
+TControl* FindDragTarget(TPoint Pos, bool AllowDisabled) {
+    HWND window = WindowFromPoint(Pos);
+    TWinControl* control = nullptr;
+    // A window of another kind inside a control (an edit, say) drags onto that control.
+    while (window != nullptr && (control = FindControl(window)) == nullptr)
+        window = GetParent(window);
+    if (control == nullptr)
+        return nullptr;
+    TControl* target = control;
+    if (TControl* child = control->ControlAtPos(control->ScreenToClient(Pos), AllowDisabled))
+        target = child;
+    return target;
+}
+
+void DragInitControl(TControl* Control, bool Immediate, Integer Threshold) {
+    TDragObject* object = nullptr;
+    Drag.Control = Control;
+    try {
+        Control->DoStartDrag(object);
+        if (Drag.Control != Control)
+            return; // the start handler ended the drag itself
+        if (object == nullptr)
+            object = new TAutoDragControlObject(Control);
+        DragInit(object, Immediate, Threshold);
+    } catch (...) {
+        Drag.Control = nullptr;
+        throw;
+    }
+}
+
+void DragInit(TDragObject* Object, bool Immediate, Integer Threshold) {
+    Drag.Object = Object;
+    Object->FDragTarget = nullptr;
+    Object->FCancelling = false;
+    Object->FDropped = false;
+    POINT start{};
+    GetCursorPos(&start);
+    Drag.StartPos = start;
+    Object->FDragPos = start;
+    Drag.Threshold = Threshold;
+    Drag.Active = false;
+    Drag.ImageList = Object->GetDragImages();
+    Drag.CaptureWindow = AllocateHWnd(&DragCaptureWndProc);
+    Object->FDragHandle = Drag.CaptureWindow;
+    SetCapture(Drag.CaptureWindow);
+    if (Immediate) {
+        Drag.Active = true;
+        if (Drag.ImageList != nullptr)
+            Drag.ImageList->BeginDrag(nullptr, start.X, start.Y);
+        DragTo(start);
+    }
+}
+
+void DragTo(TPoint Pos) {
+    TDragObject* object = Drag.Object;
+    if (object == nullptr)
+        return;
+    const bool beyondThreshold = std::abs(Drag.StartPos.X - Pos.X) >= Drag.Threshold ||
+                                 std::abs(Drag.StartPos.Y - Pos.Y) >= Drag.Threshold;
+    // A drag that waits for its threshold starts moving once the mouse has gone that far.
+    if (!Drag.Active) {
+        if (!beyondThreshold)
+            return;
+        Drag.Active = true;
+        if (Drag.ImageList != nullptr)
+            Drag.ImageList->BeginDrag(nullptr, Drag.StartPos.X, Drag.StartPos.Y);
+    }
+    TControl* target = FindDragTarget(Pos, false);
+    if (target != object->FDragTarget) {
+        SendDragMessageTo(dmDragLeave);
+        if (Drag.Object != object)
+            return;
+        object->FDragTarget = target;
+        object->FDragPos = Pos;
+        SendDragMessageTo(dmDragEnter);
+        if (Drag.Object != object)
+            return;
+    }
+    object->FDragPos = Pos;
+    if (object->FDragTarget != nullptr)
+        object->FDragTargetPos = object->FDragTarget->ScreenToClient(Pos);
+    const bool accepted = SendDragMessageTo(dmDragMove);
+    if (Drag.Object != object)
+        return;
+    const TCursor cursor = object->GetDragCursor(accepted, Pos.X, Pos.Y);
+    if (Drag.ImageList != nullptr) {
+        if (target == nullptr || target->GetControlStyle().Contains(csDisplayDragImage)) {
+            Drag.ImageList->SetDragCursor(cursor);
+            if (!Drag.ImageList->GetDragging())
+                Drag.ImageList->BeginDrag(nullptr, Pos.X, Pos.Y);
+            else
+                Drag.ImageList->DragMove(Pos.X, Pos.Y);
+        } else {
+            Drag.ImageList->EndDrag();
+        }
+    }
+    SetCursor(CursorHandle(cursor));
+}
+
+void DragDone(bool Drop) {
+    TDragObject* object = Drag.Object;
+    if (object == nullptr || object->FCancelling)
+        return;
+    object->FCancelling = true;
+    object->FDropped = Drop;
+    const HWND capture = Drag.CaptureWindow;
+    Drag.CaptureWindow = nullptr;
+    if (GetCapture() == capture)
+        ReleaseCapture();
+    if (Drag.ImageList != nullptr)
+        Drag.ImageList->EndDrag();
+    TControl* target = object->FDragTarget;
+    TPoint targetPos;
+    if (target != nullptr)
+        targetPos = target->ScreenToClient(object->FDragPos);
+    // The target hears that the drag leaves it whether or not it is dropped on; its answer to
+    // that last question decides the drop.
+    const bool accepted = SendDragMessageTo(dmDragLeave) && Drop;
+    if (accepted)
+        SendDragMessageTo(dmDragDrop);
+    Drag.Object = nullptr;
+    Drag.Control = nullptr;
+    Drag.ImageList = nullptr;
+    Drag.Active = false;
+    SetCursor(CursorHandle(crDefault));
+    try {
+        object->Finished(accepted ? target : nullptr, targetPos.X, targetPos.Y, accepted);
+    } catch (...) {
+        if (object->GetAutoFree())
+            delete object;
+        DeallocateHWnd(capture);
+        throw;
+    }
+    if (object->GetAutoFree())
+        delete object;
+    DeallocateHWnd(capture);
+}

@@ -1,0 +1,243 @@
+// Mouse and keyboard input from the kernel reaching a control's events, dragging between
+// controls, and exceptions from event handlers.
+
+#include "VclFixture.h"
+
+#include <vcl/DragObject.h>
+
+#include <algorithm>
+
+using namespace vcltest;
+
+namespace {
+
+class InputTest : public VclTest {
+protected:
+    void Press(TControl* control, TPoint p, kernel::MouseButton button, bool down) {
+        kernel::InputMouseButton(Form->GetHandle(), FormPoint(control, p), button, down, {});
+    }
+};
+
+std::string ButtonName(TMouseButton b) {
+    return b == mbLeft ? "left" : b == mbRight ? "right" : "middle";
+}
+
+TEST_F(InputTest, ClicksAndDoubleClicksFireEventsInOrder) {
+    struct Row {
+        const char* name;
+        kernel::MouseButton button;
+        std::vector<std::string> expected;
+    };
+    const Row rows[] = {
+        {"left",
+         kernel::MouseButton::Left,
+         {"down left", "click", "up left", "dblclick", "down left double", "up left"}},
+        {"right",
+         kernel::MouseButton::Right,
+         {"down right", "up right", "down right double", "up right"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TSpyControl* control = NewControl();
+        std::vector<std::string> log;
+        bool pressedDuringDown = false;
+        control->OnMouseDown = [&](TObject*, TMouseButton b, TShiftState s, Integer, Integer) {
+            log.push_back("down " + ButtonName(b) + (s.Contains(ssDouble) ? " double" : ""));
+            pressedDuringDown = control->GetControlState().Contains(csLButtonDown);
+        };
+        control->OnMouseUp = [&](TObject*, TMouseButton b, TShiftState, Integer, Integer) {
+            log.push_back("up " + ButtonName(b));
+        };
+        control->OnClick = [&](TObject*) { log.push_back("click"); };
+        control->OnDblClick = [&](TObject*) { log.push_back("dblclick"); };
+
+        for (int i = 0; i < 2; ++i) {
+            Press(control, {5, 5}, row.button, true);
+            Press(control, {5, 5}, row.button, false);
+        }
+
+        EXPECT_EQ(log, row.expected);
+        EXPECT_EQ(pressedDuringDown, row.button == kernel::MouseButton::Left);
+        EXPECT_FALSE(control->GetControlState().Contains(csLButtonDown));
+        EXPECT_EQ(GetCapture(), nullptr) << "the press captured the mouse until the release";
+        delete control;
+    }
+}
+
+TEST_F(InputTest, ReleaseOutsideTheControlIsNoClick) {
+    TSpyControl* control = NewControl(10, 10, 50, 50);
+    bool clicked = false;
+    control->OnClick = [&](TObject*) { clicked = true; };
+
+    Press(control, {5, 5}, kernel::MouseButton::Left, true);
+    Press(control, {control->GetWidth() + 20, 5}, kernel::MouseButton::Left, false);
+
+    EXPECT_FALSE(clicked);
+}
+
+TEST_F(InputTest, AutomaticDragStartsOnPressAndDropsOnAnAcceptingControl) {
+    TSpyControl* source = NewControl(10, 10, 100, 80);
+    TSpyControl* target = NewControl(200, 10, 100, 80);
+    source->SetDragMode(dmAutomatic);
+    std::vector<std::string> log;
+    source->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, Integer, Integer) {
+        log.push_back("mouse down");
+    };
+    source->OnStartDrag = [&](TObject*, TDragObject*&) { log.push_back("start"); };
+    target->OnDragOver = [&](TObject*, TObject* src, Integer, Integer, TDragState state,
+                             bool& accept) {
+        log.push_back(state == dsDragEnter ? "enter" : state == dsDragMove ? "move" : "leave");
+        accept = src == source;
+    };
+    target->OnDragDrop = [&](TObject*, TObject* src, Integer x, Integer y) {
+        log.push_back("drop");
+        EXPECT_EQ(src, source);
+        EXPECT_EQ((TPoint{x, y}), (TPoint{30, 40}));
+    };
+    source->OnEndDrag = [&](TObject*, TObject* endTarget, Integer, Integer) {
+        log.push_back(endTarget == target ? "end on target" : "end elsewhere");
+    };
+
+    Press(source, {5, 5}, kernel::MouseButton::Left, true);
+    EXPECT_TRUE(source->Dragging());
+    kernel::InputMouseMove(Form->GetHandle(), FormPoint(target, {30, 40}), {});
+    Press(target, {30, 40}, kernel::MouseButton::Left, false);
+
+    EXPECT_FALSE(source->Dragging());
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "enter", "move", "leave", "drop",
+                                             "end on target"}));
+}
+
+TEST_F(InputTest, DragRefusedOrCancelledEndsWithoutTarget) {
+    struct Row {
+        const char* name;
+        bool accept;
+        bool escape;
+    };
+    const Row rows[] = {{"refused", false, false}, {"cancelled with Escape", true, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TSpyControl* source = NewControl(10, 10, 100, 80);
+        TSpyControl* target = NewControl(200, 10, 100, 80);
+        bool dropped = false;
+        bool ended = false;
+        TObject* endTarget = source;
+        target->OnDragOver = [&](TObject*, TObject*, Integer, Integer, TDragState, bool& a) {
+            a = row.accept;
+        };
+        target->OnDragDrop = [&](TObject*, TObject*, Integer, Integer) { dropped = true; };
+        source->OnEndDrag = [&](TObject*, TObject* t, Integer, Integer) {
+            ended = true;
+            endTarget = t;
+        };
+        source->SetFocus();
+
+        source->BeginDrag(true);
+        kernel::InputMouseMove(Form->GetHandle(), FormPoint(target, {5, 5}), {});
+        if (row.escape)
+            kernel::InputKey(VK_ESCAPE, true, {});
+        else
+            Press(target, {5, 5}, kernel::MouseButton::Left, false);
+
+        EXPECT_FALSE(dropped);
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(endTarget, nullptr);
+        EXPECT_EQ(GetDragControl(), nullptr);
+        delete source;
+        delete target;
+    }
+}
+
+TEST_F(InputTest, KeysFireEventsAndASwallowedKeyNeverReachesTheWindow) {
+    for (bool swallow : {false, true}) {
+        SCOPED_TRACE(swallow ? "swallowed" : "passed on");
+        TSpyControl* control = NewControl();
+        std::vector<std::string> log;
+        control->OnKeyDown = [&](TObject*, Word& key, TShiftState shift) {
+            log.push_back("down " + std::to_string(key) +
+                          (shift.Contains(ssShift) ? " shift" : ""));
+            if (swallow)
+                key = 0;
+        };
+        control->OnKeyPress = [&](TObject*, char& key) {
+            log.push_back(std::string("press ") + key);
+        };
+        control->OnKeyUp = [&](TObject*, Word& key, TShiftState) {
+            log.push_back("up " + std::to_string(key));
+        };
+        control->SetFocus();
+        SystemCalls().clear();
+
+        kernel::InputKey('A', true, {.Shift = true}, "A");
+        kernel::InputKey('A', false, {.Shift = true});
+
+        EXPECT_EQ(log, (std::vector<std::string>{"down 65 shift", "press A", "up 65"}));
+        const auto& calls = SystemCalls();
+        const bool windowSawKey = std::any_of(
+            calls.begin(), calls.end(), [](const SystemCall& c) { return c.msg == WM_KEYDOWN; });
+        EXPECT_EQ(windowSawKey, !swallow);
+        delete control;
+    }
+}
+
+TEST_F(InputTest, KeyPressHandlerChangesTheCharacterTheWindowGets) {
+    TSpyControl* control = NewControl();
+    control->OnKeyPress = [](TObject*, char& key) { key = 'z'; };
+    control->SetFocus();
+    SystemCalls().clear();
+
+    kernel::InputKey('A', true, {}, "a");
+
+    const auto& calls = SystemCalls();
+    const auto it = std::find_if(calls.begin(), calls.end(),
+                                 [](const SystemCall& c) { return c.msg == WM_CHAR; });
+    ASSERT_NE(it, calls.end());
+    EXPECT_EQ(it->wParam, static_cast<WPARAM>('z'));
+}
+
+TEST_F(InputTest, FocusFiresEnterAndExit) {
+    TSpyControl* first = NewControl(10, 10, 50, 50);
+    TSpyControl* second = NewControl(100, 10, 50, 50);
+    std::vector<std::string> log;
+    first->OnEnter = [&](TObject*) { log.push_back("enter first"); };
+    first->OnExit = [&](TObject*) { log.push_back("exit first"); };
+    second->OnEnter = [&](TObject*) { log.push_back("enter second"); };
+
+    first->SetFocus();
+    second->SetFocus();
+
+    EXPECT_TRUE(second->Focused());
+    EXPECT_EQ(log, (std::vector<std::string>{"enter first", "exit first", "enter second"}));
+    second->SetVisible(false);
+    EXPECT_THROW(second->SetFocus(), EInvalidOperation);
+}
+
+TEST_F(InputTest, ExceptionInAnEventHandlerIsHandedToTheApplication) {
+    for (bool withHandler : {true, false}) {
+        SCOPED_TRACE(withHandler ? "OnException" : "error display");
+        TSpyControl* control = NewControl();
+        control->OnClick = [](TObject*) { throw EInvalidOperation("Nothing to click"); };
+        std::vector<std::string> handled;
+        if (withHandler)
+            Application->OnException = [&](TObject* sender, Exception& e) {
+                EXPECT_EQ(sender, control);
+                handled.push_back(e.Message());
+            };
+        else
+            Application->OnException = nullptr;
+        Errors.Shown.clear();
+
+        Press(control, {5, 5}, kernel::MouseButton::Left, true);
+        Press(control, {5, 5}, kernel::MouseButton::Left, false);
+
+        if (withHandler) {
+            EXPECT_EQ(handled, (std::vector<std::string>{"Nothing to click"}));
+            EXPECT_TRUE(Errors.Shown.empty());
+        } else {
+            EXPECT_EQ(Errors.Shown, (std::vector<std::string>{"Nothing to click."}));
+        }
+        delete control;
+    }
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+// The window of a control: made on demand, refused without a parent window, destroyed and made
+// again in order, subclassing its system class, and reflecting its parent's notifications.
+
+#include "VclFixture.h"
+
+#include <algorithm>
+
+using namespace vcltest;
+
+namespace {
+
+class WinControlTest : public VclTest {};
+
+bool SystemSaw(HWND hwnd, UINT msg) {
+    const auto& calls = SystemCalls();
+    return std::any_of(calls.begin(), calls.end(),
+                       [&](const SystemCall& c) { return c.hwnd == hwnd && c.msg == msg; });
+}
+
+TEST_F(WinControlTest, HandleIsMadeOnDemandAsAChildOfTheParentsWindow) {
+    auto* control = new TSpyControl(Form);
+    control->SetVisible(false);
+    control->SetParent(Form);
+    EXPECT_FALSE(control->HandleAllocated());
+
+    const HWND handle = control->GetHandle();
+
+    ASSERT_TRUE(control->HandleAllocated());
+    EXPECT_TRUE(IsWindow(handle));
+    EXPECT_EQ(GetParent(handle), Form->GetHandle());
+    EXPECT_EQ(FindControl(handle), control);
+    char className[64] = {};
+    GetClassName(handle, className, sizeof className);
+    EXPECT_STREQ(className, "TSpyControl");
+    EXPECT_EQ(control->Steps, (std::vector<std::string>{"CreateWnd", "CreateParams"}));
+}
+
+TEST_F(WinControlTest, HandleWithoutParentWindowRaisesNamingTheControl) {
+    TSpyControl orphan(nullptr);
+    orphan.SetName("Tree1");
+
+    try {
+        orphan.GetHandle();
+        FAIL() << "no error raised";
+    } catch (const EInvalidOperation& e) {
+        EXPECT_EQ(e.Message(), "Control 'Tree1' has no parent window");
+    }
+    EXPECT_FALSE(orphan.HandleAllocated());
+}
+
+TEST_F(WinControlTest, ShowingControlGetsItsWindowAfterItsParent) {
+    auto* panel = new TSpyControl(Form);
+    auto* child = new TSpyControl(Form);
+    child->SetParent(panel);
+    EXPECT_FALSE(child->HandleAllocated()) << "a parent that is not showing makes no windows";
+
+    panel->SetParent(Form);
+
+    ASSERT_TRUE(child->HandleAllocated());
+    EXPECT_EQ(GetParent(child->GetHandle()), panel->GetHandle());
+    EXPECT_TRUE(IsWindowVisible(child->GetHandle()));
+}
+
+TEST_F(WinControlTest, RecreateDestroysThenCreatesANewWindow) {
+    TSpyControl* control = NewControl();
+    const HWND first = control->GetHandle();
+    control->Steps.clear();
+
+    control->RecreateWnd();
+
+    EXPECT_EQ(control->Steps,
+              (std::vector<std::string>{"DestroyWnd", "CreateWnd", "CreateParams"}));
+    EXPECT_FALSE(IsWindow(first));
+    ASSERT_TRUE(control->HandleAllocated());
+    EXPECT_NE(control->GetHandle(), first);
+    EXPECT_TRUE(IsWindowVisible(control->GetHandle()));
+    EXPECT_TRUE(SystemSaw(control->GetHandle(), WM_CREATE))
+        << "the system class's procedure sees the new window's creation";
+}
+
+TEST_F(WinControlTest, RecreateOfAHiddenControlWaitsUntilTheWindowIsNeeded) {
+    TSpyControl* control = NewControl();
+    control->SetVisible(false);
+    control->GetHandle();
+    control->Steps.clear();
+
+    control->RecreateWnd();
+
+    EXPECT_EQ(control->Steps, (std::vector<std::string>{"DestroyWnd"}));
+    EXPECT_FALSE(control->HandleAllocated());
+    control->SetVisible(true);
+    EXPECT_TRUE(control->HandleAllocated());
+}
+
+TEST_F(WinControlTest, UnhandledMessagesReachTheSystemClassWithItsResult) {
+    TSpyControl* control = NewControl();
+    const HWND handle = control->GetHandle();
+    SystemCalls().clear();
+
+    EXPECT_EQ(control->Perform(SystemEcho, 1, 2), SystemEchoResult);
+    EXPECT_EQ(SendMessage(handle, SystemEcho, 1, 2), SystemEchoResult);
+
+    ASSERT_EQ(SystemCalls().size(), 2u);
+    EXPECT_EQ(SystemCalls()[0].hwnd, handle);
+    EXPECT_EQ(SystemCalls()[0].wParam, 1u);
+    EXPECT_EQ(SystemCalls()[0].lParam, 2);
+}
+
+TEST_F(WinControlTest, DestroyingTheControlDestroysItsWindow) {
+    TSpyControl* control = NewControl();
+    const HWND handle = control->GetHandle();
+
+    delete control;
+
+    EXPECT_FALSE(IsWindow(handle));
+    EXPECT_EQ(FindControl(handle), nullptr);
+    EXPECT_EQ(Form->GetControlCount(), 0);
+}
+
+TEST_F(WinControlTest, ParentReflectsChildNotificationsWithTheChildsResult) {
+    struct Row {
+        const char* name;
+        UINT msg;
+        UINT reflected;
+    };
+    const Row rows[] = {{"notify", WM_NOTIFY, CN_NOTIFY}, {"command", WM_COMMAND, CN_COMMAND}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TSpyControl* control = NewControl();
+        control->ReflectResult = 17;
+        NMHDR header;
+        header.hwndFrom = control->GetHandle();
+        header.code = 5;
+        const LPARAM lParam = row.msg == WM_NOTIFY ? reinterpret_cast<LPARAM>(&header)
+                                                   : reinterpret_cast<LPARAM>(control->GetHandle());
+
+        const LRESULT result = SendMessage(GetParent(control->GetHandle()), row.msg, 9, lParam);
+
+        EXPECT_EQ(result, 17);
+        ASSERT_EQ(control->Reflected.size(), 1u);
+        EXPECT_EQ(control->Reflected[0].Msg, row.reflected);
+        EXPECT_EQ(control->Reflected[0].WParam, 9u);
+        EXPECT_EQ(control->Reflected[0].LParam, lParam);
+        delete control;
+    }
+}
+
+TEST_F(WinControlTest, FontChangeSendsTheFontHandleToTheWindow) {
+    TSpyControl* control = NewControl();
+    const HWND handle = control->GetHandle();
+    SystemCalls().clear();
+
+    control->GetFont()->SetSize(control->GetFont()->GetSize() + 4);
+
+    const auto& calls = SystemCalls();
+    const auto it = std::find_if(calls.begin(), calls.end(), [&](const SystemCall& c) {
+        return c.hwnd == handle && c.msg == WM_SETFONT;
+    });
+    ASSERT_NE(it, calls.end());
+    EXPECT_EQ(it->wParam, reinterpret_cast<WPARAM>(control->GetFont()->GetHandle()));
+}
+
+TEST_F(WinControlTest, ParentFontAndColourReachChildrenUntilTheyChooseTheirOwn) {
+    TSpyControl* control = NewControl();
+    Form->SetColor(clYellow);
+    Form->GetFont()->SetSize(14);
+    EXPECT_EQ(control->GetColor(), clYellow);
+    EXPECT_EQ(control->GetFont()->GetSize(), 14);
+
+    control->SetColor(clRed);
+    control->GetFont()->SetSize(9);
+    Form->SetColor(clLime);
+    Form->GetFont()->SetSize(20);
+
+    EXPECT_FALSE(control->GetParentColor());
+    EXPECT_FALSE(control->GetParentFont());
+    EXPECT_EQ(control->GetColor(), clRed);
+    EXPECT_EQ(control->GetFont()->GetSize(), 9);
+}
+
+} // namespace
