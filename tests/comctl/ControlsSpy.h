@@ -36,6 +36,8 @@ public:
     std::vector<SpyRecord> Records;
     // Answers WM_NOTIFY; the default answer is 0.
     std::function<LRESULT(NMHDR*)> Reply;
+    // Runs after a WM_COMMAND is recorded.
+    std::function<void(WPARAM, LPARAM)> Command;
     // The answer to WM_NOTIFYFORMAT.
     LRESULT NotifyFormat = 0;
 
@@ -56,6 +58,9 @@ private:
         case WM_COMMAND:
             self->Records.push_back(
                 {msg, HIWORD(wParam), LOWORD(wParam), reinterpret_cast<HWND>(lParam)});
+            if (self->Command) {
+                self->Command(wParam, lParam);
+            }
             return 0;
         case WM_NOTIFY: {
             auto* header = reinterpret_cast<NMHDR*>(lParam);

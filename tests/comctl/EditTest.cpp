@@ -347,6 +347,32 @@ TEST_F(EditTest, LimitAndReadOnlyRestrainTheUserButNotTheProgram) {
     Press({Ctrl('C')});
     EXPECT_EQ(kernel::GetClipboardText(), "fixed") << "a read-only text can still be copied";
     EXPECT_TRUE(CommandCodes().empty());
+
+    SendMessage(Edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("ok"));
+    EXPECT_EQ(Text(), "ok") << "the program may still replace the selection";
+}
+
+TEST_F(EditTest, AParentMayDestroyTheEditFromItsNotifications) {
+    // As a label editor is ended: the parent destroys the edit when it loses the focus, or on
+    // a change, from inside the edit's own handler.
+    for (Word code : {EN_KILLFOCUS, EN_UPDATE, EN_CHANGE}) {
+        SCOPED_TRACE(code);
+        SetFocus(Edit);
+        Parent->Command = [this, code](WPARAM wParam, LPARAM) {
+            if (HIWORD(wParam) == code) {
+                DestroyWindow(Edit);
+            }
+        };
+        if (code == EN_KILLFOCUS) {
+            SetFocus(Parent->Handle());
+        } else {
+            Press(Type("x"));
+        }
+        EXPECT_FALSE(IsWindow(Edit));
+        Parent->Command = nullptr;
+        Edit = CreateWindowEx(0, WC_EDIT, "", WS_CHILD | WS_VISIBLE, 10, 10, 200, 24,
+                              Parent->Handle(), reinterpret_cast<HMENU>(EditId), nullptr, nullptr);
+    }
 }
 
 TEST_F(EditTest, MousePlacesTheCaretDragsAndDoubleClickSelectsAWord) {

@@ -212,7 +212,7 @@ LRESULT EditControl::OnGetSel(DWORD* start, DWORD* end) const {
 
 void EditControl::OnReplaceSel(const char* text) {
     if (text) {
-        InsertUserText(text);
+        InsertText(text, Source::Program);
     }
 }
 
@@ -299,7 +299,7 @@ void EditControl::OnChar(Byte c) {
     default:
         if (c >= CharFirstPrintable && c != CharDelete) {
             const char typed = static_cast<char>(c);
-            InsertUserText(std::string_view(&typed, 1));
+            InsertText(std::string_view(&typed, 1), Source::User);
         }
         break;
     }
@@ -326,7 +326,7 @@ void EditControl::OnCut() {
 
 void EditControl::OnPaste() {
     const AnsiString text = kernel::GetClipboardText();
-    InsertUserText(FirstLine(text));
+    InsertText(FirstLine(text), Source::User);
 }
 
 void EditControl::OnClear() {
@@ -399,8 +399,8 @@ bool EditControl::IsReadOnly() const {
     return (GetWindowLongPtr(FHwnd, GWL_STYLE) & ES_READONLY) != 0;
 }
 
-bool EditControl::InsertUserText(std::string_view text) {
-    if (IsReadOnly()) {
+bool EditControl::InsertText(std::string_view text, Source source) {
+    if (source == Source::User && IsReadOnly()) {
         MessageBeep(MB_OK);
         return false;
     }

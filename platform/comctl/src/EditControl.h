@@ -48,9 +48,12 @@ protected:
 
 private:
     bool IsReadOnly() const;
-    // Inserts what the user typed or pasted in place of the selection, within the text limit
-    // and, without ES_AUTOHSCROLL, within the visible width. Returns false when nothing changed.
-    bool InsertUserText(std::string_view text);
+    // Inserts text in place of the selection, within the text limit and, without
+    // ES_AUTOHSCROLL, within the visible width. What the user types or pastes is refused in a
+    // read-only edit; EM_REPLACESEL is the program's and is not. Returns false when nothing
+    // changed.
+    enum class Source { User, Program };
+    bool InsertText(std::string_view text, Source source);
     // A user's deletion; refused (with a beep) in a read-only edit.
     void DeleteUserText(bool backward);
     // Reports a change of the text: EN_UPDATE before the window shows it, EN_CHANGE after.
