@@ -21,14 +21,10 @@ constexpr int DefaultScreenWidth = 1920;
 constexpr int DefaultScreenHeight = 1080;
 constexpr UINT DoubleClickTime = 500;
 
-// The drawing layer keeps the screen size that a backend reports; until one does, the kernel's
-// default applies.
+// The drawing layer keeps the screen size that a backend reports (kernel::SetScreenSize); until
+// one does, the kernel's default applies.
 int ScreenSide(int index, int fallback) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    const int value = dc ? GetDeviceCaps(dc, index) : 0;
-    if (dc) {
-        DeleteDC(dc);
-    }
+    const int value = GetDeviceCaps(nullptr, index);
     return value > 0 ? value : fallback;
 }
 

@@ -94,7 +94,8 @@ struct BarTracking {
     HWND hwnd = nullptr;
     int bar = SB_VERT;
     BarPart part = BarPart::None;
-    int grabOffset = 0; // mouse offset from the thumb's start, along the bar
+    int grabOffset = 0;       // mouse offset from the thumb's start, along the bar
+    UINT_PTR repeatTimer = 0; // repeats a held arrow or page press
 };
 
 // A device context handed out by GetDC or BeginPaint on a window's backing store.

@@ -150,24 +150,24 @@ bool PartStillUnderMouse(const BarTracking& t) {
     }
 }
 
-UINT_PTR RepeatTimer = 0;
-
-void StopRepeat() {
-    if (RepeatTimer) {
-        KillTimer(nullptr, RepeatTimer);
-        RepeatTimer = 0;
+void StopRepeat(BarTracking& t) {
+    if (t.repeatTimer) {
+        KillTimer(nullptr, t.repeatTimer);
+        t.repeatTimer = 0;
     }
 }
 
 void OnRepeat(HWND, UINT, UINT_PTR id, DWORD) {
-    const BarTracking t = State().barTracking;
-    if (!t.hwnd || t.part == BarPart::Thumb || t.part == BarPart::None) {
-        StopRepeat();
+    BarTracking& t = State().barTracking;
+    if (!t.hwnd || t.repeatTimer != id) {
+        KillTimer(nullptr, id);
         return;
     }
-    RepeatTimer = SetTimer(nullptr, id, RepeatInterval, OnRepeat);
-    if (PartStillUnderMouse(t)) {
-        SendMessage(t.hwnd, ScrollMessage(t.bar), static_cast<WPARAM>(PartCode(t.part)), 0);
+    // After the first pause the press repeats at a steady pace.
+    SetTimer(nullptr, id, RepeatInterval, OnRepeat);
+    const BarTracking now = t;
+    if (PartStillUnderMouse(now)) {
+        SendMessage(now.hwnd, ScrollMessage(now.bar), static_cast<WPARAM>(PartCode(now.part)), 0);
     }
 }
 
@@ -272,13 +272,14 @@ bool HandleBarMouseDown(HWND hwnd, POINT windowPoint) {
             t.part =
                 !l.thumb.IsEmpty() && at < Start(l, l.thumb) ? BarPart::PageUp : BarPart::PageDown;
         }
-        State().barTracking = t;
         if (t.part == BarPart::Thumb) {
             w->bars[bar].tracking = true;
             w->bars[bar].nTrackPos = w->bars[bar].nPos;
+            State().barTracking = t;
             return true;
         }
-        RepeatTimer = SetTimer(nullptr, 0, RepeatDelay, OnRepeat);
+        t.repeatTimer = SetTimer(nullptr, 0, RepeatDelay, OnRepeat);
+        State().barTracking = t;
         SendMessage(hwnd, ScrollMessage(bar), static_cast<WPARAM>(PartCode(t.part)), 0);
         return true;
     }
@@ -313,9 +314,9 @@ bool HandleBarMouseMove(POINT screenPoint) {
 }
 
 bool HandleBarMouseUp(POINT screenPoint) {
-    const BarTracking t = State().barTracking;
+    BarTracking t = State().barTracking;
     State().barTracking = {};
-    StopRepeat();
+    StopRepeat(t);
     Window* w = Find(t.hwnd);
     if (!w) {
         return false;
