@@ -1,0 +1,122 @@
+#pragma once
+// TCustommkTreeView: the windowed control that mirrors the node model into a native tree-view
+// window ("SysTreeView32") and turns the window's notifications back into model operations and
+// events. This header holds the model's side of the control: node creation, the change
+// notification with its delay, the overridable event methods, the options, the anchor of range
+// selection, and the notification dispatcher for selection, expansion and deletion.
+
+#include <mkTreeView/TreeViewNode.h>
+#include <mkTreeView/TreeViewNodes.h>
+#include <mkTreeView/Types.h>
+
+#include <vcl/Timer.h>
+#include <vcl/WinControl.h>
+
+#include <memory>
+
+struct TVITEMA;
+
+class TCustommkTreeView : public TWinControl {
+public:
+    // The options a new control starts with.
+    static inline const TTreeOptions DefaultOptions{
+        moAutoEraseBackground, moAutoScroll, moHideSelection, moRightClickSelect,
+        moShowButtons,         moShowLines,  moShowRoot,      moVerifyData};
+
+    explicit TCustommkTreeView(TComponent* AOwner);
+    ~TCustommkTreeView() override;
+
+    TmkTreeViewNodes* GetItems() const { return FItems.get(); }
+
+    // A new node for Items, of the class OnCreateNode chooses.
+    virtual TmkTreeViewNode* CreateNode();
+    // The change notification: OnChange at once, or after ChangeDelay with the last node named.
+    virtual void DoChange(TmkTreeViewNode* Node);
+
+    // The overridable event methods. Questions start with True and let their event change it.
+    virtual bool CanCheck(TmkTreeViewNode* Node);
+    virtual bool CanChange(TmkTreeViewNode* Node);
+    virtual bool CanCollapse(TmkTreeViewNode* Node);
+    virtual bool CanExpand(TmkTreeViewNode* Node);
+    virtual void Change(TmkTreeViewNode* Node);
+    virtual void Check(TmkTreeViewNode* Node);
+    virtual void Collapse(TmkTreeViewNode* Node);
+    virtual void Expand(TmkTreeViewNode* Node);
+
+    // Writes a check image into the node's state image, only with moCheckSupport.
+    void SetCheckImage(TmkTreeViewNode* Node, Integer Index);
+
+    TTreeOptions GetOptions() const { return FOptions; }
+    void SetOptions(TTreeOptions Value);
+    Integer GetChangeDelay() const { return static_cast<Integer>(FChangeTimer->GetInterval()); }
+    void SetChangeDelay(Integer Value);
+    // True while a delayed change notification waits for its timer.
+    bool ChangePending() const { return FChangeTimer->GetEnabled(); }
+
+    // Deselects every selected node, with one change notification naming nil.
+    void ClearSelection();
+    // The fixed end of range selection; nil or a live node of this tree.
+    TmkTreeViewNode* GetAnchorNode() const { return FAnchorNode; }
+    void SetAnchorNode(TmkTreeViewNode* Value) { FAnchorNode = Value; }
+    bool GetSuppressExpandNotify() const { return FSuppressExpandNotify; }
+    void SetSuppressExpandNotify(bool Value) { FSuppressExpandNotify = Value; }
+    bool GetWindowDestroying() const { return FWindowDestroying; }
+
+    // The caret node of the native control (nil without a window); setting it moves the caret.
+    TmkTreeViewNode* GetSelection();
+    void SetSelection(TmkTreeViewNode* Value);
+    TmkTreeViewNode* GetTopItem();
+    TmkTreeViewNode* GetDropTarget();
+    void SetDropTarget(TmkTreeViewNode* Value);
+    void FullExpand();
+    void FullCollapse();
+    // The node of a native item description: its lParam when the mask says it is there, else
+    // the node of its item handle.
+    TmkTreeViewNode* GetNodeFromItem(const TVITEMA& Item) const;
+
+    void Dispatch(TMessage& Message) override;
+
+    TTVChangingEvent OnChanging;
+    TTVChangedEvent OnChange;
+    TTVCheckingEvent OnChecking;
+    TTVCheckedEvent OnChecked;
+    TTVExpandingEvent OnExpanding;
+    TTVExpandedEvent OnExpanded;
+    TTVCollapsingEvent OnCollapsing;
+    TTVExpandedEvent OnCollapsed;
+    TTVCreateNodeEvent OnCreateNode;
+    // Sender is the node collection, not the control.
+    TTVExpandedEvent OnDeletion;
+    TTVExpandedEvent OnGetImageIndex;
+    TTVExpandedEvent OnGetSelectedIndex;
+    TTVAutoExpandingEvent OnAutoExpanded;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
+    void DestroyWnd() override;
+
+    virtual void GetImageIndex(TmkTreeViewNode* Node);
+    virtual void GetSelectedIndex(TmkTreeViewNode* Node);
+    // Adds or removes a window style bit on an existing window.
+    void SetStyle(Integer Value, bool UseStyle);
+
+private:
+    friend class TmkTreeViewNodes;
+
+    void CNNotify(TMessage& Message);
+    void WMDestroy(TMessage& Message);
+    void OnChangeTimer(TObject* Sender);
+    void NotifySelChanged(const struct NMTREEVIEWA& Info);
+    void NotifyGetDispInfo(struct NMTVDISPINFOA& Info);
+    LRESULT NotifyItemExpanding(const struct NMTREEVIEWA& Info);
+    void NotifyItemExpanded(const struct NMTREEVIEWA& Info);
+    void NotifyDeleteItem(const struct NMTREEVIEWA& Info);
+
+    std::unique_ptr<TmkTreeViewNodes> FItems;
+    TTimer* FChangeTimer;
+    TTreeOptions FOptions = DefaultOptions;
+    TmkTreeViewNode* FAnchorNode = nullptr;
+    bool FSuppressExpandNotify = false;
+    bool FWindowDestroying = false;
+};

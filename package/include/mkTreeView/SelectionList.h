@@ -1,0 +1,42 @@
+#pragma once
+// The ordered list of selected nodes: nodes in the order they were selected, without duplicates.
+// Each node knows its slot, so membership, removal and the neighbours of a node cost constant
+// time (amortised); removed slots are left empty and squeezed out once they outnumber the
+// selected nodes, which keeps removing many nodes one by one linear in total.
+
+#include <mkTreeView/Types.h>
+
+#include <vector>
+
+class TmkTreeNodeList;
+
+class TmkSelectionList {
+public:
+    TmkSelectionList() = default;
+    TmkSelectionList(const TmkSelectionList&) = delete;
+    TmkSelectionList& operator=(const TmkSelectionList&) = delete;
+    ~TmkSelectionList() { Clear(); }
+
+    Integer GetCount() const { return FLive; }
+    bool Contains(const TmkTreeViewNode* Node) const;
+    // Appends the node unless it is in the list already.
+    void Add(TmkTreeViewNode* Node);
+    // Takes the node out; nothing when it is not in the list.
+    void Remove(TmkTreeViewNode* Node);
+    void Clear();
+
+    TmkTreeViewNode* First() const;
+    // The entry after / before Node; nil when Node is the last / first entry or not in the list.
+    TmkTreeViewNode* Next(const TmkTreeViewNode* Node) const;
+    TmkTreeViewNode* Prev(const TmkTreeViewNode* Node) const;
+    // Appends the selected nodes, in order, to List.
+    void CopyTo(TmkTreeNodeList& List) const;
+
+private:
+    void Compact();
+
+    std::vector<TmkTreeViewNode*> FEntries;
+    Integer FLive = 0;
+    // No entry before this slot is occupied.
+    mutable std::size_t FHead = 0;
+};

@@ -1,0 +1,58 @@
+#pragma once
+// TmkTreeNodeList: a growable array of node references that does not own the nodes. It holds a
+// node's children, and the collection's node cache. Every bounds failure raises EListError with
+// the class library's list messages and changes nothing.
+
+#include <mkTreeView/Types.h>
+
+#include <memory>
+
+class TmkTreeNodeList {
+public:
+    // The largest count and capacity the list accepts.
+    static constexpr Integer MaxListSize = 134217727;
+
+    TmkTreeNodeList() = default;
+    TmkTreeNodeList(const TmkTreeNodeList&) = delete;
+    TmkTreeNodeList& operator=(const TmkTreeNodeList&) = delete;
+    virtual ~TmkTreeNodeList();
+
+    Integer Add(TmkTreeViewNode* Node);
+    void Insert(Integer Index, TmkTreeViewNode* Node);
+    void Delete(Integer Index);
+    // The index the node had, or -1 when it was not in the list.
+    Integer Remove(TmkTreeViewNode* Node);
+    Integer IndexOf(const TmkTreeViewNode* Node) const;
+    TmkTreeViewNode* Get(Integer Index) const;
+    void Put(Integer Index, TmkTreeViewNode* Node);
+    TmkTreeViewNode* First() const { return Get(0); }
+    TmkTreeViewNode* Last() const { return Get(FCount - 1); }
+    void Exchange(Integer Index1, Integer Index2);
+    void Move(Integer CurIndex, Integer NewIndex);
+    TmkTreeNodeList* Expand();
+    void Pack();
+    virtual void Clear();
+
+    Integer GetCount() const { return FCount; }
+    void SetCount(Integer NewCount);
+    Integer GetCapacity() const { return FCapacity; }
+    void SetCapacity(Integer NewCapacity);
+
+    // Raises EListError with Msg formatted with Data.
+    [[noreturn]] static void Error(const char* Msg, Integer Data);
+
+    // Unchecked access for the tree's own loops, which stay inside 0..Count-1.
+    TmkTreeViewNode* operator[](Integer Index) const { return FList[Index]; }
+    TmkTreeViewNode* const* begin() const { return FList.get(); }
+    TmkTreeViewNode* const* end() const { return FList.get() + FCount; }
+
+protected:
+    virtual void Grow();
+
+private:
+    void CheckIndex(Integer Index) const;
+
+    std::unique_ptr<TmkTreeViewNode*[]> FList;
+    Integer FCount = 0;
+    Integer FCapacity = 0;
+};

@@ -1,0 +1,199 @@
+#pragma once
+// TmkTreeViewNode: one node of the tree, the twin of exactly one item of the native tree-view
+// control. The node keeps the hierarchy (Parent, children in display order), texts, user data,
+// images, colour, font and check mark; the native item keeps what is only display state
+// (highlight bits, focus, expansion bits, row height), which the node reads back on demand.
+//
+// A node lives exactly as long as its native item: deleting the node deletes the item and its
+// subtree, and the native deletion of an item frees its node. Nodes are made only by the node
+// collection, through the control's CreateNode.
+
+#include <mkTreeView/TreeNodeList.h>
+#include <mkTreeView/Types.h>
+
+#include <base/Geometry.h>
+#include <base/Persistent.h>
+#include <gfx/Color.h>
+#include <gfx/Font.h>
+#include <win/WinUser.h>
+
+#include <cstddef>
+#include <memory>
+
+struct TREEITEM__;
+using HTREEITEM = TREEITEM__*;
+
+class TmkTreeViewNode : public TPersistent {
+public:
+    explicit TmkTreeViewNode(TmkTreeViewNodes* AOwner);
+    ~TmkTreeViewNode() override;
+
+    // Frees the node (and with its native item, its subtree) unless it is being freed already.
+    void Delete();
+    // Deletes every child (the native control reports each deletion, which frees the nodes).
+    void DeleteChildren();
+
+    TmkTreeViewNodes* GetOwner() const { return FOwner; }
+    TCustommkTreeView* GetmkTreeView() const;
+    HWND GetHandle() const;
+    HTREEITEM GetItemId() const { return FItemId; }
+
+    // ---- Attributes ----
+    const String& GetText() const { return FText; }
+    void SetText(const String& S);
+    Pointer GetData() const { return FData; }
+    void SetData(Pointer Value);
+    Integer GetVarType() const { return FVarType; }
+    void SetVarType(Integer Value) { FVarType = Value; }
+    const String& GetVarName() const { return FVarName; }
+    void SetVarName(const String& Value) { FVarName = Value; }
+    const String& GetVarValue() const { return FVarValue; }
+    void SetVarValue(const String& Value) { FVarValue = Value; }
+    Integer GetImageIndex() const { return FImageIndex; }
+    void SetImageIndex(Integer Value);
+    Integer GetSelectedIndex() const { return FSelectedIndex; }
+    void SetSelectedIndex(Integer Value);
+    Integer GetOverlayIndex() const { return FOverlayIndex; }
+    void SetOverlayIndex(Integer Value);
+    Integer GetStateIndex() const { return FStateIndex; }
+    void SetStateIndex(Integer Value);
+    // The row height in rows, as the native item holds it; 0 without a native item.
+    Integer GetMultiHeight() const;
+    void SetMultiHeight(Integer Value);
+    bool IsInTree() const { return FInTree; }
+    bool IsDeleting() const { return FDeleting; }
+
+    // ---- Colour and font ----
+    TColor GetColor() const;
+    void SetColor(TColor Value);
+    bool GetParentColor() const { return FParentColor; }
+    void SetParentColor(bool Value);
+    // The node's own font, made on first use as a copy of the control's font. Changing it
+    // switches the node to its own font.
+    TFont* GetFont();
+    void SetFont(TFont* Value);
+    bool GetParentFont() const { return FParentFont; }
+    void SetParentFont(bool Value);
+
+    // ---- Expansion ----
+    bool DoCanExpand(bool Expand);
+    void DoExpand(bool Expand);
+    void ExpandItem(bool Expand, bool Recurse);
+    void Expand(bool Recurse) { ExpandItem(true, Recurse); }
+    void Collapse(bool Recurse) { ExpandItem(false, Recurse); }
+    bool GetExpanded() const { return FExpanded; }
+    void SetExpanded(bool Value);
+    bool GetExpandedOnce() const { return GetState(nsExpandedOnce); }
+    bool GetExpandedPartial() const { return GetState(nsExpandPartial); }
+    void SetExpandedPartial(bool Value);
+
+    // ---- Native state flags ----
+    bool GetState(TNodeState NodeState) const;
+    bool GetCut() const { return GetState(nsCut); }
+    void SetCut(bool Value);
+    bool GetFocused() const { return GetState(nsFocused); }
+    void SetFocused(bool Value);
+    bool GetDropTarget() const { return GetState(nsDropHilited); }
+    void SetDropTarget(bool Value);
+    bool GetChildren() const;
+    void SetChildren(bool Value);
+
+    // ---- Selection ----
+    bool GetSelected() const { return FSelectionPos >= 0; }
+    void SetSelected(bool Value);
+    TmkTreeViewNode* GetNextSelected() const;
+    TmkTreeViewNode* GetPrevSelected() const;
+
+    // ---- Check marks ----
+    TCheckState GetCheckState() const { return FCheckState; }
+    void SetCheckState(TCheckState Value);
+    // The type of the marks of this node's children.
+    TCheckType GetCheckType() const { return FCheckType; }
+    void SetCheckType(TCheckType Value);
+    bool GetEnabled() const { return FEnabled; }
+    void SetEnabled(bool Value);
+    // The user's click on the mark: the next state for the governing type.
+    void DoCheckClick();
+
+    // ---- Navigation ----
+    // Nil for a top-level node (whose parent is the collection's hidden root).
+    TmkTreeViewNode* GetParent() const;
+    Integer GetCount() const { return FChildList->GetCount(); }
+    TmkTreeViewNode* GetItem(Integer Index) const;
+    Integer IndexOf(const TmkTreeViewNode* Value) const;
+    Integer GetIndex() const;
+    TmkTreeViewNode* GetFirstChild() const;
+    TmkTreeViewNode* GetLastChild() const;
+    TmkTreeViewNode* GetNextSibling() const;
+    TmkTreeViewNode* GetPrevSibling() const;
+    TmkTreeViewNode* GetNextChild(const TmkTreeViewNode* Value) const;
+    TmkTreeViewNode* GetPrevChild(const TmkTreeViewNode* Value) const;
+    TmkTreeViewNode* GetNext() const;
+    TmkTreeViewNode* GetPrev() const;
+    TmkTreeViewNode* GetNextVisible() const;
+    TmkTreeViewNode* GetPrevVisible() const;
+    Integer GetAbsoluteIndex() const;
+    Integer GetLevel() const;
+    Integer GetChildrenCount() const;
+    bool HasAsParent(const TmkTreeViewNode* Value) const;
+    bool IsNodeVisible() const;
+    const TmkTreeNodeList& GetChildList() const { return *FChildList; }
+
+    // ---- Update locking and display ----
+    void BeginUpdate() { ++FUpdateCount; }
+    void EndUpdate();
+    bool IsUpdating() const;
+    void MakeVisible();
+    TRect DisplayRect(bool TextOnly) const;
+
+private:
+    friend class TmkTreeViewNodes;
+    friend class TCustommkTreeView;
+    friend class TmkSelectionList;
+
+    // The check type of this node's siblings: the parent's CheckType.
+    TCheckType GoverningType() const;
+    bool IsThreeState() const;
+    void SetCheckImage(Integer Index);
+    void RecalcCheckState();
+    void FontChanged(TObject* Sender);
+    void NewFont(bool Hooked);
+    void Repaint();
+    // Sets native state bits of the item; nothing without a native item.
+    void SetNativeState(unsigned State, unsigned StateMask) const;
+    // The position of this node in the collection's node cache, which must exist.
+    Integer CachePos() const;
+
+    TmkTreeViewNodes* FOwner;
+    String FText;
+    Integer FVarType = 0;
+    String FVarName;
+    String FVarValue;
+    Pointer FData = nullptr;
+    HTREEITEM FItemId = nullptr;
+    std::unique_ptr<TFont> FFont;
+    TmkTreeViewNode* FParent = nullptr;
+    bool FExpanded = false;
+    bool FParentColor = true;
+    bool FParentFont = true;
+    Integer FImageIndex = -1;
+    Integer FSelectedIndex = -1;
+    Integer FOverlayIndex = -1;
+    Integer FStateIndex = -1;
+    bool FDeleting = false;
+    TColor FColor = 0;
+    bool FInTree = false;
+    Integer FUpdateCount = 0;
+    std::unique_ptr<TmkTreeNodeList> FChildList = std::make_unique<TmkTreeNodeList>();
+    TCheckState FCheckState = mksUnchecked;
+    TCheckType FCheckType = mktNone;
+    bool FEnabled = true;
+
+    // Where the node was last seen in its parent's child list and in the collection's node
+    // cache. Each is trusted only after checking that the list holds this node there, so a
+    // stale value costs one renumbering and never gives a wrong answer.
+    mutable Integer FSiblingPos = 0;
+    mutable Integer FCachePos = -1;
+    // The node's slot in the selection list, -1 when it is not selected.
+    std::ptrdiff_t FSelectionPos = -1;
+};

@@ -1,0 +1,126 @@
+#pragma once
+// TmkTreeViewNodes: the control's Items, the one object through which nodes are made, added,
+// inserted, found, indexed and deleted. It owns a hidden Root (the parent of every top-level
+// node, never shown), the selection list, and a flat pre-order cache of all nodes that serves
+// absolute indexes and GetNext; the cache is built on demand and discarded on every structural
+// change.
+
+#include <mkTreeView/SelectionList.h>
+#include <mkTreeView/TreeNodeList.h>
+#include <mkTreeView/TreeViewNode.h>
+#include <mkTreeView/Types.h>
+
+#include <base/Persistent.h>
+
+#include <memory>
+#include <unordered_set>
+
+struct TVITEMA;
+
+class TmkTreeViewNodes : public TPersistent {
+public:
+    explicit TmkTreeViewNodes(TCustommkTreeView* AOwner);
+    ~TmkTreeViewNodes() override;
+
+    TCustommkTreeView* GetOwner() const { return FOwner; }
+    HWND GetHandle() const;
+    // The native item count; 0 while the control has no window (asking does not make one).
+    Integer GetCount() const;
+
+    // ---- Adding: each returns the new node ----
+    TmkTreeViewNode* Add(TmkTreeViewNode* Node, const String& S);
+    TmkTreeViewNode* AddObject(TmkTreeViewNode* Node, const String& S, Pointer Ptr);
+    TmkTreeViewNode* AddFirst(TmkTreeViewNode* Node, const String& S);
+    TmkTreeViewNode* AddObjectFirst(TmkTreeViewNode* Node, const String& S, Pointer Ptr);
+    TmkTreeViewNode* AddChild(TmkTreeViewNode* Node, const String& S);
+    TmkTreeViewNode* AddChildObject(TmkTreeViewNode* Node, const String& S, Pointer Ptr);
+    TmkTreeViewNode* AddChildFirst(TmkTreeViewNode* Node, const String& S);
+    TmkTreeViewNode* AddChildObjectFirst(TmkTreeViewNode* Node, const String& S, Pointer Ptr);
+    // Puts the new node right before Node; with no Node, appends a top-level node.
+    TmkTreeViewNode* Insert(TmkTreeViewNode* Node, const String& S);
+    TmkTreeViewNode* InsertObject(TmkTreeViewNode* Node, const String& S, Pointer Ptr);
+
+    // ---- Deleting ----
+    // Fires OnDeletion when the node's native item is gone already, then frees the node.
+    void Delete(TmkTreeViewNode* Node);
+    void DeleteSelected();
+    void Clear();
+    bool IsDeleting() const { return FDeleting; }
+
+    // ---- Finding and indexing ----
+    TmkTreeViewNode* GetFirstNode() const;
+    TmkTreeViewNode* GetNodeFromIndex(Integer Index) const;
+    TmkTreeViewNode* GetNode(HTREEITEM ItemId) const;
+    TmkTreeViewNode* Find(TFindOptions Options, const String& S, Pointer Data) const;
+    void FillCache() const;
+    virtual void InvalidateItemCache();
+    TmkTreeViewNode* GetRoot() const { return FRoot.get(); }
+
+    // ---- Updating and painting ----
+    void BeginUpdate();
+    void EndUpdate();
+    bool IsUpdating() const { return FUpdateCount > 0; }
+    void Repaint(TmkTreeViewNode* Node);
+
+    // ---- Check marks of the top level ----
+    TCheckType GetCheckType() const { return FCheckType; }
+    void SetCheckType(TCheckType Value);
+
+    // ---- Selection ----
+    void SelectNode(TmkTreeViewNode* Node, TSelectType SelectType);
+    void SelectNodes(TmkTreeViewNode* NodeFrom, TmkTreeViewNode* NodeTo, bool AddOnly);
+    void ToggleSelectionRange(TmkTreeViewNode* NodeFrom, TmkTreeViewNode* NodeTo);
+    void SelectAll();
+    TmkTreeViewNode* GetFirstSelected() const { return FSelectionList.First(); }
+    Integer GetSelectedCount() const { return FSelectionList.GetCount(); }
+    // List-only primitives: no native state, no events; nothing while the selection is locked.
+    void AddToSelection(TmkTreeViewNode* Node);
+    void RemoveFromSelection(TmkTreeViewNode* Node);
+    void LockSelection() { ++FSelectionLockCount; }
+    void UnlockSelection();
+    bool IsSelectionLocked() const { return FSelectionLockCount > 0; }
+    bool GetSelectionUpdating() const { return FSelectionUpdating; }
+    void SetSelectionUpdating(bool Value) { FSelectionUpdating = Value; }
+    Integer GetSelectLevel() const { return FSelectLevel; }
+    void SetSelectLevel(Integer Value) { FSelectLevel = Value; }
+    // Empties the selection list without touching the native state (for a window re-creation,
+    // where the nodes come back with their own selection).
+    void ClearSelectionList() { FSelectionList.Clear(); }
+    const TmkSelectionList& GetSelectionList() const { return FSelectionList; }
+
+protected:
+    // Building blocks of adding, also used when nodes are moved or read from a stream.
+    void CreateItem(TmkTreeViewNode* Node, TVITEMA& Item);
+    HTREEITEM AddItem(HTREEITEM ParentItem, HTREEITEM AfterItem, const TVITEMA& Item,
+                      TAddMode AddMode);
+    void AddedNode(TmkTreeViewNode* Parent);
+
+private:
+    friend class TmkTreeViewNode;
+    friend class TCustommkTreeView;
+
+    TmkTreeViewNode* InternalAddObject(TmkTreeViewNode* Parent, const String& S, Pointer Ptr,
+                                       TAddMode AddMode);
+    // The steps shared by adding and inserting once the node object exists; frees the node when
+    // any of them raises.
+    void LinkNewNode(TmkTreeViewNode* Node, TmkTreeViewNode* Parent, HTREEITEM AfterItem,
+                     TAddMode AddMode, Integer ListIndex, const String& S, Pointer Ptr);
+    void SetUpdateState(bool Updating);
+    // Told by every node as it is destroyed.
+    void NodeDestroyed(const TmkTreeViewNode* Node);
+
+    TCustommkTreeView* FOwner;
+    Integer FUpdateCount = 0;
+    bool FSelectionUpdating = false;
+    bool FDeleting = false;
+    std::unique_ptr<TmkTreeViewNode> FRoot;
+    mutable std::unique_ptr<TmkTreeNodeList> FNodeCache;
+    TmkSelectionList FSelectionList;
+    Integer FSelectionLockCount = 0;
+    TCheckType FCheckType = mktNone;
+    Integer FSelectLevel = -1;
+    // Counts structural changes, so that a walk can tell whether the tree changed under it.
+    Integer FStructureGeneration = 0;
+    // While DeleteSelected runs: the nodes of its copy that have not been destroyed yet.
+    std::unordered_set<const TmkTreeViewNode*>* FDeleteWatch = nullptr;
+};

@@ -1,0 +1,134 @@
+#pragma once
+// The enumerations, sets, event types and the exception class of the tree component. Events
+// are std::function members of the control; Sender is the control (the node collection for
+// OnDeletion), and var parameters are references.
+
+#include <base/Exceptions.h>
+#include <base/Object.h>
+#include <base/Set.h>
+#include <base/Types.h>
+
+#include <functional>
+
+class TmkTreeViewNode;
+class TmkTreeViewNodes;
+class TCustommkTreeView;
+
+// The error the tree raises for its own faults (an index beyond a node's children, ...).
+MK_DECLARE_EXCEPTION(EmkTreeViewError, Exception);
+
+// States a caller can ask a node about and that the drawing events report.
+enum TNodeState : Byte {
+    nsChecked,
+    nsCut,
+    nsDisabled,
+    nsDropHilited,
+    nsExpanded,
+    nsExpandedOnce,
+    nsExpandPartial,
+    nsFocused,
+    nsGrayed,
+    nsHot,
+    nsIndeterminate,
+    nsMarked,
+    nsSelected,
+};
+using TNodeStates = TSet<TNodeState, nsSelected>;
+
+// The kind of mark a sibling group shows. A node's CheckType governs its children; values above
+// mktTimeButton may be stored and then govern nothing.
+enum TCheckType : Byte {
+    mktNone,
+    mktCheckBox,
+    mktCheckBoxGrayed,
+    mktRadioButton,
+    mktTextButton,
+    mktNumberButton,
+    mktDateButton,
+    mktTimeButton,
+};
+
+enum TCheckState : Byte {
+    mksUnchecked,
+    mksChecked,
+    mksGrayed,
+    mksCheckedGrayed,
+    mksTextButton,
+    mksNumberButton,
+    mksDateButton,
+    mksTimeButton,
+};
+
+// Where a new node goes among its siblings.
+enum TAddMode : Byte { taAddFirst, taAdd, taInsert };
+// The target position of a moved node.
+enum TNodeAttachMode : Byte { naAdd, naAddFirst, naAddChild, naAddChildFirst, naInsert };
+
+enum TFindOption : Byte { mkfoText, mkfoData };
+using TFindOptions = TSet<TFindOption, mkfoData>;
+
+enum TSelectType : Byte { stSet, stReset, stToggle };
+enum TSortType : Byte { stNone, stData, stText, stBoth };
+
+enum TTreeOption : Byte {
+    moAutoExpand,
+    moAutoEraseBackground,
+    moAutoScroll,
+    moCheckSupport,
+    moHideSelection,
+    moHotTrack,
+    moLevelSelection,
+    moMultiSelect,
+    moNoScroll,
+    moReadOnly,
+    moRightClickSelect,
+    moRowSelect,
+    moShowButtons,
+    moShowLines,
+    moShowRoot,
+    moToolTips,
+    moVerifyData,
+};
+using TTreeOptions = TSet<TTreeOption, moVerifyData>;
+
+// The check image indexes of the mark strip; 0 shows no state image.
+namespace mkCheckImage {
+constexpr Integer None = 0;
+constexpr Integer BoxOff = 1;
+constexpr Integer BoxOn = 2;
+constexpr Integer BoxOffDisabled = 3;
+// A checked disabled box, and also the partly checked box.
+constexpr Integer BoxOnDisabled = 4;
+constexpr Integer RadioOff = 5;
+constexpr Integer RadioOn = 6;
+constexpr Integer RadioOffDisabled = 7;
+constexpr Integer RadioOnDisabled = 8;
+constexpr Integer TextButton = 9;
+constexpr Integer NumberButton = 10;
+constexpr Integer DateButton = 11;
+constexpr Integer TimeButton = 12;
+// The padlock: the disabled form of any push button.
+constexpr Integer Locked = 13;
+} // namespace mkCheckImage
+
+// A node class, as OnCreateNode may substitute it: a routine that makes a node of that class
+// for a collection. mkNodeClass<T> is the class T.
+using TmkTreeViewNodeClass = TmkTreeViewNode* (*)(TmkTreeViewNodes* Owner);
+template <typename T> TmkTreeViewNode* mkNodeClass(TmkTreeViewNodes* Owner) {
+    return new T(Owner);
+}
+
+using TTVChangingEvent =
+    std::function<void(TObject* Sender, TmkTreeViewNode* Node, bool& AllowChange)>;
+using TTVChangedEvent = std::function<void(TObject* Sender, TmkTreeViewNode* Node)>;
+using TTVCheckingEvent =
+    std::function<void(TObject* Sender, TmkTreeViewNode* Node, bool& CanCheck)>;
+using TTVCheckedEvent = std::function<void(TObject* Sender, TmkTreeViewNode* Node)>;
+using TTVExpandingEvent =
+    std::function<void(TObject* Sender, TmkTreeViewNode* Node, bool& AllowExpansion)>;
+using TTVCollapsingEvent =
+    std::function<void(TObject* Sender, TmkTreeViewNode* Node, bool& AllowCollapse)>;
+using TTVExpandedEvent = std::function<void(TObject* Sender, TmkTreeViewNode* Node)>;
+using TTVCreateNodeEvent = std::function<void(TObject* Sender, TmkTreeViewNodeClass& NodeClass)>;
+using TTVAutoExpandingEvent =
+    std::function<void(TObject* Sender, TmkTreeViewNode* Node, bool& AutoCollapse)>;

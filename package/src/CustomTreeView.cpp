@@ -1,0 +1,332 @@
+#include <mkTreeView/CustomTreeView.h>
+
+#include <comctl/TreeView.h>
+
+namespace {
+
+constexpr Integer DefaultWidth = 121;
+constexpr Integer DefaultHeight = 97;
+
+// Options whose window styles are fixed when the window is made.
+const TTreeOptions RecreatingOptions{moHotTrack, moNoScroll, moReadOnly, moRowSelect, moToolTips};
+
+} // namespace
+
+TCustommkTreeView::TCustommkTreeView(TComponent* AOwner) : TWinControl(AOwner) {
+    TControlStyle style = GetControlStyle();
+    style.Include(csCaptureMouse).Include(csDisplayDragImage).Include(csReflector);
+    SetControlStyle(style);
+    SetBounds(GetLeft(), GetTop(), DefaultWidth, DefaultHeight);
+    SetTabStop(true);
+    SetParentColor(false);
+    FItems = std::make_unique<TmkTreeViewNodes>(this);
+    FChangeTimer = new TTimer(this);
+    FChangeTimer->SetEnabled(false);
+    FChangeTimer->SetInterval(0);
+    FChangeTimer->OnTimer = [this](TObject* Sender) { OnChangeTimer(Sender); };
+}
+
+// The window goes while this class is still whole, so that the native deletions it reports
+// reach this class's handler and free every node (without OnDeletion); the collection goes
+// last.
+TCustommkTreeView::~TCustommkTreeView() {
+    delete FChangeTimer;
+    FChangeTimer = nullptr;
+    if (HandleAllocated())
+        DestroyHandle();
+    FItems.reset();
+}
+
+TmkTreeViewNode* TCustommkTreeView::CreateNode() {
+    TmkTreeViewNodeClass nodeClass = &mkNodeClass<TmkTreeViewNode>;
+    if (OnCreateNode)
+        OnCreateNode(this, nodeClass);
+    return nodeClass(FItems.get());
+}
+
+// ---- Change notification ----
+
+void TCustommkTreeView::DoChange(TmkTreeViewNode* Node) {
+    if (FChangeTimer->GetInterval() > 0) {
+        FChangeTimer->SetEnabled(false);
+        FChangeTimer->SetTag(reinterpret_cast<NativeInt>(Node));
+        FChangeTimer->SetEnabled(true);
+    } else {
+        Change(Node);
+    }
+}
+
+void TCustommkTreeView::OnChangeTimer(TObject*) {
+    FChangeTimer->SetEnabled(false);
+    Change(reinterpret_cast<TmkTreeViewNode*>(FChangeTimer->GetTag()));
+}
+
+void TCustommkTreeView::SetChangeDelay(Integer Value) {
+    FChangeTimer->SetInterval(static_cast<Cardinal>(Value < 0 ? 0 : Value));
+}
+
+// ---- Event methods ----
+
+bool TCustommkTreeView::CanCheck(TmkTreeViewNode* Node) {
+    bool result = true;
+    if (OnChecking)
+        OnChecking(this, Node, result);
+    return result;
+}
+
+bool TCustommkTreeView::CanChange(TmkTreeViewNode* Node) {
+    bool result = true;
+    if (OnChanging)
+        OnChanging(this, Node, result);
+    return result;
+}
+
+bool TCustommkTreeView::CanCollapse(TmkTreeViewNode* Node) {
+    bool result = true;
+    if (OnCollapsing)
+        OnCollapsing(this, Node, result);
+    return result;
+}
+
+bool TCustommkTreeView::CanExpand(TmkTreeViewNode* Node) {
+    bool result = true;
+    if (OnExpanding)
+        OnExpanding(this, Node, result);
+    return result;
+}
+
+void TCustommkTreeView::Change(TmkTreeViewNode* Node) {
+    if (OnChange)
+        OnChange(this, Node);
+}
+
+void TCustommkTreeView::Check(TmkTreeViewNode* Node) {
+    if (OnChecked)
+        OnChecked(this, Node);
+}
+
+void TCustommkTreeView::Collapse(TmkTreeViewNode* Node) {
+    if (OnCollapsed)
+        OnCollapsed(this, Node);
+}
+
+void TCustommkTreeView::Expand(TmkTreeViewNode* Node) {
+    if (OnExpanded)
+        OnExpanded(this, Node);
+}
+
+void TCustommkTreeView::GetImageIndex(TmkTreeViewNode* Node) {
+    if (OnGetImageIndex)
+        OnGetImageIndex(this, Node);
+}
+
+void TCustommkTreeView::GetSelectedIndex(TmkTreeViewNode* Node) {
+    if (OnGetSelectedIndex)
+        OnGetSelectedIndex(this, Node);
+}
+
+void TCustommkTreeView::SetCheckImage(TmkTreeViewNode* Node, Integer Index) {
+    if (FOptions.Contains(moCheckSupport))
+        Node->SetStateIndex(Index);
+}
+
+// ---- Options ----
+
+void TCustommkTreeView::SetStyle(Integer Value, bool UseStyle) {
+    if (!HandleAllocated())
+        return;
+    LONG_PTR style = GetWindowLongPtr(GetHandle(), GWL_STYLE);
+    if (UseStyle)
+        style |= Value;
+    else
+        style &= ~static_cast<LONG_PTR>(Value);
+    SetWindowLongPtr(GetHandle(), GWL_STYLE, style);
+}
+
+void TCustommkTreeView::SetOptions(TTreeOptions Value) {
+    if (Value.Contains(moRowSelect))
+        Value.Exclude(moShowLines);
+    const TTreeOptions added = Value - FOptions;
+    const TTreeOptions removed = FOptions - Value;
+    if (added.Contains(moHideSelection))
+        SetStyle(TVS_SHOWSELALWAYS, false);
+    if (added.Contains(moShowLines))
+        SetStyle(TVS_HASLINES, true);
+    if (added.Contains(moShowRoot))
+        SetStyle(TVS_LINESATROOT, true);
+    if (added.Contains(moShowButtons))
+        SetStyle(TVS_HASBUTTONS, true);
+    if (added.Contains(moAutoExpand))
+        SetStyle(TVS_SINGLEEXPAND, true);
+    if (removed.Contains(moHideSelection))
+        SetStyle(TVS_SHOWSELALWAYS, true);
+    if (removed.Contains(moShowLines))
+        SetStyle(TVS_HASLINES, false);
+    if (removed.Contains(moShowRoot))
+        SetStyle(TVS_LINESATROOT, false);
+    if (removed.Contains(moShowButtons))
+        SetStyle(TVS_HASBUTTONS, false);
+    if (removed.Contains(moAutoExpand))
+        SetStyle(TVS_SINGLEEXPAND, false);
+    if (removed.Contains(moMultiSelect))
+        ClearSelection();
+    FOptions = Value;
+    // These options are meant to re-create the window. Until the nodes can travel across a
+    // re-creation, their styles are changed in place, which keeps every node.
+    if (!((added + removed) * RecreatingOptions).empty()) {
+        SetStyle(TVS_TRACKSELECT, FOptions.Contains(moHotTrack));
+        SetStyle(TVS_NOSCROLL, FOptions.Contains(moNoScroll));
+        SetStyle(TVS_FULLROWSELECT, FOptions.Contains(moRowSelect));
+        SetStyle(TVS_NOTOOLTIPS, !FOptions.Contains(moToolTips));
+    }
+}
+
+// ---- Selection ----
+
+void TCustommkTreeView::ClearSelection() {
+    if (FItems->GetSelectedCount() == 0)
+        return;
+    FItems->LockSelection();
+    FItems->SetSelectionUpdating(true);
+    // Whatever a handler raises, the list ends empty, the flags are restored and the lock is
+    // released.
+    const auto finish = [this] {
+        FItems->ClearSelectionList();
+        FItems->SetSelectionUpdating(false);
+    };
+    try {
+        for (TmkTreeViewNode* node = FItems->GetFirstSelected(); node != nullptr;) {
+            TmkTreeViewNode* next = node->GetNextSelected();
+            FItems->SelectNode(node, stReset);
+            node = next;
+        }
+    } catch (...) {
+        finish();
+        FItems->UnlockSelection();
+        throw;
+    }
+    finish();
+    try {
+        if (GetChangeDelay() > 0)
+            DoChange(nullptr);
+        else
+            Change(nullptr);
+    } catch (...) {
+        FItems->UnlockSelection();
+        throw;
+    }
+    FItems->UnlockSelection();
+}
+
+TmkTreeViewNode* TCustommkTreeView::GetSelection() {
+    if (!HandleAllocated())
+        return nullptr;
+    return FItems->GetNode(TreeView_GetNextItem(GetHandle(), nullptr, TVGN_CARET));
+}
+
+void TCustommkTreeView::SetSelection(TmkTreeViewNode* Value) {
+    TreeView_Select(GetHandle(), Value != nullptr ? Value->GetItemId() : nullptr, TVGN_CARET);
+}
+
+TmkTreeViewNode* TCustommkTreeView::GetTopItem() {
+    if (!HandleAllocated())
+        return nullptr;
+    return FItems->GetNode(TreeView_GetNextItem(GetHandle(), nullptr, TVGN_FIRSTVISIBLE));
+}
+
+TmkTreeViewNode* TCustommkTreeView::GetDropTarget() {
+    if (!HandleAllocated())
+        return nullptr;
+    return FItems->GetNode(TreeView_GetNextItem(GetHandle(), nullptr, TVGN_DROPHILITE));
+}
+
+void TCustommkTreeView::SetDropTarget(TmkTreeViewNode* Value) {
+    if (!HandleAllocated())
+        return;
+    if (Value != nullptr)
+        Value->SetDropTarget(true);
+    else
+        TreeView_Select(GetHandle(), nullptr, TVGN_DROPHILITE);
+}
+
+void TCustommkTreeView::FullExpand() {
+    TmkTreeViewNode* root = FItems->GetRoot();
+    for (Integer i = 0; i < root->GetCount(); ++i)
+        root->GetChildList()[i]->Expand(true);
+}
+
+void TCustommkTreeView::FullCollapse() {
+    TmkTreeViewNode* root = FItems->GetRoot();
+    for (Integer i = 0; i < root->GetCount(); ++i)
+        root->GetChildList()[i]->Collapse(true);
+}
+
+TmkTreeViewNode* TCustommkTreeView::GetNodeFromItem(const TVITEMA& Item) const {
+    if ((Item.mask & TVIF_PARAM) != 0)
+        return reinterpret_cast<TmkTreeViewNode*>(Item.lParam);
+    return FItems->GetNode(Item.hItem);
+}
+
+// ---- Window ----
+
+void TCustommkTreeView::CreateParams(TCreateParams& Params) {
+    InitCommonControl(ICC_TREEVIEW_CLASSES);
+    TWinControl::CreateParams(Params);
+    CreateSubClass(Params, WC_TREEVIEW);
+    const struct {
+        bool When;
+        DWORD Style;
+    } styles[] = {
+        {FOptions.Contains(moShowLines), TVS_HASLINES},
+        {FOptions.Contains(moShowRoot), TVS_LINESATROOT},
+        {FOptions.Contains(moShowButtons), TVS_HASBUTTONS},
+        {true, TVS_EDITLABELS},
+        {!FOptions.Contains(moHideSelection), TVS_SHOWSELALWAYS},
+        {GetDragMode() == dmManual, TVS_DISABLEDRAGDROP},
+        {FOptions.Contains(moHotTrack), TVS_TRACKSELECT},
+        {!FOptions.Contains(moToolTips), TVS_NOTOOLTIPS},
+        {FOptions.Contains(moAutoExpand), TVS_SINGLEEXPAND},
+        {FOptions.Contains(moNoScroll), TVS_NOSCROLL},
+        {FOptions.Contains(moRowSelect), TVS_FULLROWSELECT},
+        {true, WS_CLIPCHILDREN},
+        {true, WS_BORDER},
+    };
+    for (const auto& s : styles)
+        if (s.When)
+            Params.Style |= s.Style;
+    if (GetCtl3D())
+        Params.ExStyle |= WS_EX_CLIENTEDGE;
+    Params.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
+}
+
+void TCustommkTreeView::CreateWnd() {
+    FWindowDestroying = false;
+    TWinControl::CreateWnd();
+    SendMessage(GetHandle(), TVM_SETUNICODEFORMAT, FALSE, 0);
+}
+
+void TCustommkTreeView::DestroyWnd() {
+    FWindowDestroying = true;
+    TWinControl::DestroyWnd();
+}
+
+void TCustommkTreeView::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case CN_NOTIFY:
+        CNNotify(Message);
+        return;
+    case WM_DESTROY:
+        WMDestroy(Message);
+        return;
+    default:
+        TWinControl::Dispatch(Message);
+    }
+}
+
+// The window also goes when its parent's window is destroyed, without DestroyWnd; its nodes
+// then go without OnDeletion as well.
+void TCustommkTreeView::WMDestroy(TMessage& Message) {
+    FullCollapse();
+    FWindowDestroying = true;
+    TWinControl::Dispatch(Message);
+}

@@ -1,0 +1,149 @@
+// The notification dispatcher: the native control's reports, reflected back to the control as
+// CN_NOTIFY, turned into model operations and events.
+
+#include <mkTreeView/CustomTreeView.h>
+
+#include <comctl/TreeView.h>
+
+#include <algorithm>
+#include <cstring>
+
+void TCustommkTreeView::CNNotify(TMessage& Message) {
+    Message.Result = 0;
+    auto* header = reinterpret_cast<NMHDR*>(Message.LParam);
+    auto* info = reinterpret_cast<NMTREEVIEW*>(Message.LParam);
+    switch (header->code) {
+    case TVN_SELCHANGING:
+        if (!CanChange(GetNodeFromItem(info->itemNew)))
+            Message.Result = 1;
+        break;
+    case TVN_SELCHANGED:
+        NotifySelChanged(*info);
+        break;
+    case TVN_GETDISPINFO:
+        NotifyGetDispInfo(*reinterpret_cast<NMTVDISPINFO*>(Message.LParam));
+        break;
+    case TVN_SETDISPINFO: {
+        const TVITEMA& item = reinterpret_cast<NMTVDISPINFO*>(Message.LParam)->item;
+        TmkTreeViewNode* node = GetNodeFromItem(item);
+        if (node != nullptr && (item.mask & TVIF_TEXT) != 0 && item.pszText != nullptr &&
+            item.pszText != LPSTR_TEXTCALLBACK)
+            node->SetText(item.pszText);
+        break;
+    }
+    case TVN_ITEMEXPANDING:
+        Message.Result = NotifyItemExpanding(*info);
+        break;
+    case TVN_ITEMEXPANDED:
+        NotifyItemExpanded(*info);
+        break;
+    case TVN_DELETEITEM:
+        NotifyDeleteItem(*info);
+        break;
+    case TVN_SINGLEEXPAND: {
+        bool autoCollapse = true;
+        if (OnAutoExpanded)
+            OnAutoExpanded(this, GetNodeFromItem(info->itemNew), autoCollapse);
+        Message.Result = autoCollapse ? TVNRET_DEFAULT : TVNRET_SKIPOLD;
+        break;
+    }
+    case NM_SETFOCUS:
+        Invalidate();
+        if (FAnchorNode == nullptr)
+            FAnchorNode = GetSelection();
+        break;
+    case NM_KILLFOCUS:
+        Invalidate();
+        break;
+    default:
+        break;
+    }
+}
+
+// A caret change moves the caret's entry in the selection list: out with the old caret node,
+// in with the new one, whose level becomes the selection level unless a bulk change runs.
+void TCustommkTreeView::NotifySelChanged(const NMTREEVIEW& Info) {
+    if (TmkTreeViewNode* old = GetNodeFromItem(Info.itemOld))
+        FItems->RemoveFromSelection(old);
+    TmkTreeViewNode* node = GetNodeFromItem(Info.itemNew);
+    if (node != nullptr) {
+        FItems->AddToSelection(node);
+        if (!FItems->GetSelectionUpdating())
+            FItems->SetSelectLevel(node->GetLevel());
+    }
+    DoChange(node);
+}
+
+void TCustommkTreeView::NotifyGetDispInfo(NMTVDISPINFO& Info) {
+    TVITEMA& item = Info.item;
+    TmkTreeViewNode* node = GetNodeFromItem(item);
+    if (node == nullptr)
+        return;
+    if ((item.mask & TVIF_TEXT) != 0 && item.pszText != nullptr && item.cchTextMax > 0) {
+        const String& text = node->GetText();
+        const std::size_t length =
+            std::min(text.size(), static_cast<std::size_t>(item.cchTextMax - 1));
+        std::memcpy(item.pszText, text.data(), length);
+        item.pszText[length] = '\0';
+    }
+    if ((item.mask & TVIF_IMAGE) != 0) {
+        GetImageIndex(node);
+        item.iImage = node->GetImageIndex();
+    }
+    if ((item.mask & TVIF_SELECTEDIMAGE) != 0) {
+        GetSelectedIndex(node);
+        item.iSelectedImage = node->GetSelectedIndex();
+    }
+}
+
+LRESULT TCustommkTreeView::NotifyItemExpanding(const NMTREEVIEW& Info) {
+    if (FSuppressExpandNotify)
+        return 0;
+    TmkTreeViewNode* node = GetNodeFromItem(Info.itemNew);
+    switch (Info.action & TVE_ACTIONMASK) {
+    case TVE_EXPAND:
+        return CanExpand(node) ? 0 : 1;
+    case TVE_COLLAPSE:
+        return CanCollapse(node) ? 0 : 1;
+    default:
+        return 0;
+    }
+}
+
+void TCustommkTreeView::NotifyItemExpanded(const NMTREEVIEW& Info) {
+    if (FSuppressExpandNotify)
+        return;
+    TmkTreeViewNode* node = GetNodeFromItem(Info.itemNew);
+    switch (Info.action & TVE_ACTIONMASK) {
+    case TVE_EXPAND:
+        if (node != nullptr)
+            node->FExpanded = true;
+        Expand(node);
+        break;
+    case TVE_COLLAPSE:
+        if (node != nullptr)
+            node->FExpanded = false;
+        Collapse(node);
+        break;
+    default:
+        break;
+    }
+}
+
+// Every native item that goes takes its node along: through the collection (which reports
+// OnDeletion) normally, directly while the window itself is being destroyed.
+void TCustommkTreeView::NotifyDeleteItem(const NMTREEVIEW& Info) {
+    TmkTreeViewNode* node = GetNodeFromItem(Info.itemOld);
+    if (node == nullptr)
+        return;
+    node->FItemId = nullptr;
+    if (FChangeTimer != nullptr)
+        FChangeTimer->SetEnabled(false);
+    if (FWindowDestroying) {
+        if (!node->IsDeleting())
+            delete node;
+    } else {
+        FItems->Delete(node);
+    }
+    FItems->InvalidateItemCache();
+}

@@ -1,0 +1,371 @@
+#include <mkTreeView/TreeViewNode.h>
+
+#include <mkTreeView/CustomTreeView.h>
+#include <mkTreeView/TreeViewNodes.h>
+
+#include <base/Consts.h>
+#include <comctl/TreeView.h>
+
+TmkTreeViewNode::TmkTreeViewNode(TmkTreeViewNodes* AOwner) : FOwner(AOwner) {}
+
+// Destruction follows a fixed order: the node leaves the selection and its parent's list first,
+// so that the native deletion below, which reports every item of the subtree and frees their
+// nodes re-entrantly, never meets this node in a list.
+TmkTreeViewNode::~TmkTreeViewNode() {
+    FDeleting = true;
+    FOwner->FSelectionList.Remove(this);
+    TCustommkTreeView* tree = GetmkTreeView();
+    if (tree != nullptr && tree->GetAnchorNode() == this)
+        tree->SetAnchorNode(nullptr);
+    if (FParent != nullptr && !FParent->FDeleting) {
+        const Integer index = GetIndex();
+        if (index >= 0)
+            FParent->FChildList->Delete(index);
+        if (FParent->GetCount() == 0) {
+            FParent->SetExpanded(false);
+            FParent->SetChildren(false);
+        }
+    }
+    // A cache that still lists this node must not hand it out once it is gone.
+    FOwner->NodeDestroyed(this);
+    if (FItemId != nullptr) {
+        const HWND handle = GetHandle();
+        TreeView_DeleteItem(handle, FItemId);
+    }
+    FData = nullptr;
+}
+
+void TmkTreeViewNode::Delete() {
+    if (!FDeleting)
+        delete this;
+}
+
+void TmkTreeViewNode::DeleteChildren() {
+    if (GetCount() > 0 && FItemId != nullptr)
+        TreeView_Expand(GetHandle(), FItemId, TVE_COLLAPSE | TVE_COLLAPSERESET);
+    SetChildren(false);
+    FChildList->Clear();
+}
+
+TCustommkTreeView* TmkTreeViewNode::GetmkTreeView() const {
+    return FOwner->GetOwner();
+}
+
+HWND TmkTreeViewNode::GetHandle() const {
+    return GetmkTreeView()->GetHandle();
+}
+
+// ---- Attributes ----
+
+void TmkTreeViewNode::SetText(const String& S) {
+    FText = S;
+    if (FItemId == nullptr)
+        return;
+    TVITEMEX item;
+    item.mask = TVIF_TEXT;
+    item.hItem = FItemId;
+    item.pszText = LPSTR_TEXTCALLBACK;
+    TreeView_SetItem(GetHandle(), &item);
+}
+
+void TmkTreeViewNode::SetData(Pointer Value) {
+    FData = Value;
+}
+
+void TmkTreeViewNode::SetImageIndex(Integer Value) {
+    FImageIndex = Value;
+    if (FItemId == nullptr)
+        return;
+    TVITEMEX item;
+    item.mask = TVIF_IMAGE;
+    item.hItem = FItemId;
+    item.iImage = I_IMAGECALLBACK;
+    TreeView_SetItem(GetHandle(), &item);
+}
+
+void TmkTreeViewNode::SetSelectedIndex(Integer Value) {
+    FSelectedIndex = Value;
+    if (FItemId == nullptr)
+        return;
+    TVITEMEX item;
+    item.mask = TVIF_SELECTEDIMAGE;
+    item.hItem = FItemId;
+    item.iSelectedImage = I_IMAGECALLBACK;
+    TreeView_SetItem(GetHandle(), &item);
+}
+
+void TmkTreeViewNode::SetOverlayIndex(Integer Value) {
+    FOverlayIndex = Value;
+    SetNativeState(INDEXTOOVERLAYMASK(static_cast<UINT>(Value + 1)), TVIS_OVERLAYMASK);
+}
+
+void TmkTreeViewNode::SetStateIndex(Integer Value) {
+    FStateIndex = Value;
+    const UINT image = Value == -1 ? 0 : static_cast<UINT>(Value);
+    SetNativeState(INDEXTOSTATEIMAGEMASK(image), TVIS_STATEIMAGEMASK);
+}
+
+void TmkTreeViewNode::SetNativeState(unsigned State, unsigned StateMask) const {
+    if (FItemId == nullptr)
+        return;
+    TVITEMEX item;
+    item.mask = TVIF_STATE;
+    item.hItem = FItemId;
+    item.state = State & StateMask;
+    item.stateMask = StateMask;
+    TreeView_SetItem(GetHandle(), &item);
+}
+
+Integer TmkTreeViewNode::GetMultiHeight() const {
+    if (FItemId == nullptr)
+        return 0;
+    TVITEMEX item;
+    item.mask = TVIF_HANDLE | TVIF_INTEGRAL;
+    item.hItem = FItemId;
+    if (!TreeView_GetItem(GetHandle(), &item))
+        return 0;
+    return item.iIntegral;
+}
+
+void TmkTreeViewNode::SetMultiHeight(Integer Value) {
+    if (FItemId == nullptr)
+        return;
+    TVITEMEX item;
+    item.mask = TVIF_HANDLE | TVIF_INTEGRAL;
+    item.hItem = FItemId;
+    item.iIntegral = Value;
+    TreeView_SetItem(GetHandle(), &item);
+    GetmkTreeView()->Invalidate();
+}
+
+// ---- Colour and font ----
+
+TColor TmkTreeViewNode::GetColor() const {
+    return FParentColor ? GetmkTreeView()->GetColor() : FColor;
+}
+
+void TmkTreeViewNode::SetColor(TColor Value) {
+    if (Value == FColor)
+        return;
+    FColor = Value;
+    FParentColor = false;
+    if (!IsUpdating())
+        Repaint();
+}
+
+void TmkTreeViewNode::SetParentColor(bool Value) {
+    if (Value == FParentColor)
+        return;
+    FParentColor = Value;
+    if (!IsUpdating())
+        Repaint();
+}
+
+void TmkTreeViewNode::NewFont(bool Hooked) {
+    auto font = std::make_unique<TFont>();
+    font->Assign(GetmkTreeView()->GetFont());
+    if (Hooked)
+        font->OnChange = [this](TObject* Sender) { FontChanged(Sender); };
+    FFont = std::move(font);
+}
+
+TFont* TmkTreeViewNode::GetFont() {
+    if (FFont == nullptr)
+        NewFont(true);
+    return FFont.get();
+}
+
+void TmkTreeViewNode::SetFont(TFont* Value) {
+    FParentFont = false;
+    if (FFont == nullptr)
+        NewFont(true);
+    FFont->Assign(Value);
+}
+
+void TmkTreeViewNode::SetParentFont(bool Value) {
+    if (Value == FParentFont)
+        return;
+    FParentFont = Value;
+    if (Value)
+        FFont.reset();
+    else
+        NewFont(false);
+    if (!IsUpdating())
+        Repaint();
+}
+
+void TmkTreeViewNode::FontChanged(TObject*) {
+    FParentFont = false;
+    Repaint();
+}
+
+void TmkTreeViewNode::Repaint() {
+    FOwner->Repaint(this);
+}
+
+// ---- Expansion ----
+
+bool TmkTreeViewNode::DoCanExpand(bool Expand) {
+    if (!GetChildren())
+        return false;
+    TCustommkTreeView* tree = GetmkTreeView();
+    return Expand ? tree->CanExpand(this) : tree->CanCollapse(this);
+}
+
+void TmkTreeViewNode::DoExpand(bool Expand) {
+    if (!GetChildren())
+        return;
+    TCustommkTreeView* tree = GetmkTreeView();
+    if (Expand)
+        tree->Expand(this);
+    else
+        tree->Collapse(this);
+}
+
+// The node fires its own events and then asks the native control to follow; the control
+// ignores the notifications that this request causes, so nothing is reported twice.
+void TmkTreeViewNode::ExpandItem(bool Expand, bool Recurse) {
+    TCustommkTreeView* tree = GetmkTreeView();
+    tree->SetSuppressExpandNotify(true);
+    try {
+        UINT code = 0;
+        if (Expand && DoCanExpand(true)) {
+            code = TVE_EXPAND;
+            DoExpand(true);
+            FExpanded = true;
+        } else if (!Expand && DoCanExpand(false)) {
+            code = TVE_COLLAPSE;
+            DoExpand(false);
+            FExpanded = false;
+        }
+        if (FItemId != nullptr)
+            TreeView_Expand(GetHandle(), FItemId, code);
+    } catch (...) {
+        tree->SetSuppressExpandNotify(false);
+        throw;
+    }
+    tree->SetSuppressExpandNotify(false);
+    if (Recurse)
+        for (Integer i = 0; i < GetCount(); ++i)
+            (*FChildList)[i]->ExpandItem(Expand, true);
+}
+
+void TmkTreeViewNode::SetExpanded(bool Value) {
+    if (Value)
+        Expand(false);
+    else
+        Collapse(false);
+}
+
+void TmkTreeViewNode::SetExpandedPartial(bool Value) {
+    SetNativeState(Value ? TVIS_EXPANDPARTIAL : 0, TVIS_EXPANDPARTIAL);
+}
+
+// ---- Native state flags ----
+
+bool TmkTreeViewNode::GetState(TNodeState NodeState) const {
+    if (FItemId == nullptr)
+        return false;
+    TVITEMEX item;
+    item.mask = TVIF_HANDLE | TVIF_STATE;
+    item.hItem = FItemId;
+    item.stateMask = 0xFFFF;
+    if (!TreeView_GetItem(GetHandle(), &item))
+        return false;
+    switch (NodeState) {
+    case nsCut:
+        return (item.state & TVIS_CUT) != 0;
+    case nsDropHilited:
+        return (item.state & TVIS_DROPHILITED) != 0;
+    case nsExpanded:
+        return (item.state & TVIS_EXPANDED) != 0;
+    case nsExpandedOnce:
+        return (item.state & TVIS_EXPANDEDONCE) != 0;
+    case nsExpandPartial:
+        return (item.state & TVIS_EXPANDPARTIAL) != 0;
+    case nsFocused:
+        return (item.state & TVIS_FOCUSED) != 0;
+    case nsSelected:
+        return (item.state & TVIS_SELECTED) != 0;
+    default:
+        return false;
+    }
+}
+
+void TmkTreeViewNode::SetCut(bool Value) {
+    SetNativeState(Value ? TVIS_CUT : 0, TVIS_CUT);
+}
+
+void TmkTreeViewNode::SetFocused(bool Value) {
+    SetNativeState(Value ? TVIS_FOCUSED : 0, TVIS_FOCUSED);
+}
+
+void TmkTreeViewNode::SetDropTarget(bool Value) {
+    if (FItemId == nullptr)
+        return;
+    const HWND handle = GetHandle();
+    if (Value)
+        TreeView_Select(handle, FItemId, TVGN_DROPHILITE);
+    else if (TreeView_GetNextItem(handle, nullptr, TVGN_DROPHILITE) == FItemId)
+        TreeView_Select(handle, nullptr, TVGN_DROPHILITE);
+}
+
+bool TmkTreeViewNode::GetChildren() const {
+    if (FItemId == nullptr)
+        return false;
+    TVITEMEX item;
+    item.mask = TVIF_HANDLE | TVIF_CHILDREN;
+    item.hItem = FItemId;
+    if (!TreeView_GetItem(GetHandle(), &item))
+        return false;
+    return item.cChildren > 0;
+}
+
+void TmkTreeViewNode::SetChildren(bool Value) {
+    if (FItemId == nullptr)
+        return;
+    TVITEMEX item;
+    item.mask = TVIF_CHILDREN;
+    item.hItem = FItemId;
+    item.cChildren = Value ? 1 : 0;
+    TreeView_SetItem(GetHandle(), &item);
+}
+
+// ---- Selection ----
+
+void TmkTreeViewNode::SetSelected(bool Value) {
+    FOwner->SelectNode(this, Value ? stSet : stReset);
+}
+
+TmkTreeViewNode* TmkTreeViewNode::GetNextSelected() const {
+    return FOwner->FSelectionList.Next(this);
+}
+
+TmkTreeViewNode* TmkTreeViewNode::GetPrevSelected() const {
+    return FOwner->FSelectionList.Prev(this);
+}
+
+// ---- Update locking and display ----
+
+void TmkTreeViewNode::EndUpdate() {
+    if (FUpdateCount > 0)
+        --FUpdateCount;
+}
+
+bool TmkTreeViewNode::IsUpdating() const {
+    return FUpdateCount > 0 || FDeleting || FOwner->IsUpdating();
+}
+
+void TmkTreeViewNode::MakeVisible() {
+    if (FItemId != nullptr)
+        SendMessage(GetHandle(), TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(FItemId));
+}
+
+TRect TmkTreeViewNode::DisplayRect(bool TextOnly) const {
+    TRect rect{};
+    if (FItemId == nullptr)
+        return rect;
+    if (!TreeView_GetItemRect(GetHandle(), FItemId, &rect, TextOnly ? TRUE : FALSE))
+        return TRect{};
+    return rect;
+}

@@ -1,0 +1,177 @@
+// Navigation of a node: its children, siblings, parent, and the absolute (pre-order) order of
+// the whole tree, which comes from the collection's node cache.
+
+#include <mkTreeView/TreeViewNode.h>
+
+#include <mkTreeView/TreeViewNodes.h>
+
+#include <base/Consts.h>
+
+#include <vector>
+
+TmkTreeViewNode* TmkTreeViewNode::GetParent() const {
+    return FParent == FOwner->GetRoot() ? nullptr : FParent;
+}
+
+TmkTreeViewNode* TmkTreeViewNode::GetItem(Integer Index) const {
+    // An index past the end is reported with the message text as it stands, placeholder and
+    // all, as the documented behaviour has it; a negative one meets the list's own check.
+    if (Index > GetCount() - 1)
+        throw EmkTreeViewError(SListIndexError);
+    return FChildList->Get(Index);
+}
+
+Integer TmkTreeViewNode::IndexOf(const TmkTreeViewNode* Value) const {
+    if (Value == nullptr || Value->FParent != this)
+        return -1;
+    return Value->GetIndex();
+}
+
+// The remembered position is checked against the parent's list; when it is stale the whole
+// list is renumbered once, which costs no more than the change that made it stale.
+Integer TmkTreeViewNode::GetIndex() const {
+    if (FParent == nullptr)
+        return -1;
+    const TmkTreeNodeList& siblings = *FParent->FChildList;
+    if (FSiblingPos >= 0 && FSiblingPos < siblings.GetCount() && siblings[FSiblingPos] == this)
+        return FSiblingPos;
+    Integer found = -1;
+    for (Integer i = 0; i < siblings.GetCount(); ++i) {
+        TmkTreeViewNode* sibling = siblings[i];
+        if (sibling == nullptr)
+            continue;
+        sibling->FSiblingPos = i;
+        if (sibling == this && found < 0)
+            found = i;
+    }
+    return found;
+}
+
+TmkTreeViewNode* TmkTreeViewNode::GetFirstChild() const {
+    return GetCount() > 0 ? (*FChildList)[0] : nullptr;
+}
+
+TmkTreeViewNode* TmkTreeViewNode::GetLastChild() const {
+    return GetCount() > 0 ? (*FChildList)[GetCount() - 1] : nullptr;
+}
+
+TmkTreeViewNode* TmkTreeViewNode::GetNextSibling() const {
+    if (FParent == nullptr)
+        return nullptr;
+    const Integer index = GetIndex();
+    if (index >= FParent->GetCount() - 1)
+        return nullptr;
+    return (*FParent->FChildList)[index + 1];
+}
+
+TmkTreeViewNode* TmkTreeViewNode::GetPrevSibling() const {
+    if (FParent == nullptr)
+        return nullptr;
+    const Integer index = GetIndex();
+    if (index < 1)
+        return nullptr;
+    return (*FParent->FChildList)[index - 1];
+}
+
+TmkTreeViewNode* TmkTreeViewNode::GetNextChild(const TmkTreeViewNode* Value) const {
+    if (IndexOf(Value) < 0)
+        return nullptr;
+    return Value->GetNextSibling();
+}
+
+TmkTreeViewNode* TmkTreeViewNode::GetPrevChild(const TmkTreeViewNode* Value) const {
+    if (IndexOf(Value) < 0)
+        return nullptr;
+    return Value->GetPrevSibling();
+}
+
+Integer TmkTreeViewNode::CachePos() const {
+    const TmkTreeNodeList& cache = *FOwner->FNodeCache;
+    if (FCachePos >= 0 && FCachePos < cache.GetCount() && cache[FCachePos] == this)
+        return FCachePos;
+    // Only the hidden root is missing from the cache; every other node was numbered when the
+    // cache was built.
+    if (this == FOwner->GetRoot())
+        return -1;
+    FCachePos = cache.IndexOf(this);
+    return FCachePos;
+}
+
+TmkTreeViewNode* TmkTreeViewNode::GetNext() const {
+    FOwner->FillCache();
+    const TmkTreeNodeList& cache = *FOwner->FNodeCache;
+    const Integer next = CachePos() + 1;
+    return next < cache.GetCount() ? cache[next] : nullptr;
+}
+
+TmkTreeViewNode* TmkTreeViewNode::GetPrev() const {
+    TmkTreeViewNode* node = GetPrevSibling();
+    if (node != nullptr) {
+        while (TmkTreeViewNode* last = node->GetLastChild())
+            node = last;
+        return node;
+    }
+    return GetParent();
+}
+
+TmkTreeViewNode* TmkTreeViewNode::GetNextVisible() const {
+    FOwner->FillCache();
+    const TmkTreeNodeList& cache = *FOwner->FNodeCache;
+    for (Integer i = CachePos() + 1; i < cache.GetCount(); ++i)
+        if (cache[i]->IsNodeVisible())
+            return cache[i];
+    return nullptr;
+}
+
+TmkTreeViewNode* TmkTreeViewNode::GetPrevVisible() const {
+    TmkTreeViewNode* node = GetPrev();
+    while (node != nullptr && !node->IsNodeVisible())
+        node = node->GetPrev();
+    return node;
+}
+
+Integer TmkTreeViewNode::GetAbsoluteIndex() const {
+    FOwner->FillCache();
+    return CachePos();
+}
+
+Integer TmkTreeViewNode::GetLevel() const {
+    const TmkTreeViewNode* root = FOwner->GetRoot();
+    Integer level = 0;
+    for (const TmkTreeViewNode* node = FParent; node != nullptr && node != root;
+         node = node->FParent)
+        ++level;
+    return level;
+}
+
+// Counted with an explicit stack, so that a deep chain of nodes cannot exhaust the call stack.
+Integer TmkTreeViewNode::GetChildrenCount() const {
+    Integer count = 0;
+    std::vector<const TmkTreeViewNode*> pending{this};
+    while (!pending.empty()) {
+        const TmkTreeViewNode* node = pending.back();
+        pending.pop_back();
+        count += node->GetCount();
+        for (TmkTreeViewNode* child : *node->FChildList)
+            if (child != nullptr)
+                pending.push_back(child);
+    }
+    return count;
+}
+
+bool TmkTreeViewNode::HasAsParent(const TmkTreeViewNode* Value) const {
+    const TmkTreeViewNode* root = FOwner->GetRoot();
+    for (const TmkTreeViewNode* node = this;; node = node->FParent) {
+        if (Value == nullptr || Value == node)
+            return true;
+        if (node->FParent == nullptr || node->FParent == root)
+            return false;
+    }
+}
+
+bool TmkTreeViewNode::IsNodeVisible() const {
+    for (const TmkTreeViewNode* node = FParent; node != nullptr; node = node->FParent)
+        if (!node->FExpanded)
+            return false;
+    return true;
+}

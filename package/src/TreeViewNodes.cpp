@@ -1,0 +1,364 @@
+#include <mkTreeView/TreeViewNodes.h>
+
+#include <mkTreeView/CustomTreeView.h>
+
+#include <base/SysUtils.h>
+#include <comctl/TreeView.h>
+
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+// The message of a native insertion the control refused.
+constexpr char SInsertError[] = "Unable to insert an item";
+
+// The initial mark image of a new node, by the check type of its parent.
+Integer InitialCheckImage(TCheckType Type) {
+    switch (Type) {
+    case mktCheckBox:
+    case mktCheckBoxGrayed:
+        return mkCheckImage::BoxOff;
+    case mktRadioButton:
+        return mkCheckImage::RadioOff;
+    case mktTextButton:
+        return mkCheckImage::TextButton;
+    case mktNumberButton:
+        return mkCheckImage::NumberButton;
+    case mktDateButton:
+        return mkCheckImage::DateButton;
+    case mktTimeButton:
+        return mkCheckImage::TimeButton;
+    default:
+        return mkCheckImage::None;
+    }
+}
+
+} // namespace
+
+TmkTreeViewNodes::TmkTreeViewNodes(TCustommkTreeView* AOwner)
+    : FOwner(AOwner), FRoot(std::make_unique<TmkTreeViewNode>(this)) {
+    FRoot->FExpanded = true;
+}
+
+TmkTreeViewNodes::~TmkTreeViewNodes() {
+    Clear();
+    FRoot.reset();
+    FNodeCache.reset();
+}
+
+HWND TmkTreeViewNodes::GetHandle() const {
+    return FOwner->GetHandle();
+}
+
+Integer TmkTreeViewNodes::GetCount() const {
+    if (!FOwner->HandleAllocated())
+        return 0;
+    return static_cast<Integer>(SendMessage(FOwner->GetHandle(), TVM_GETCOUNT, 0, 0));
+}
+
+// ---- Adding ----
+
+TmkTreeViewNode* TmkTreeViewNodes::Add(TmkTreeViewNode* Node, const String& S) {
+    return AddObject(Node, S, nullptr);
+}
+
+TmkTreeViewNode* TmkTreeViewNodes::AddObject(TmkTreeViewNode* Node, const String& S, Pointer Ptr) {
+    return InternalAddObject(Node != nullptr ? Node->FParent : nullptr, S, Ptr, taAdd);
+}
+
+TmkTreeViewNode* TmkTreeViewNodes::AddFirst(TmkTreeViewNode* Node, const String& S) {
+    return AddObjectFirst(Node, S, nullptr);
+}
+
+TmkTreeViewNode* TmkTreeViewNodes::AddObjectFirst(TmkTreeViewNode* Node, const String& S,
+                                                  Pointer Ptr) {
+    return InternalAddObject(Node != nullptr ? Node->FParent : nullptr, S, Ptr, taAddFirst);
+}
+
+TmkTreeViewNode* TmkTreeViewNodes::AddChild(TmkTreeViewNode* Node, const String& S) {
+    return AddChildObject(Node, S, nullptr);
+}
+
+TmkTreeViewNode* TmkTreeViewNodes::AddChildObject(TmkTreeViewNode* Node, const String& S,
+                                                  Pointer Ptr) {
+    return InternalAddObject(Node, S, Ptr, taAdd);
+}
+
+TmkTreeViewNode* TmkTreeViewNodes::AddChildFirst(TmkTreeViewNode* Node, const String& S) {
+    return AddChildObjectFirst(Node, S, nullptr);
+}
+
+TmkTreeViewNode* TmkTreeViewNodes::AddChildObjectFirst(TmkTreeViewNode* Node, const String& S,
+                                                       Pointer Ptr) {
+    return InternalAddObject(Node, S, Ptr, taAddFirst);
+}
+
+TmkTreeViewNode* TmkTreeViewNodes::Insert(TmkTreeViewNode* Node, const String& S) {
+    return InsertObject(Node, S, nullptr);
+}
+
+TmkTreeViewNode* TmkTreeViewNodes::InternalAddObject(TmkTreeViewNode* Parent, const String& S,
+                                                     Pointer Ptr, TAddMode AddMode) {
+    TmkTreeViewNode* node = FOwner->CreateNode();
+    LinkNewNode(node, Parent != nullptr ? Parent : FRoot.get(), nullptr, AddMode, 0, S, Ptr);
+    return node;
+}
+
+TmkTreeViewNode* TmkTreeViewNodes::InsertObject(TmkTreeViewNode* Node, const String& S,
+                                                Pointer Ptr) {
+    // With no sibling to go before, the new node joins the end of the top level.
+    if (Node == nullptr)
+        return InternalAddObject(nullptr, S, Ptr, taAdd);
+    TmkTreeViewNode* node = FOwner->CreateNode();
+    TmkTreeViewNode* prev = nullptr;
+    try {
+        prev = Node->GetPrevSibling();
+    } catch (...) {
+        delete node;
+        throw;
+    }
+    if (prev != nullptr)
+        LinkNewNode(node, Node->FParent, prev->FItemId, taInsert, prev->GetIndex() + 1, S, Ptr);
+    else
+        LinkNewNode(node, Node->FParent, nullptr, taAddFirst, 0, S, Ptr);
+    return node;
+}
+
+void TmkTreeViewNodes::LinkNewNode(TmkTreeViewNode* Node, TmkTreeViewNode* Parent,
+                                   HTREEITEM AfterItem, TAddMode AddMode, Integer ListIndex,
+                                   const String& S, Pointer Ptr) {
+    try {
+        Node->SetData(Ptr);
+        Node->SetText(S);
+        TVITEMA item;
+        CreateItem(Node, item);
+        const HTREEITEM handle = AddItem(Parent->FItemId, AfterItem, item, AddMode);
+        if (handle == nullptr)
+            throw EOutOfResources(SInsertError);
+        Node->FItemId = handle;
+        Node->FParent = Parent;
+        AddedNode(Parent);
+        TmkTreeNodeList& siblings = *Parent->FChildList;
+        if (AddMode == taAdd) {
+            Node->FSiblingPos = siblings.Add(Node);
+        } else {
+            const Integer index = AddMode == taAddFirst ? 0 : ListIndex;
+            siblings.Insert(index, Node);
+            Node->FSiblingPos = index;
+        }
+        FOwner->SetCheckImage(Node, InitialCheckImage(Parent->FCheckType));
+        InvalidateItemCache();
+        FOwner->DoChange(Node);
+    } catch (...) {
+        // The node's destruction takes out whatever of it exists: list entry and native item.
+        delete Node;
+        throw;
+    }
+}
+
+void TmkTreeViewNodes::CreateItem(TmkTreeViewNode* Node, TVITEMA& Item) {
+    Item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_PARAM | TVIF_SELECTEDIMAGE | TVIF_CHILDREN;
+    Item.pszText = LPSTR_TEXTCALLBACK;
+    Item.iImage = I_IMAGECALLBACK;
+    Item.iSelectedImage = I_IMAGECALLBACK;
+    Item.cChildren = 0;
+    Item.lParam = reinterpret_cast<LPARAM>(Node);
+    Node->FInTree = true;
+}
+
+HTREEITEM TmkTreeViewNodes::AddItem(HTREEITEM ParentItem, HTREEITEM AfterItem, const TVITEMA& Item,
+                                    TAddMode AddMode) {
+    InvalidateItemCache();
+    TVINSERTSTRUCT insert;
+    insert.hParent = ParentItem;
+    switch (AddMode) {
+    case taAddFirst:
+        insert.hInsertAfter = TVI_FIRST;
+        break;
+    case taAdd:
+        insert.hInsertAfter = TVI_LAST;
+        break;
+    case taInsert:
+        insert.hInsertAfter = AfterItem;
+        break;
+    }
+    insert.item = Item;
+    const HWND handle = GetHandle();
+    // A pending delayed change notification is dropped: the insertion reports itself.
+    FOwner->FChangeTimer->SetEnabled(false);
+    return TreeView_InsertItem(handle, &insert);
+}
+
+void TmkTreeViewNodes::AddedNode(TmkTreeViewNode* Parent) {
+    if (Parent == FRoot.get())
+        return;
+    Parent->SetChildren(true);
+    Repaint(Parent);
+}
+
+// ---- Deleting ----
+
+void TmkTreeViewNodes::Delete(TmkTreeViewNode* Node) {
+    if (Node->FItemId == nullptr && FOwner->OnDeletion)
+        FOwner->OnDeletion(this, Node);
+    Node->Delete();
+}
+
+void TmkTreeViewNodes::DeleteSelected() {
+    if (TmkTreeViewNode* anchor = FOwner->GetAnchorNode();
+        anchor != nullptr && anchor->GetSelected())
+        FOwner->SetAnchorNode(nullptr);
+    TmkTreeNodeList nodes;
+    FSelectionList.CopyTo(nodes);
+    // Deleting a node takes its descendants (and whatever an OnDeletion handler deletes) with
+    // it; the nodes of the copy that are gone that way must not be touched again, so every
+    // destruction during the loop strikes its node from this set.
+    std::unordered_set<const TmkTreeViewNode*> alive(nodes.begin(), nodes.end());
+    FDeleteWatch = &alive;
+    try {
+        for (TmkTreeViewNode* node : nodes)
+            if (alive.contains(node))
+                Delete(node);
+    } catch (...) {
+        FDeleteWatch = nullptr;
+        throw;
+    }
+    FDeleteWatch = nullptr;
+    if (GetCount() == 0)
+        FOwner->DoChange(nullptr);
+    InvalidateItemCache();
+}
+
+void TmkTreeViewNodes::NodeDestroyed(const TmkTreeViewNode* Node) {
+    if (FDeleteWatch != nullptr)
+        FDeleteWatch->erase(Node);
+    InvalidateItemCache();
+}
+
+void TmkTreeViewNodes::Clear() {
+    if (!FOwner->HandleAllocated() || GetCount() == 0)
+        return;
+    FDeleting = true;
+    FRoot->FDeleting = true;
+    try {
+        // From the last top-level node to the first; with Root marked as being deleted the
+        // freed nodes leave Root's list alone, and it is emptied once at the end.
+        for (Integer i = FRoot->GetCount() - 1; i >= 0; --i) {
+            TmkTreeViewNode* node = (*FRoot->FChildList)[i];
+            node->DeleteChildren();
+            node->Delete();
+        }
+    } catch (...) {
+        FRoot->FChildList->Clear();
+        InvalidateItemCache();
+        FRoot->FDeleting = false;
+        FDeleting = false;
+        throw;
+    }
+    FRoot->FChildList->Clear();
+    InvalidateItemCache();
+    FRoot->FDeleting = false;
+    FDeleting = false;
+}
+
+// ---- Finding and indexing ----
+
+TmkTreeViewNode* TmkTreeViewNodes::GetFirstNode() const {
+    return FRoot->GetFirstChild();
+}
+
+TmkTreeViewNode* TmkTreeViewNodes::GetNodeFromIndex(Integer Index) const {
+    FillCache();
+    return FNodeCache->Get(Index);
+}
+
+TmkTreeViewNode* TmkTreeViewNodes::GetNode(HTREEITEM ItemId) const {
+    if (ItemId == nullptr)
+        return nullptr;
+    TVITEMEX item;
+    item.mask = TVIF_HANDLE | TVIF_PARAM;
+    item.hItem = ItemId;
+    if (!TreeView_GetItem(GetHandle(), &item))
+        return nullptr;
+    return reinterpret_cast<TmkTreeViewNode*>(item.lParam);
+}
+
+TmkTreeViewNode* TmkTreeViewNodes::Find(TFindOptions Options, const String& S, Pointer Data) const {
+    if (Options.empty())
+        return nullptr;
+    const bool byText = Options.Contains(mkfoText);
+    const bool byData = Options.Contains(mkfoData);
+    FillCache();
+    for (TmkTreeViewNode* node : *FNodeCache)
+        if ((!byText || SameText(node->FText, S)) && (!byData || node->FData == Data))
+            return node;
+    return nullptr;
+}
+
+// One pass in pre-order with an explicit stack; each node learns its position, so that its
+// absolute index and its successor are found without searching.
+void TmkTreeViewNodes::FillCache() const {
+    if (FNodeCache != nullptr)
+        return;
+    auto cache = std::make_unique<TmkTreeNodeList>();
+    cache->SetCapacity(GetCount());
+    std::vector<std::pair<const TmkTreeViewNode*, Integer>> stack{{FRoot.get(), 0}};
+    while (!stack.empty()) {
+        auto& [parent, next] = stack.back();
+        if (next >= parent->GetCount()) {
+            stack.pop_back();
+            continue;
+        }
+        TmkTreeViewNode* node = (*parent->FChildList)[next++];
+        if (node == nullptr)
+            continue;
+        node->FCachePos = cache->Add(node);
+        if (node->GetCount() > 0)
+            stack.emplace_back(node, 0);
+    }
+    FNodeCache = std::move(cache);
+}
+
+void TmkTreeViewNodes::InvalidateItemCache() {
+    FNodeCache.reset();
+    ++FStructureGeneration;
+}
+
+// ---- Updating and painting ----
+
+void TmkTreeViewNodes::BeginUpdate() {
+    if (FUpdateCount == 0)
+        SetUpdateState(true);
+    ++FUpdateCount;
+}
+
+void TmkTreeViewNodes::EndUpdate() {
+    if (FUpdateCount > 0)
+        --FUpdateCount;
+    if (FUpdateCount == 0)
+        SetUpdateState(false);
+}
+
+void TmkTreeViewNodes::SetUpdateState(bool Updating) {
+    SendMessage(GetHandle(), WM_SETREDRAW, Updating ? 0 : 1, 0);
+    if (!Updating)
+        FOwner->Refresh();
+}
+
+void TmkTreeViewNodes::Repaint(TmkTreeViewNode* Node) {
+    if (FUpdateCount > 0 || Node == nullptr)
+        return;
+    TmkTreeViewNode* node = Node;
+    while (node != nullptr && !node->IsNodeVisible())
+        node = node->FParent;
+    if (node == nullptr || node == FRoot.get() || node->FItemId == nullptr)
+        return;
+    const TRect rect = node->DisplayRect(false);
+    InvalidateRect(GetHandle(), &rect, TRUE);
+}
+
+void TmkTreeViewNodes::SetCheckType(TCheckType Value) {
+    FCheckType = Value;
+    FRoot->SetCheckType(Value);
+}

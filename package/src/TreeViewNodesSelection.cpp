@@ -1,0 +1,148 @@
+// The multi-selection of the node collection: an ordered list of selected nodes on top of the
+// native control's single caret, each selected node also carrying the native highlight bit.
+
+#include <mkTreeView/TreeViewNodes.h>
+
+#include <mkTreeView/CustomTreeView.h>
+
+#include <comctl/CommCtrl.h>
+
+namespace {
+
+// Sets the collection's bulk-selection flag for the life of a bulk operation, and clears it
+// also when an exception passes.
+class TSelectionUpdatingScope {
+public:
+    explicit TSelectionUpdatingScope(TmkTreeViewNodes* Nodes) : FNodes(Nodes) {
+        FNodes->SetSelectionUpdating(true);
+    }
+    ~TSelectionUpdatingScope() { FNodes->SetSelectionUpdating(false); }
+    TSelectionUpdatingScope(const TSelectionUpdatingScope&) = delete;
+    TSelectionUpdatingScope& operator=(const TSelectionUpdatingScope&) = delete;
+
+private:
+    TmkTreeViewNodes* FNodes;
+};
+
+} // namespace
+
+void TmkTreeViewNodes::AddToSelection(TmkTreeViewNode* Node) {
+    if (FSelectionLockCount == 0)
+        FSelectionList.Add(Node);
+}
+
+void TmkTreeViewNodes::RemoveFromSelection(TmkTreeViewNode* Node) {
+    if (FSelectionLockCount == 0)
+        FSelectionList.Remove(Node);
+}
+
+void TmkTreeViewNodes::UnlockSelection() {
+    if (FSelectionLockCount > 0)
+        --FSelectionLockCount;
+}
+
+void TmkTreeViewNodes::SelectNode(TmkTreeViewNode* Node, TSelectType SelectType) {
+    if (!FOwner->CanChange(Node))
+        return;
+    const bool select = SelectType == stSet || (SelectType == stToggle && !Node->GetSelected());
+    if (select) {
+        if (FOwner->GetOptions().Contains(moLevelSelection) && Node->GetLevel() != FSelectLevel)
+            return;
+        AddToSelection(Node);
+    } else {
+        RemoveFromSelection(Node);
+    }
+    Node->SetNativeState(select ? TVIS_SELECTED : 0, TVIS_SELECTED);
+    if (!FSelectionUpdating)
+        FOwner->DoChange(Node);
+}
+
+void TmkTreeViewNodes::SelectNodes(TmkTreeViewNode* NodeFrom, TmkTreeViewNode* NodeTo,
+                                   bool AddOnly) {
+    if (NodeFrom == nullptr || NodeTo == nullptr)
+        return;
+    SetSelectionUpdating(true);
+    try {
+        if (NodeFrom->GetAbsoluteIndex() > NodeTo->GetAbsoluteIndex())
+            std::swap(NodeFrom, NodeTo);
+        // The range: NodeFrom, then the visible nodes after it up to NodeTo, or to the last
+        // visible node when NodeTo cannot be reached through visible nodes.
+        TmkTreeNodeList range;
+        bool reached = false;
+        for (TmkTreeViewNode* node = NodeFrom; node != nullptr; node = node->GetNextVisible()) {
+            range.Add(node);
+            if (node == NodeTo) {
+                reached = true;
+                break;
+            }
+        }
+        TmkTreeNodeList drop;
+        if (!AddOnly) {
+            const Integer first = NodeFrom->GetAbsoluteIndex();
+            const Integer last =
+                reached ? NodeTo->GetAbsoluteIndex() : range.Last()->GetAbsoluteIndex();
+            for (TmkTreeViewNode* node = FSelectionList.First(); node != nullptr;
+                 node = FSelectionList.Next(node)) {
+                const Integer index = node->GetAbsoluteIndex();
+                const bool inRange =
+                    node == NodeFrom || (index > first && index <= last && node->IsNodeVisible());
+                if (!inRange)
+                    drop.Add(node);
+            }
+        }
+        TmkTreeNodeList toSelect;
+        for (TmkTreeViewNode* node : range)
+            if (!node->GetSelected())
+                toSelect.Add(node);
+        for (TmkTreeViewNode* node : drop)
+            SelectNode(node, stReset);
+        for (TmkTreeViewNode* node : toSelect)
+            SelectNode(node, stSet);
+    } catch (...) {
+        SetSelectionUpdating(false);
+        FOwner->DoChange(NodeTo);
+        throw;
+    }
+    SetSelectionUpdating(false);
+    FOwner->DoChange(NodeTo);
+}
+
+void TmkTreeViewNodes::ToggleSelectionRange(TmkTreeViewNode* NodeFrom, TmkTreeViewNode* NodeTo) {
+    // A missing end has no position to walk from or to; there is nothing to toggle.
+    if (NodeFrom == NodeTo || NodeFrom == nullptr || NodeTo == nullptr)
+        return;
+    {
+        TSelectionUpdatingScope updating(this);
+        const bool forward = NodeFrom->GetAbsoluteIndex() < NodeTo->GetAbsoluteIndex();
+        const auto step = [forward](TmkTreeViewNode* node) {
+            return forward ? node->GetNextVisible() : node->GetPrevVisible();
+        };
+        for (TmkTreeViewNode* node = step(NodeFrom); node != nullptr && node != NodeTo;
+             node = step(node))
+            SelectNode(node, stToggle);
+    }
+    FOwner->DoChange(NodeTo);
+}
+
+void TmkTreeViewNodes::SelectAll() {
+    FillCache();
+    if (FNodeCache->GetCount() == 0)
+        return;
+    // The walk keeps the cache it started with even if a handler discards the collection's
+    // one; it is handed back afterwards only when the tree did not change meanwhile.
+    std::unique_ptr<TmkTreeNodeList> cache = std::move(FNodeCache);
+    const Integer generation = FStructureGeneration;
+    TmkTreeViewNode* last = nullptr;
+    {
+        TSelectionUpdatingScope updating(this);
+        for (Integer i = 0; i < cache->GetCount() && FStructureGeneration == generation; ++i)
+            SelectNode((*cache)[i], stSet);
+        if (FStructureGeneration == generation) {
+            last = (*cache)[cache->GetCount() - 1];
+            if (FNodeCache == nullptr)
+                FNodeCache = std::move(cache);
+        }
+    }
+    if (last != nullptr)
+        FOwner->DoChange(last);
+}
