@@ -3,6 +3,7 @@
 
 #include "ControlsSpy.h"
 
+#include <base/CodePage.h>
 #include <comctl/Clipboard.h>
 #include <comctl/Edit.h>
 #include <gfx/Gdi.h>
@@ -135,6 +136,16 @@ protected:
         return codes;
     }
 
+    template <typename Cases> void Run(const Cases& cases) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Name);
+            Prepare(c.Initial, c.Anchor, c.Caret);
+            Press(c.Keys);
+            EXPECT_EQ(Text(), c.Expected);
+            EXPECT_EQ(Selection(), std::make_pair(c.SelStart, c.SelEnd));
+        }
+    }
+
     std::unique_ptr<SpyParent> Parent;
     HWND Edit = nullptr;
 };
@@ -211,13 +222,52 @@ TEST_F(EditTest, KeysEditTheTextAndMoveTheSelection) {
          2},
         {"bytes above 127 are typed", "", 0, 0, Type("\xE9"), "\xE9", 1, 1},
     };
-    for (const EditingCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        Prepare(c.Initial, c.Anchor, c.Caret);
-        Press(c.Keys);
-        EXPECT_EQ(Text(), c.Expected);
-        EXPECT_EQ(Selection(), std::make_pair(c.SelStart, c.SelEnd));
-    }
+    Run(cases);
+}
+
+TEST_F(EditTest, InAMultiByteCodePageNoCharacterIsSplit) {
+    struct CodePageGuard {
+        String Saved = GetAnsiCodePage();
+        ~CodePageGuard() { SetAnsiCodePage(Saved); }
+    } guard;
+    SetAnsiCodePage(CP_UTF8NAME);
+    const std::vector<EditingCase> cases = {
+        {"a character typed byte by byte is one character", "", 0, 0,
+         Type("\xC3\xA9") + std::vector<Stroke>{ShiftKey(VK_LEFT)}, "\xC3\xA9", 0, 2},
+        {"backspace removes the whole character", "a\xC3\xA9", 3, 3, {Backspace()}, "a", 1, 1},
+        {"delete removes the whole character", "\xC3\xA9z", 0, 0, {Key(VK_DELETE)}, "z", 0, 0},
+        {"left steps over the whole character",
+         "a\xE2\x82\xAC",
+         4,
+         4,
+         {ShiftKey(VK_LEFT)},
+         "a\xE2\x82\xAC",
+         1,
+         4},
+        {"right steps over the whole character",
+         "\xE2\x82\xAC",
+         0,
+         0,
+         {Key(VK_RIGHT)},
+         "\xE2\x82\xAC",
+         3,
+         3},
+        {"a position inside a character means its start",
+         "\xE2\x82\xAC",
+         2,
+         2,
+         {},
+         "\xE2\x82\xAC",
+         0,
+         0},
+    };
+    Run(cases);
+
+    SendMessage(Edit, EM_LIMITTEXT, 3, 0);
+    kernel::SetClipboardText("\xE2\x82\xAC");
+    Prepare("a", 1, 1);
+    Press({Ctrl('V')});
+    EXPECT_EQ(Text(), "a") << "a character that does not fit whole is left out";
 }
 
 struct ClipboardCase {

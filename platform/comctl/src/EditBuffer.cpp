@@ -1,5 +1,7 @@
 #include "EditBuffer.h"
 
+#include <base/CodePage.h>
+
 #include <algorithm>
 
 AnsiString EditBuffer::SelectedText() const {
@@ -9,6 +11,7 @@ AnsiString EditBuffer::SelectedText() const {
 
 void EditBuffer::SetText(std::string_view text) {
     FText.assign(text);
+    IndexChars();
     FAnchor = 0;
     FCaret = 0;
 }
@@ -28,7 +31,10 @@ void EditBuffer::MoveCaret(int position, bool extend) {
 void EditBuffer::ReplaceSelection(std::string_view text) {
     const int start = SelStart();
     FText.replace(static_cast<size_t>(start), static_cast<size_t>(SelEnd() - start), text);
-    FCaret = start + static_cast<int>(text.size());
+    IndexChars();
+    // Typed byte by byte, a multi-byte character is whole only with its last byte; until then
+    // its bytes count as characters of their own, so the caret may stand between them.
+    FCaret = Clamp(start + static_cast<int>(text.size()));
     FAnchor = FCaret;
 }
 
@@ -37,7 +43,7 @@ bool EditBuffer::DeleteBackward() {
         if (FCaret == 0) {
             return false;
         }
-        FAnchor = FCaret - 1;
+        FAnchor = PreviousChar(FCaret);
     }
     ReplaceSelection({});
     return true;
@@ -48,7 +54,7 @@ bool EditBuffer::DeleteForward() {
         if (FCaret == Length()) {
             return false;
         }
-        FAnchor = FCaret + 1;
+        FAnchor = NextChar(FCaret);
     }
     ReplaceSelection({});
     return true;
@@ -94,8 +100,34 @@ std::pair<int, int> EditBuffer::WordAt(int position) const {
     return {start, end};
 }
 
+int EditBuffer::PreviousChar(int position) const {
+    const auto after = std::lower_bound(FStarts.begin(), FStarts.end(), position);
+    return after == FStarts.begin() ? 0 : *(after - 1);
+}
+
+int EditBuffer::NextChar(int position) const {
+    const auto after = std::upper_bound(FStarts.begin(), FStarts.end(), position);
+    return after == FStarts.end() ? Length() : *after;
+}
+
+void EditBuffer::IndexChars() {
+    FStarts.clear();
+    int offset = 0;
+    ForEachAnsiChar(FText, [&](std::string_view bytes, char32_t, bool) {
+        FStarts.push_back(offset);
+        offset += static_cast<int>(bytes.size());
+    });
+    FStarts.push_back(Length());
+}
+
 int EditBuffer::Clamp(int position) const {
-    return std::clamp(position, 0, Length());
+    if (position <= 0) {
+        return 0;
+    }
+    if (position >= Length()) {
+        return Length();
+    }
+    return *(std::upper_bound(FStarts.begin(), FStarts.end(), position) - 1);
 }
 
 bool EditBuffer::IsBlank(int index) const {

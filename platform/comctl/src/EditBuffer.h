@@ -3,12 +3,15 @@
 // rules can be read (and reasoned about) apart from the window procedure.
 //
 // The selection runs between an anchor, which stays where the selection began, and the caret,
-// which moves. Both are byte positions between 0 and the text length.
+// which moves. Both are byte positions between 0 and the text length, always at the start of a
+// character: in a multi-byte code page (UTF-8) a character may take several bytes, and neither
+// the caret nor a deletion ever splits one.
 
 #include <base/Types.h>
 
 #include <string_view>
 #include <utility>
+#include <vector>
 
 class EditBuffer {
 public:
@@ -23,7 +26,14 @@ public:
 
     // Replaces the whole text and puts the caret at its start.
     void SetText(std::string_view text);
-    // Positions outside the text are clamped to it.
+    // The byte offsets where characters begin, in order, followed by the length.
+    const std::vector<int>& CharStarts() const { return FStarts; }
+    // The start of the character before position, and of the one after it.
+    int PreviousChar(int position) const;
+    int NextChar(int position) const;
+
+    // Positions outside the text are clamped to it, positions inside a character moved to its
+    // start.
     void SetSelection(int anchor, int caret);
     void SelectAll() { SetSelection(0, Length()); }
     // Moves the caret; with extend the anchor stays, otherwise the selection collapses there.
@@ -43,10 +53,12 @@ public:
     std::pair<int, int> WordAt(int position) const;
 
 private:
+    void IndexChars();
     int Clamp(int position) const;
     bool IsBlank(int index) const;
 
     AnsiString FText;
+    std::vector<int> FStarts{0};
     int FAnchor = 0;
     int FCaret = 0;
 };

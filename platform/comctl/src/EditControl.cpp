@@ -4,6 +4,7 @@
 #include <comctl/Edit.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -240,14 +241,15 @@ void EditControl::OnKeyDown(UINT virtualKey) {
         if (FBuffer.HasSelection() && !shift && !ctrl) {
             FBuffer.MoveCaret(FBuffer.SelStart(), false);
         } else {
-            FBuffer.MoveCaret(ctrl ? FBuffer.PreviousWordStart(caret) : caret - 1, shift);
+            FBuffer.MoveCaret(ctrl ? FBuffer.PreviousWordStart(caret) : FBuffer.PreviousChar(caret),
+                              shift);
         }
         break;
     case VK_RIGHT:
         if (FBuffer.HasSelection() && !shift && !ctrl) {
             FBuffer.MoveCaret(FBuffer.SelEnd(), false);
         } else {
-            FBuffer.MoveCaret(ctrl ? FBuffer.NextWordStart(caret) : caret + 1, shift);
+            FBuffer.MoveCaret(ctrl ? FBuffer.NextWordStart(caret) : FBuffer.NextChar(caret), shift);
         }
         break;
     case VK_HOME:
@@ -406,21 +408,14 @@ bool EditControl::InsertText(std::string_view text, Source source) {
     }
     const int selected = FBuffer.SelEnd() - FBuffer.SelStart();
     const int room = std::max(0, FLimit - (FBuffer.Length() - selected));
-    bool truncated = false;
-    if (static_cast<int>(text.size()) > room) {
-        text = text.substr(0, static_cast<size_t>(room));
-        truncated = true;
-    }
-    if ((GetWindowLongPtr(FHwnd, GWL_STYLE) & ES_AUTOHSCROLL) == 0) {
-        // Without horizontal scrolling the text may not grow wider than the window.
-        const int kept = PrefixWidth(FBuffer.SelStart()) + PrefixWidth(FBuffer.Length()) -
-                         PrefixWidth(FBuffer.SelEnd());
-        const int available = TextRect().Width() - kept;
-        while (!text.empty() && TextWidth(text) > available) {
-            text.remove_suffix(1);
-            truncated = true;
-        }
-    }
+    // Without horizontal scrolling the text may not grow wider than the window.
+    const bool scrolls = (GetWindowLongPtr(FHwnd, GWL_STYLE) & ES_AUTOHSCROLL) != 0;
+    const int kept = PrefixWidth(FBuffer.SelStart()) + PrefixWidth(FBuffer.Length()) -
+                     PrefixWidth(FBuffer.SelEnd());
+    const size_t fitting = FittingPrefix(
+        text, room, scrolls ? std::numeric_limits<int>::max() : TextRect().Width() - kept);
+    const bool truncated = fitting < text.size();
+    text = text.substr(0, fitting);
     if (truncated) {
         Notify(EN_MAXTEXT);
         if (!Alive()) {

@@ -8,7 +8,9 @@
 #include <win/WinUser.h>
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class EditControl {
@@ -66,7 +68,9 @@ private:
     void MeasureFont();
     void RebuildPrefix();
     int PrefixWidth(int count) const;
-    int TextWidth(std::string_view text) const;
+    int CharWidth(std::string_view bytes) const;
+    // The bytes of text's longest run of whole characters that fits both limits.
+    size_t FittingPrefix(std::string_view text, int maxBytes, int maxWidth) const;
     RECT TextRect() const;
     bool DrawsOwnBorder() const;
     int CharFromClientX(int x) const;
@@ -79,6 +83,8 @@ private:
     // The text's running widths: FPrefix[i] is the width of the first i bytes.
     std::vector<int> FPrefix{0};
     std::array<int, 256> FCharWidths{};
+    // Widths of characters of several bytes (in a multi-byte code page), measured when met.
+    mutable std::unordered_map<std::string, int> FWideCharWidths;
     int FLineHeight = 0;
     HFONT FFont = nullptr; // nullptr: the system font, as WM_GETFONT reports it
     int FLimit;

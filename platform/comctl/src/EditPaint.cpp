@@ -3,6 +3,7 @@
 
 #include "EditControl.h"
 
+#include <base/CodePage.h>
 #include <gfx/Gdi.h>
 #include <gfx/SysColors.h>
 
@@ -38,16 +39,25 @@ void EditControl::MeasureFont() {
     TEXTMETRIC metrics;
     GetTextMetrics(dc, &metrics);
     FLineHeight = metrics.tmHeight;
+    FWideCharWidths.clear();
     SelectObject(dc, old);
     DeleteDC(dc);
     RebuildPrefix();
 }
 
 void EditControl::RebuildPrefix() {
-    FPrefix.resize(1);
-    FPrefix.reserve(FBuffer.Text().size() + 1);
-    for (char c : FBuffer.Text()) {
-        FPrefix.push_back(FPrefix.back() + FCharWidths[static_cast<Byte>(c)]);
+    // Bytes inside a character share the position of its start; only character starts are ever
+    // caret positions.
+    const AnsiString& text = FBuffer.Text();
+    const std::vector<int>& starts = FBuffer.CharStarts();
+    FPrefix.assign(text.size() + 1, 0);
+    for (size_t k = 0; k + 1 < starts.size(); ++k) {
+        const auto start = static_cast<size_t>(starts[k]);
+        const auto end = static_cast<size_t>(starts[k + 1]);
+        const int x = FPrefix[start];
+        std::fill(FPrefix.begin() + static_cast<std::ptrdiff_t>(start) + 1,
+                  FPrefix.begin() + static_cast<std::ptrdiff_t>(end), x);
+        FPrefix[end] = x + CharWidth(std::string_view(text).substr(start, end - start));
     }
 }
 
@@ -55,12 +65,36 @@ int EditControl::PrefixWidth(int count) const {
     return FPrefix[static_cast<size_t>(std::clamp(count, 0, FBuffer.Length()))];
 }
 
-int EditControl::TextWidth(std::string_view text) const {
-    int width = 0;
-    for (char c : text) {
-        width += FCharWidths[static_cast<Byte>(c)];
+int EditControl::CharWidth(std::string_view bytes) const {
+    if (bytes.size() == 1) {
+        return FCharWidths[static_cast<Byte>(bytes[0])];
     }
-    return width;
+    const std::string key(bytes);
+    if (auto found = FWideCharWidths.find(key); found != FWideCharWidths.end()) {
+        return found->second;
+    }
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, FontOrSystem(FFont));
+    SIZE size;
+    GetTextExtentPoint32(dc, key.data(), static_cast<int>(key.size()), &size);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    FWideCharWidths.emplace(key, size.cx);
+    return size.cx;
+}
+
+size_t EditControl::FittingPrefix(std::string_view text, int maxBytes, int maxWidth) const {
+    size_t fitting = 0;
+    int width = 0;
+    bool full = false;
+    ForEachAnsiChar(AnsiString(text), [&](std::string_view bytes, char32_t, bool) {
+        width += full ? 0 : CharWidth(bytes);
+        full = full || fitting + bytes.size() > static_cast<size_t>(maxBytes) || width > maxWidth;
+        if (!full) {
+            fitting += bytes.size();
+        }
+    });
+    return fitting;
 }
 
 bool EditControl::DrawsOwnBorder() const {
@@ -91,21 +125,21 @@ int EditControl::ClientXFromChar(int index) const {
 }
 
 int EditControl::CharFromClientX(int x) const {
-    // The nearest boundary: a point on the left half of a character lies before it.
+    // The nearest character start: a point on the left half of a character lies before it.
     const int textX = x - TextRect().Left + FScrollX;
-    int low = 0;
-    int high = FBuffer.Length();
+    const std::vector<int>& starts = FBuffer.CharStarts();
+    size_t low = 0;
+    size_t high = starts.size() - 1;
     while (low < high) {
-        const int mid = (low + high) / 2;
-        const int middleOfChar =
-            (FPrefix[static_cast<size_t>(mid)] + FPrefix[static_cast<size_t>(mid) + 1]) / 2;
+        const size_t mid = (low + high) / 2;
+        const int middleOfChar = (PrefixWidth(starts[mid]) + PrefixWidth(starts[mid + 1])) / 2;
         if (textX < middleOfChar) {
             high = mid;
         } else {
             low = mid + 1;
         }
     }
-    return low;
+    return starts[low];
 }
 
 void EditControl::EnsureCaretVisible() {
@@ -176,14 +210,19 @@ void EditControl::PaintText(HDC dc, const RECT& textRect, bool showSelection) co
     // Only the characters that reach into the visible part are drawn.
     const int left = FScrollX;
     const int right = FScrollX + textRect.Width();
-    const auto first = std::upper_bound(FPrefix.begin(), FPrefix.end(), left) - FPrefix.begin();
+    const std::vector<int>& starts = FBuffer.CharStarts();
     const char* text = FBuffer.Text().data();
-    for (int i = std::max<int>(0, static_cast<int>(first) - 1); i < FBuffer.Length(); ++i) {
-        const int x = PrefixWidth(i);
+    auto k = static_cast<size_t>(
+        std::upper_bound(starts.begin(), starts.end() - 1, left,
+                         [this](int x, int start) { return x < PrefixWidth(start); }) -
+        starts.begin());
+    for (k = k > 0 ? k - 1 : 0; k + 1 < starts.size(); ++k) {
+        const int x = PrefixWidth(starts[k]);
         if (x >= right) {
             break;
         }
-        SetTextColor(dc, i >= selStart && i < selEnd ? selected : normal);
-        TextOut(dc, textRect.Left - FScrollX + x, textRect.Top, text + i, 1);
+        SetTextColor(dc, starts[k] >= selStart && starts[k] < selEnd ? selected : normal);
+        TextOut(dc, textRect.Left - FScrollX + x, textRect.Top, text + starts[k],
+                starts[k + 1] - starts[k]);
     }
 }
