@@ -297,5 +297,7 @@ bool TextAntialiasing() {
 #if defined(__SANITIZE_ADDRESS__)
 // Fontconfig keeps its configuration for the life of the process and LeakSanitizer reports it at
 // exit. The allocation is the font library's, not ours; every program that draws text has it.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 #endif

@@ -8,11 +8,15 @@
 #include <gfx/GdiTypes.h>
 
 #include <cstddef>
+#include <vector>
 
 MK_DECLARE_EXCEPTION(EResNotFound, Exception);
 
 // Registers (or replaces) the bytes of a .bmp file under a name. The bytes are copied.
 void RegisterBitmapResource(const String& name, const void* bytes, std::size_t size);
+inline void RegisterBitmapResource(const String& name, const std::vector<Byte>& bytes) {
+    RegisterBitmapResource(name, bytes.data(), bytes.size());
+}
 bool BitmapResourceExists(const String& name);
 // A new bitmap from the named resource, the caller's to free; nullptr when there is no such
 // resource or it is not a valid bitmap.

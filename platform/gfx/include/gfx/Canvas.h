@@ -57,6 +57,7 @@ public:
     void SetPenPos(TPoint position) { MoveTo(position.X, position.Y); }
     TCopyMode GetCopyMode() const { return FCopyMode; }
     void SetCopyMode(TCopyMode mode) { FCopyMode = mode; }
+    // clNone outside the surface or the clip region.
     TColor GetPixels(Integer x, Integer y);
     void SetPixels(Integer x, Integer y, TColor color);
     TRect GetClipRect();

@@ -299,6 +299,8 @@ HBRUSH CreateSolidBrush(COLORREF color);
 // the text colour and its 1 bits in the background colour of the context it is used in.
 HBRUSH CreatePatternBrush(HBITMAP pattern);
 HBRUSH CreateHatchBrush(int hatchStyle, COLORREF color);
+// One-pixel pens draw their styles pixel by pixel: PS_DOT every other pixel, PS_DASH runs of six
+// on and two off (PS_DASHDOT and PS_DASHDOTDOT add single dots). Wider pens draw solid.
 HPEN CreatePen(int style, int width, COLORREF color);
 
 // ---- Fonts

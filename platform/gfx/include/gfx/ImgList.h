@@ -77,6 +77,8 @@ public:
 
     TColor GetBkColor() const { return FBkColor; }
     void SetBkColor(TColor color);
+    // The colour dsFocus and dsSelected blend with; clNone and clDefault mean the highlight
+    // colour.
     TColor GetBlendColor() const { return FBlendColor; }
     void SetBlendColor(TColor color);
     TDrawingStyle GetDrawingStyle() const { return FDrawingStyle; }
