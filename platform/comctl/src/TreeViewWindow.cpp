@@ -31,7 +31,6 @@ TTreeView::TTreeView(HWND hwnd, const CREATESTRUCT& create)
       FId(reinterpret_cast<UINT_PTR>(create.hMenu)), FStyle(static_cast<DWORD>(create.style)),
       FIndent(kDefaultIndent), FScrollTime(kDefaultScrollTime) {
     UpdateMetrics();
-    CreateToolTip();
 }
 
 TTreeView::~TTreeView() {
@@ -251,6 +250,11 @@ LRESULT TTreeView::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_NOTIFYFORMAT:
         return NFR_UNICODE;
+    case WM_CREATE:
+        // The tool tip asks its owner for the character set of its notifications, so it is made
+        // once the tree answers messages.
+        CreateToolTip();
+        return 0;
     case WM_DESTROY:
         OnDestroy();
         return 0;
@@ -352,6 +356,10 @@ void TTreeView::OnDestroy() {
     CancelPress();
     DestroyToolTip();
     FRedraw = false;
+    // A window that is going away reports no selection change, only the deletions.
+    if (FCaret)
+        FCaret->State &= ~TVIS_SELECTED;
+    FCaret = nullptr;
     OnDeleteItem(TVI_ROOT);
 }
 
