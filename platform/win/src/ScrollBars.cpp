@@ -171,9 +171,39 @@ void OnRepeat(HWND, UINT, UINT_PTR id, DWORD) {
     }
 }
 
-void DrawArrow(HDC dc, const RECT& r, bool vertical, bool up, bool enabled) {
+// One ring of a 3-D edge per entry: the colour above and left, then the colour below and right.
+struct EdgeRing {
+    int topLeft;
+    int bottomRight;
+};
+constexpr EdgeRing RaisedEdge[] = {{COLOR_3DLIGHT, COLOR_3DDKSHADOW},
+                                   {COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW}};
+constexpr EdgeRing SunkenEdge[] = {{COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT},
+                                   {COLOR_3DDKSHADOW, COLOR_3DLIGHT}};
+
+// Draws the rings from the outside in and returns what lies inside them.
+template <std::size_t N> RECT DrawEdge3D(HDC dc, RECT r, const EdgeRing (&rings)[N]) {
+    for (const EdgeRing& ring : rings) {
+        const RECT top{r.Left, r.Top, r.Right, r.Top + 1};
+        const RECT left{r.Left, r.Top, r.Left + 1, r.Bottom};
+        const RECT bottom{r.Left, r.Bottom - 1, r.Right, r.Bottom};
+        const RECT right{r.Right - 1, r.Top, r.Right, r.Bottom};
+        FillRect(dc, &bottom, GetSysColorBrush(ring.bottomRight));
+        FillRect(dc, &right, GetSysColorBrush(ring.bottomRight));
+        FillRect(dc, &top, GetSysColorBrush(ring.topLeft));
+        FillRect(dc, &left, GetSysColorBrush(ring.topLeft));
+        InflateRect(r, -1, -1);
+    }
+    return r;
+}
+
+void DrawButton(HDC dc, const RECT& r) {
     FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
-    FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
+    DrawEdge3D(dc, r, RaisedEdge);
+}
+
+void DrawArrow(HDC dc, const RECT& r, bool vertical, bool up, bool enabled) {
+    DrawButton(dc, r);
     const int cx = (r.Left + r.Right) / 2;
     const int cy = (r.Top + r.Bottom) / 2;
     const int size = std::max(1, std::min(r.Width(), r.Height()) / 4);
@@ -201,15 +231,29 @@ void DrawArrow(HDC dc, const RECT& r, bool vertical, bool up, bool enabled) {
     DeleteObject(pen);
 }
 
+// The track is a fine checker of the face and highlight colours, so that it reads as a groove
+// even where the scroll-bar colour equals the face colour.
+void DrawTrack(HDC dc, const RECT& r) {
+    static const Word checker[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
+    HBITMAP pattern = CreateBitmap(8, 8, 1, 1, checker);
+    HBRUSH brush = CreatePatternBrush(pattern);
+    DeleteObject(pattern);
+    const COLORREF oldText = SetTextColor(dc, GetSysColor(COLOR_SCROLLBAR));
+    const COLORREF oldBack = SetBkColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+    FillRect(dc, &r, brush);
+    SetTextColor(dc, oldText);
+    SetBkColor(dc, oldBack);
+    DeleteObject(brush);
+}
+
 void DrawBar(HDC dc, const Window& w, int bar) {
     const BarLayout l = Layout(w, bar);
     const bool enabled = !w.bars[bar].disabled && Scrollable(w.bars[bar]);
-    FillRect(dc, &l.bar, GetSysColorBrush(COLOR_SCROLLBAR));
+    DrawTrack(dc, l.bar);
     DrawArrow(dc, l.lineUp, l.vertical, true, enabled);
     DrawArrow(dc, l.lineDown, l.vertical, false, enabled);
     if (!l.thumb.IsEmpty()) {
-        FillRect(dc, &l.thumb, GetSysColorBrush(COLOR_BTNFACE));
-        FrameRect(dc, &l.thumb, GetSysColorBrush(COLOR_BTNSHADOW));
+        DrawButton(dc, l.thumb);
     }
 }
 
@@ -220,20 +264,7 @@ void DrawBorder(HDC dc, const Window& w) {
         InflateRect(r, -1, -1);
     }
     if (w.exStyle & WS_EX_CLIENTEDGE) {
-        // A sunken edge: dark above and left, light below and right, in two rings.
-        const int rings[2][2] = {{COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT},
-                                 {COLOR_3DDKSHADOW, COLOR_3DLIGHT}};
-        for (const auto& ring : rings) {
-            const RECT top{r.Left, r.Top, r.Right, r.Top + 1};
-            const RECT left{r.Left, r.Top, r.Left + 1, r.Bottom};
-            const RECT bottom{r.Left, r.Bottom - 1, r.Right, r.Bottom};
-            const RECT right{r.Right - 1, r.Top, r.Right, r.Bottom};
-            FillRect(dc, &bottom, GetSysColorBrush(ring[1]));
-            FillRect(dc, &right, GetSysColorBrush(ring[1]));
-            FillRect(dc, &top, GetSysColorBrush(ring[0]));
-            FillRect(dc, &left, GetSysColorBrush(ring[0]));
-            InflateRect(r, -1, -1);
-        }
+        DrawEdge3D(dc, r, SunkenEdge);
     }
 }
 
