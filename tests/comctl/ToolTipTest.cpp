@@ -282,6 +282,22 @@ TEST_F(ToolTipTest, TheOwnerMayPlaceTheTipInTTN_SHOW) {
     EXPECT_EQ(TipRect().TopLeft(), (POINT{7, 9}));
 }
 
+TEST_F(ToolTipTest, APopAfterTheMouseMovedOnTheToolShowsTheTipAfresh) {
+    // A control with one tool for many parts (the tree's items) pops the tip when the mouse
+    // reaches another part; the tip comes back for that part after the reshow delay.
+    AddTool(Info());
+    ShowTip();
+    MoveTo(InsideElsewhere);
+    SendMessage(Tip, TTM_POP, 0, 0);
+    EXPECT_FALSE(Visible());
+    kernel::AdvanceClock(static_cast<DWORD>(SendMessage(Tip, TTM_GETDELAYTIME, TTDT_RESHOW, 0)));
+    EXPECT_TRUE(Visible());
+
+    SendMessage(Tip, TTM_POP, 0, 0);
+    kernel::AdvanceClock(2000);
+    EXPECT_FALSE(Visible()) << "popped under a resting mouse, the tip stays away";
+}
+
 TEST_F(ToolTipTest, ATrackingTipShowsWhereTheProgramSaysUntilDeactivated) {
     TOOLINFO info = Info(TTF_TRACK | TTF_ABSOLUTE, "Tracking");
     AddTool(info);

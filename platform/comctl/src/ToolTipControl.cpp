@@ -115,7 +115,7 @@ LRESULT ToolTipControl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case TTM_POP:
-        Pop();
+        OnPop();
         return 0;
     case TTM_POPUP:
         OnPopup();

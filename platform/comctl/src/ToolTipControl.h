@@ -36,6 +36,7 @@ protected:
     LRESULT OnGetDelayTime(WPARAM kind) const;
     void OnTrackActivate(bool activate, const TOOLINFOA* info);
     void OnTrackPosition(LPARAM position);
+    void OnPop();
     void OnPopup();
     void OnUpdate();
     void OnTimer(UINT_PTR id);
@@ -108,6 +109,7 @@ private:
     POINT FLastPoint;         // the last relayed position, in the current tool window's client area
     POINT FLastCursor;        // the cursor at the last relayed message, in screen coordinates
     bool FSuppressed = false; // a click or the auto-pop delay hid the tip until the mouse leaves
+    bool FMovedWhileShown = false; // the mouse moved on the tool while its tip showed
     std::optional<ToolKey> FTrackTool;
     POINT FTrackPosition;
     bool FDestroyed = false;

@@ -70,6 +70,7 @@ void ToolTipControl::MouseMoved(HWND window, POINT client) {
         // The tip waits for the mouse to rest: every move on the tool starts the wait again.
         const bool moved = !(client == FLastPoint);
         FLastPoint = client;
+        FMovedWhileShown = FMovedWhileShown || (moved && FShownTool);
         if (moved && !FSuppressed && !FShownTool) {
             StartTimer(TimerShow, FInitialDelay);
         }
@@ -145,6 +146,16 @@ void ToolTipControl::OnTimer(UINT_PTR id) {
         break;
     default:
         break;
+    }
+}
+
+void ToolTipControl::OnPop() {
+    const bool moved = FMovedWhileShown && FShownTool == FCurrent;
+    Pop();
+    // A program that pops the tip as the mouse moves on (to another part of one tool, say) means
+    // to have the tip shown afresh; one that pops it under a resting mouse means it to go.
+    if (moved && FCurrent && !FSuppressed) {
+        StartTimer(TimerShow, FReshowDelay);
     }
 }
 
@@ -288,6 +299,7 @@ void ToolTipControl::Show(const ToolKey& key, Placement placement) {
     }
     InvalidateRect(FHwnd, nullptr, true);
     ShowWindow(FHwnd, SW_SHOWNA);
+    FMovedWhileShown = false;
     if (placement != Placement::Tracking) {
         StartTimer(TimerAutoPop, FAutoPopDelay);
     }
