@@ -361,6 +361,25 @@ TEST_F(GdiPaint, ObjectInUseIsNotFreed) {
     EXPECT_EQ(GetObjectType(pen), 0u) << "a freed handle is recognised as stale";
 }
 
+TEST_F(GdiPaint, RestoreDCByAbsoluteAndRelativeLevel) {
+    HBRUSH red = CreateSolidBrush(Red);
+    HBRUSH blue = CreateSolidBrush(Blue);
+    const int first = SaveDC(Dc);
+    SelectObject(Dc, red);
+    SetTextColor(Dc, Red);
+    EXPECT_EQ(SaveDC(Dc), first + 1);
+    SelectObject(Dc, blue);
+    SetTextColor(Dc, Blue);
+    ASSERT_TRUE(RestoreDC(Dc, -1));
+    EXPECT_EQ(GetCurrentObject(Dc, OBJ_BRUSH), red);
+    EXPECT_EQ(GetTextColor(Dc), Red);
+    ASSERT_TRUE(RestoreDC(Dc, first));
+    EXPECT_EQ(GetCurrentObject(Dc, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
+    EXPECT_FALSE(RestoreDC(Dc, first)) << "that state was used up";
+    EXPECT_TRUE(DeleteObject(red));
+    EXPECT_TRUE(DeleteObject(blue));
+}
+
 TEST_F(GdiPaint, BitmapSelectsIntoOneContextOnly) {
     HDC other = CreateCompatibleDC(nullptr);
     EXPECT_EQ(SelectObject(other, Surface), nullptr);

@@ -78,7 +78,7 @@ TEST_F(GdiText, TextOutDrawsInkOnlyInsideItsExtentWithTheBackgroundMode) {
         Fill(White, {0, 0, TextWidth, TextHeight});
         SetBkMode(Dc, c.Mode);
         SetBkColor(Dc, background);
-        TextOut(Dc, 10, 8, text.c_str(), static_cast<int>(text.size()));
+        TextOut(Dc, 10, 8, text.c_str(), -1);
         const SIZE size = Extent(text);
         const RECT extent{10, 8, 10 + size.cx, 8 + size.cy};
         const RECT ink = BoxOf(Ink);

@@ -195,7 +195,9 @@ QPoint AlignedTopLeft(const DC& dc, int x, int y, int width) {
 using namespace gdi;
 
 BOOL TextOut(HDC h, int x, int y, const char* text, int count) {
-    return ExtTextOut(h, x, y, 0, nullptr, text, count < 0 ? 0 : static_cast<UINT>(count), nullptr);
+    const std::size_t length =
+        count < 0 ? (text ? std::strlen(text) : 0) : static_cast<std::size_t>(count);
+    return ExtTextOut(h, x, y, 0, nullptr, text, static_cast<UINT>(length), nullptr);
 }
 
 BOOL ExtTextOut(HDC h, int x, int y, UINT options, const RECT* rect, const char* text, UINT count,
