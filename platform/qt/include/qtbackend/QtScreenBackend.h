@@ -1,0 +1,73 @@
+#pragma once
+// The screen backend that puts the window kernel on Qt: every shown top-level kernel window gets
+// a Qt window, the kernel's timers and posted messages run on Qt's event loop, and capture,
+// cursor and beeps reach the real screen. Programs call Install() once, after creating their
+// QApplication and before creating kernel windows.
+
+#include <win/Kernel.h>
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <unordered_map>
+
+class QApplication;
+
+namespace qtbackend {
+
+class KernelHostWidget;
+
+class QtScreenBackend final : public QObject, public kernel::ScreenBackend {
+public:
+    QtScreenBackend();
+    ~QtScreenBackend() override;
+
+    // The installed backend, or nullptr before Install().
+    static QtScreenBackend* Instance();
+
+    // The widget that shows a top-level kernel window, or nullptr when it has none (not shown
+    // yet, or hidden before it was ever shown).
+    KernelHostWidget* WidgetFor(HWND topLevel) const;
+
+    // Called by KernelHostWidget: a widget starts or stops showing a window. A window shown by a
+    // widget that hosts it inside a form gets no window of its own.
+    void Attach(HWND topLevel, KernelHostWidget* widget);
+    void Detach(HWND topLevel, KernelHostWidget* widget);
+
+    // Where the pointer is, so that the kernel's cursor goes to the widget under it.
+    void SetPointerWidget(KernelHostWidget* widget);
+
+    void TopLevelCreated(HWND hwnd) override;
+    void TopLevelDestroyed(HWND hwnd) override;
+    void TopLevelShown(HWND hwnd, bool visible) override;
+    void TopLevelMoved(HWND hwnd, const RECT& screenRect) override;
+    void TopLevelTextChanged(HWND hwnd) override;
+    void NeedsRepaint(HWND topLevel) override;
+    void MessagesPosted() override;
+    void TimersChanged(DWORD nextDue) override;
+    void CaptureChanged(HWND capture) override;
+    void CursorChanged(HCURSOR cursor) override;
+    void Beep(UINT type) override;
+    void ProcessEvents() override;
+
+private:
+    void PumpPosted();
+    void FireTimers();
+    void ArmTimer();
+
+    std::unordered_map<HWND, QPointer<KernelHostWidget>> FWidgets;
+    QPointer<KernelHostWidget> FPointerWidget;
+    QPointer<KernelHostWidget> FGrabbingWidget;
+    QTimer FTimer;
+    DWORD FNextDue = kNoTimer;
+    bool FPumpQueued = false;
+    HCURSOR FCursor = nullptr;
+
+    static constexpr DWORD kNoTimer = 0xFFFFFFFF;
+};
+
+// Installs the machine's clock and the Qt backend for the life of the application. Calling it
+// again (tests do, after kernel::Reset) reinstalls both.
+void Install(QApplication& app);
+
+} // namespace qtbackend

@@ -1,0 +1,200 @@
+#include <qtbackend/QtScreenBackend.h>
+
+#include <qtbackend/InputMapping.h>
+#include <qtbackend/KernelHostWidget.h>
+
+#include <gfx/Gdi.h>
+
+#include <QApplication>
+#include <QScreen>
+#include <memory>
+
+namespace qtbackend {
+namespace {
+
+QtScreenBackend* gInstance = nullptr;
+
+} // namespace
+
+QtScreenBackend::QtScreenBackend() {
+    FTimer.setSingleShot(true);
+    // A coarse timer may fire a little early, before the kernel's clock reaches the due time.
+    FTimer.setTimerType(Qt::PreciseTimer);
+    connect(&FTimer, &QTimer::timeout, this, [this] { FireTimers(); });
+}
+
+QtScreenBackend::~QtScreenBackend() {
+    if (kernel::GetScreenBackend() == this) {
+        kernel::SetScreenBackend(nullptr);
+    }
+    if (gInstance == this) {
+        gInstance = nullptr;
+    }
+}
+
+QtScreenBackend* QtScreenBackend::Instance() {
+    return gInstance;
+}
+
+KernelHostWidget* QtScreenBackend::WidgetFor(HWND topLevel) const {
+    const auto it = FWidgets.find(topLevel);
+    return it == FWidgets.end() ? nullptr : it->second.data();
+}
+
+void QtScreenBackend::Attach(HWND topLevel, KernelHostWidget* widget) {
+    FWidgets[topLevel] = widget;
+}
+
+void QtScreenBackend::Detach(HWND topLevel, KernelHostWidget* widget) {
+    const auto it = FWidgets.find(topLevel);
+    if (it != FWidgets.end() && it->second == widget) {
+        FWidgets.erase(it);
+    }
+}
+
+void QtScreenBackend::SetPointerWidget(KernelHostWidget* widget) {
+    FPointerWidget = widget;
+    if (widget && FCursor) {
+        widget->setCursor(CursorShapeFromHandle(FCursor));
+    }
+}
+
+void QtScreenBackend::TopLevelCreated(HWND) {
+    // A window gets its Qt window when it is first shown, so windows that are never shown (and
+    // the many that tests create) cost nothing on the screen.
+}
+
+void QtScreenBackend::TopLevelDestroyed(HWND hwnd) {
+    KernelHostWidget* widget = WidgetFor(hwnd);
+    FWidgets.erase(hwnd);
+    if (!widget) {
+        return;
+    }
+    widget->WindowDestroyed();
+    if (widget->IsSurface()) {
+        // The destruction may come from inside one of the widget's own event handlers (a close
+        // request), so the widget goes once control is back in the event loop.
+        widget->hide();
+        widget->deleteLater();
+    }
+}
+
+void QtScreenBackend::TopLevelShown(HWND hwnd, bool visible) {
+    KernelHostWidget* widget = WidgetFor(hwnd);
+    if (!widget) {
+        if (!visible) {
+            return;
+        }
+        widget = KernelHostWidget::CreateSurface(hwnd);
+    }
+    // A widget inside a form shows its window with the form; only Qt windows of their own
+    // follow the kernel.
+    if (widget->IsSurface()) {
+        widget->setVisible(visible);
+    }
+}
+
+void QtScreenBackend::TopLevelMoved(HWND hwnd, const RECT& screenRect) {
+    if (KernelHostWidget* widget = WidgetFor(hwnd)) {
+        widget->WindowMoved(screenRect);
+    }
+}
+
+void QtScreenBackend::TopLevelTextChanged(HWND hwnd) {
+    if (KernelHostWidget* widget = WidgetFor(hwnd); widget && widget->IsSurface()) {
+        widget->WindowTextChanged();
+    }
+}
+
+void QtScreenBackend::NeedsRepaint(HWND topLevel) {
+    if (KernelHostWidget* widget = WidgetFor(topLevel); widget && !widget->IsComposing()) {
+        widget->update();
+    }
+}
+
+void QtScreenBackend::MessagesPosted() {
+    // Many posts in a row need one pump, which runs once the current event is done.
+    if (FPumpQueued) {
+        return;
+    }
+    FPumpQueued = true;
+    QMetaObject::invokeMethod(
+        this, [this] { PumpPosted(); }, Qt::QueuedConnection);
+}
+
+void QtScreenBackend::PumpPosted() {
+    FPumpQueued = false;
+    kernel::PumpMessages();
+}
+
+void QtScreenBackend::TimersChanged(DWORD nextDue) {
+    FNextDue = nextDue;
+    ArmTimer();
+}
+
+void QtScreenBackend::ArmTimer() {
+    if (FNextDue == kNoTimer) {
+        FTimer.stop();
+        return;
+    }
+    const DWORD now = kernel::GetClock().Now();
+    // Due times wrap with the clock, as the window system's tick count does.
+    const auto remaining = static_cast<std::int32_t>(FNextDue - now);
+    FTimer.start(std::max<std::int32_t>(remaining, 0));
+}
+
+void QtScreenBackend::FireTimers() {
+    const DWORD now = kernel::GetClock().Now();
+    if (FNextDue != kNoTimer && static_cast<std::int32_t>(FNextDue - now) > 0) {
+        // Qt's clock and the kernel's disagree by a rounding; wait for the rest.
+        ArmTimer();
+        return;
+    }
+    kernel::FireDueTimers();
+}
+
+void QtScreenBackend::CaptureChanged(HWND capture) {
+    KernelHostWidget* widget = capture ? WidgetFor(GetAncestorTopLevel(capture)) : nullptr;
+    if (FGrabbingWidget && FGrabbingWidget != widget) {
+        FGrabbingWidget->releaseMouse();
+        FGrabbingWidget = nullptr;
+    }
+    // Qt already keeps the pointer for the pressed widget while a button is down; an explicit
+    // grab makes it stay with the kernel's capture window when no button is.
+    if (widget && widget->isVisible() && FGrabbingWidget != widget) {
+        widget->grabMouse();
+        FGrabbingWidget = widget;
+    }
+}
+
+void QtScreenBackend::CursorChanged(HCURSOR cursor) {
+    FCursor = cursor;
+    if (FPointerWidget) {
+        FPointerWidget->setCursor(CursorShapeFromHandle(cursor));
+    }
+}
+
+void QtScreenBackend::Beep(UINT) {
+    QApplication::beep();
+}
+
+void QtScreenBackend::ProcessEvents() {
+    QCoreApplication::processEvents();
+}
+
+void Install(QApplication& app) {
+    if (!gInstance) {
+        gInstance = new QtScreenBackend();
+        gInstance->setParent(&app);
+    }
+    kernel::SetClock(std::make_shared<kernel::SystemClock>());
+    kernel::SetScreenBackend(gInstance);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        kernel::SetScreenSize(screen->size().width(), screen->size().height());
+    }
+    // Text on a real screen looks as the user's other programs do; the drawing layer keeps it
+    // off by default only for the exactness that its own tests and XOR drawing need.
+    kernel::SetTextAntialiasing(true);
+}
+
+} // namespace qtbackend
