@@ -1,0 +1,141 @@
+// KernelHostWidget both ways: inside a Qt form, where it keeps its kernel window's size equal to
+// its own, and as the Qt window of a top-level kernel window, which follows the kernel.
+
+#include "BackendFixture.h"
+
+#include <base/Exceptions.h>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace qttest {
+namespace {
+
+using qtbackend::KernelHostWidget;
+
+class HostWidget : public BackendTest {};
+
+TEST_F(HostWidget, KeepsItsKernelWindowTheSizeOfTheWidget) {
+    QWidget form;
+    auto* host = new KernelHostWidget(&form);
+    auto* layout = new QVBoxLayout(&form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(host);
+    form.resize(230, 140);
+    form.show();
+    RECT client;
+    ASSERT_TRUE(GetClientRect(host->Handle(), &client));
+    EXPECT_EQ(client.Width(), host->width());
+    EXPECT_EQ(client.Height(), host->height());
+    EXPECT_TRUE(IsWindowVisible(host->Handle()));
+
+    form.resize(310, 90);
+    QCoreApplication::processEvents();
+    GetClientRect(host->Handle(), &client);
+    EXPECT_EQ(client.Width(), 310);
+    EXPECT_EQ(client.Height(), 90);
+}
+
+TEST_F(HostWidget, ShowsAndDestroysTheWindowItHosts) {
+    HWND hosted = nullptr;
+    {
+        QWidget form;
+        auto* host = new KernelHostWidget(&form);
+        hosted = host->Handle();
+        HWND child = CreateSpy(WS_CHILD | WS_VISIBLE, Bounds(5, 5, 20, 20), RGB(0, 90, 0), hosted);
+        form.show();
+        // A window inside a form gets no Qt window of its own.
+        EXPECT_EQ(SurfaceOf(hosted), host);
+        EXPECT_TRUE(IsWindowVisible(child));
+    }
+    EXPECT_FALSE(IsWindow(hosted));
+}
+
+TEST_F(HostWidget, PassesContainerMessagesToItsOwner) {
+    KernelHostWidget host;
+    std::vector<UINT> codes;
+    host.OnMessage = [&](UINT msg, WPARAM, LPARAM lParam, LRESULT& result) {
+        if (msg != WM_NOTIFY) {
+            return false;
+        }
+        codes.push_back(reinterpret_cast<const NMHDR*>(lParam)->code);
+        result = 1;
+        return true;
+    };
+    HWND child = CreateSpy(WS_CHILD, Bounds(0, 0, 10, 10), RGB(0, 0, 0), host.Handle());
+    NMHDR header;
+    header.hwndFrom = child;
+    header.code = 42;
+    EXPECT_EQ(SendMessage(GetParent(child), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header)), 1);
+    EXPECT_EQ(codes, std::vector<UINT>{42});
+}
+
+TEST_F(HostWidget, AdoptsOnlyWindowsWithoutKernelParent) {
+    HWND top = CreateSpy(WS_OVERLAPPED, Bounds(0, 0, 120, 70), RGB(0, 0, 0));
+    HWND child = CreateSpy(WS_CHILD, Bounds(0, 0, 10, 10), RGB(0, 0, 0), top);
+    EXPECT_THROW(KernelHostWidget{child}, EInvalidOperation);
+    KernelHostWidget host(top);
+    EXPECT_EQ(host.Handle(), top);
+    EXPECT_EQ(host.size(), QSize(120, 70));
+}
+
+TEST_F(HostWidget, TopLevelWindowsGetAQtWindowThatFollowsThem) {
+    HWND top = CreateSpy(WS_OVERLAPPED, Bounds(30, 40, 150, 100), RGB(0, 0, 0));
+    EXPECT_EQ(SurfaceOf(top), nullptr);
+    SetWindowText(top, "Caf\xE9");
+    ShowWindow(top, SW_SHOW);
+    KernelHostWidget* surface = SurfaceOf(top);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(surface->isVisible());
+    EXPECT_EQ(surface->windowTitle(), QString::fromUtf8("Caf\u00E9"));
+
+    SetWindowPos(top, nullptr, 60, 70, 210, 120, SWP_NOZORDER);
+    EXPECT_EQ(surface->geometry(), QRect(60, 70, 210, 120));
+    surface->resize(180, 90);
+    RECT rect;
+    GetWindowRect(top, &rect);
+    EXPECT_EQ(rect.Width(), 180);
+    EXPECT_EQ(rect.Height(), 90);
+
+    ShowWindow(top, SW_HIDE);
+    EXPECT_FALSE(surface->isVisible());
+}
+
+TEST_F(HostWidget, ClosingTheQtWindowAsksTheKernelWindow) {
+    HWND top = CreateSpy(WS_OVERLAPPED | WS_VISIBLE, Bounds(0, 0, 100, 80), RGB(0, 0, 0));
+    QPointer<KernelHostWidget> surface = SurfaceOf(top);
+    ASSERT_TRUE(surface);
+    surface->close();
+    EXPECT_EQ(MessagesOf(top, {WM_CLOSE}).size(), 1u);
+    // The spy lets DefWindowProc close it, which destroys the window and then its Qt window.
+    EXPECT_FALSE(IsWindow(top));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(surface.isNull());
+}
+
+struct KindRow {
+    const char* name;
+    DWORD style;
+    bool popup;
+};
+
+TEST_F(HostWidget, PopupsBecomeFramelessWindowsThatTakeNoFocus) {
+    const KindRow rows[] = {
+        {"overlapped", WS_OVERLAPPEDWINDOW, false},
+        {"popup", WS_POPUP, true},
+    };
+    for (const KindRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        HWND top = CreateSpy(row.style | WS_VISIBLE, Bounds(0, 0, 60, 20), RGB(0, 0, 0));
+        KernelHostWidget* surface = SurfaceOf(top);
+        ASSERT_NE(surface, nullptr);
+        EXPECT_EQ(surface->windowType() == Qt::ToolTip, row.popup);
+        EXPECT_EQ(surface->windowFlags().testFlag(Qt::FramelessWindowHint), row.popup);
+        EXPECT_EQ(surface->focusPolicy() == Qt::NoFocus, row.popup);
+    }
+}
+
+} // namespace
+} // namespace qttest
