@@ -241,3 +241,58 @@ TEST_F(InputTest, ExceptionInAnEventHandlerIsHandedToTheApplication) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InputTest, WindowlessChildGetsMouseMessagesInItsOwnCoordinates) {
+    auto* child = new TControl(Form);
+    child->SetBounds(50, 60, 20, 20);
+    child->SetParent(Form);
+    std::vector<std::string> log;
+    child->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, Integer x, Integer y) {
+        log.push_back("down " + std::to_string(x) + "," + std::to_string(y));
+    };
+    child->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, Integer x, Integer y) {
+        log.push_back("up " + std::to_string(x) + "," + std::to_string(y));
+    };
+    child->OnClick = [&](TObject*) { log.push_back("click"); };
+
+    kernel::InputMouseButton(Form->GetHandle(), {55, 67}, kernel::MouseButton::Left, true, {});
+    EXPECT_TRUE(child->GetMouseCapture());
+    // Held by the capture, the release reaches the child even outside it.
+    kernel::InputMouseButton(Form->GetHandle(), {150, 67}, kernel::MouseButton::Left, false, {});
+
+    EXPECT_EQ(log, (std::vector<std::string>{"down 5,7", "up 100,7"}));
+    EXPECT_FALSE(child->GetMouseCapture());
+}
+
+TEST_F(InputTest, MouseEnterAndLeaveFollowTheControlUnderTheMouse) {
+    struct TTracked : TSpyControl {
+        using TSpyControl::TSpyControl;
+        std::vector<std::string>* Log = nullptr;
+        void Dispatch(TMessage& m) override {
+            if (m.Msg == CM_MOUSEENTER || m.Msg == CM_MOUSELEAVE)
+                Log->push_back((m.Msg == CM_MOUSEENTER ? "enter " : "leave ") + GetName());
+            TSpyControl::Dispatch(m);
+        }
+    };
+    std::vector<std::string> log;
+    auto* a = new TTracked(Form);
+    auto* b = new TTracked(Form);
+    a->SetName("A");
+    b->SetName("B");
+    a->Log = b->Log = &log;
+    a->SetBounds(10, 10, 50, 50);
+    b->SetBounds(100, 10, 50, 50);
+    a->SetParent(Form);
+    b->SetParent(Form);
+
+    kernel::InputMouseMove(Form->GetHandle(), FormPoint(a, {5, 5}), {});
+    kernel::InputMouseMove(Form->GetHandle(), FormPoint(a, {6, 5}), {});
+    kernel::InputMouseMove(Form->GetHandle(), FormPoint(b, {5, 5}), {});
+    kernel::InputMouseLeave(Form->GetHandle());
+
+    EXPECT_EQ(log, (std::vector<std::string>{"enter A", "leave A", "enter B", "leave B"}));
+}
+
+} // namespace

@@ -179,3 +179,84 @@ TEST_F(WinControlTest, ParentFontAndColourReachChildrenUntilTheyChooseTheirOwn) 
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WinControlTest, BoundsAndWindowFollowEachOther) {
+    TSpyControl* control = NewControl(10, 10, 100, 80);
+    int resizes = 0;
+    control->OnResize = [&](TObject*) { ++resizes; };
+    const HWND handle = control->GetHandle();
+
+    control->SetBounds(20, 30, 60, 40);
+    RECT r{};
+    GetClientRect(handle, &r);
+    EXPECT_EQ((TSize{r.Width(), r.Height()}), (TSize{60, 40}));
+    POINT origin{0, 0};
+    MapWindowPoints(handle, Form->GetHandle(), &origin, 1);
+    EXPECT_EQ(origin, (POINT{20, 30}));
+
+    MoveWindow(handle, 5, 6, 70, 50, TRUE);
+    EXPECT_EQ(control->GetBoundsRect(), Bounds(5, 6, 70, 50));
+    EXPECT_EQ(resizes, 2);
+}
+
+TEST_F(WinControlTest, HidingAndShowingTheControlHidesAndShowsItsWindow) {
+    TSpyControl* control = NewControl();
+    const HWND handle = control->GetHandle();
+    EXPECT_TRUE(IsWindowVisible(handle));
+
+    control->SetVisible(false);
+    EXPECT_FALSE(IsWindowVisible(handle));
+    EXPECT_FALSE(control->GetShowing());
+
+    control->SetVisible(true);
+    EXPECT_TRUE(IsWindowVisible(handle));
+    EXPECT_EQ(control->GetHandle(), handle) << "hiding keeps the window";
+}
+
+class TLoggedForm : public TForm {
+public:
+    TLoggedForm(bool* Freed) : TForm(nullptr), FFreed(Freed) {}
+    ~TLoggedForm() override { *FFreed = true; }
+
+private:
+    bool* FFreed;
+};
+
+TEST_F(WinControlTest, CloseAsksThenHidesOrFreesTheForm) {
+    struct Row {
+        const char* name;
+        bool canClose;
+        TCloseAction action;
+        bool visibleAfter;
+        bool freedAfter;
+    };
+    const Row rows[] = {
+        {"refused", false, caHide, true, false},
+        {"hidden", true, caHide, false, false},
+        {"kept", true, caNone, true, false},
+        {"freed after the queued messages", true, caFree, true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        bool freed = false;
+        auto* form = new TLoggedForm(&freed);
+        form->Show();
+        form->OnCloseQuery = [&](TObject*, bool& canClose) { canClose = row.canClose; };
+        form->OnClose = [&](TObject*, TCloseAction& action) { action = row.action; };
+
+        SendMessage(form->GetHandle(), WM_CLOSE, 0, 0);
+        EXPECT_FALSE(freed) << "a form is never freed inside its own handler";
+        if (!row.freedAfter) {
+            EXPECT_EQ(form->GetVisible(), row.visibleAfter);
+        }
+        Application->ProcessMessages();
+
+        EXPECT_EQ(freed, row.freedAfter);
+        if (!freed)
+            delete form;
+    }
+}
+
+} // namespace

@@ -124,17 +124,21 @@ void TWinControl::CreateHandle() {
     if (FHandle != nullptr)
         return;
     CreateWnd();
-    // The window takes its place among its siblings in the order of the parent's children.
+    // The window goes just below the window of the next sibling in the parent's list that has
+    // one, or on top when there is none, so that later controls lie above earlier ones.
     if (FParent != nullptr) {
-        HWND after = HWND_TOP;
-        for (TControl* c : FParent->FControls) {
-            if (c == this)
+        HWND insertAfter = HWND_TOP;
+        const auto& siblings = FParent->FControls;
+        auto it = std::find(siblings.begin(), siblings.end(), this);
+        if (it != siblings.end())
+            ++it;
+        for (; it != siblings.end(); ++it) {
+            if (auto* w = dynamic_cast<TWinControl*>(*it); w != nullptr && w->FHandle != nullptr) {
+                insertAfter = w->FHandle;
                 break;
-            if (auto* w = dynamic_cast<TWinControl*>(c); w != nullptr && w->FHandle != nullptr)
-                after = w->FHandle;
+            }
         }
-        SetWindowPos(FHandle, after == HWND_TOP ? HWND_BOTTOM : after, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        SetWindowPos(FHandle, insertAfter, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
 }
 
