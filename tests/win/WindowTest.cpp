@@ -127,6 +127,23 @@ TEST_F(WindowTest, StaleHandleFailsQuietlyEverywhere) {
     EXPECT_EQ(GetWindowLongPtr(next, GWLP_USERDATA), 0);
 }
 
+TEST_F(WindowTest, HandlesFitInThirtyTwoBitsAndStayStaleAcrossSlotReuse) {
+    std::vector<HWND> gone;
+    const HWND keeper = MakeTop(Bounds(0, 0, 5, 5));
+    for (int i = 0; i < 200; ++i) {
+        const HWND h = MakeTop(Bounds(0, 0, 5, 5));
+        const auto value = reinterpret_cast<std::uintptr_t>(h);
+        ASSERT_LT(value, std::uintptr_t{1} << 31);
+        // A handle kept in a signed 32-bit field comes back as the same window.
+        const auto narrowed = static_cast<std::int32_t>(value);
+        EXPECT_EQ(reinterpret_cast<HWND>(static_cast<std::intptr_t>(narrowed)), h);
+        DestroyWindow(h);
+        gone.push_back(h);
+    }
+    EXPECT_TRUE(std::none_of(gone.begin(), gone.end(), [](HWND h) { return IsWindow(h); }));
+    EXPECT_TRUE(IsWindow(keeper));
+}
+
 TEST_F(WindowTest, WindowMayDestroyItselfFromItsOwnProcedure) {
     const HWND top = MakeTop(Bounds(0, 0, 50, 50));
     const HWND child = MakeChild(top, Bounds(0, 0, 10, 10));

@@ -108,7 +108,7 @@ struct WindowDC {
 struct KernelState {
     std::map<std::string, std::shared_ptr<ClassEntry>> classes; // keyed by lower-case name
     std::vector<Slot> slots;
-    std::vector<std::uint32_t> freeSlots;
+    std::deque<std::uint32_t> freeSlots;
     std::vector<HWND> topLevels; // z-order, the topmost first
 
     std::deque<MSG> posted;
@@ -154,6 +154,7 @@ Window* Find(HWND hwnd);
 
 // Frees a window record; the handle becomes stale.
 void FreeWindow(HWND hwnd);
+// Gives the record a slot and a handle; nullptr when the table is full.
 HWND AllocateWindow(std::unique_ptr<Window> window);
 
 // The top-level ancestor of a window (the window itself when it has no parent).

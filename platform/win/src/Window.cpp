@@ -156,6 +156,9 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     const RECT client = ClientInWindow(*window);
     window->clientSize = {client.Width(), client.Height()};
     const HWND hwnd = AllocateWindow(std::move(window));
+    if (!hwnd) {
+        return nullptr;
+    }
     Link(*Find(hwnd));
 
     CREATESTRUCT cs;

@@ -13,10 +13,15 @@ namespace kernel::detail {
 
 namespace {
 
-// Keeps handles clear of 0 and of the special insert-after values (1, -1, -2).
+// Handles stay within 31 bits, so that code which keeps a handle in a 32-bit field (as the
+// window system allows) gets it back intact. The low 16 bits select the slot, offset so that no
+// handle equals 0 or a special insert-after value (1, -1, -2); the next 15 bits hold the
+// generation.
 constexpr std::uintptr_t SlotBias = 16;
-constexpr unsigned SlotBits = 24;
+constexpr unsigned SlotBits = 16;
 constexpr std::uintptr_t SlotMask = (std::uintptr_t{1} << SlotBits) - 1;
+constexpr std::uint32_t MaxSlots = SlotMask + 1 - SlotBias;
+constexpr std::uint32_t GenerationMask = 0x7FFF;
 
 HWND MakeHandle(std::uint32_t slot, std::uint32_t generation) {
     const std::uintptr_t value = (std::uintptr_t{generation} << SlotBits) | (slot + SlotBias);
@@ -47,9 +52,12 @@ Window* Find(HWND hwnd) {
 HWND AllocateWindow(std::unique_ptr<Window> window) {
     auto& s = State();
     std::uint32_t slot = 0;
+    // Free slots are reused oldest first, so a slot's generation moves on as slowly as possible.
     if (!s.freeSlots.empty()) {
-        slot = s.freeSlots.back();
-        s.freeSlots.pop_back();
+        slot = s.freeSlots.front();
+        s.freeSlots.pop_front();
+    } else if (s.slots.size() >= MaxSlots) {
+        return nullptr;
     } else {
         slot = static_cast<std::uint32_t>(s.slots.size());
         s.slots.emplace_back();
@@ -68,7 +76,8 @@ void FreeWindow(HWND hwnd) {
     const auto slot =
         static_cast<std::uint32_t>((reinterpret_cast<std::uintptr_t>(hwnd) & SlotMask) - SlotBias);
     s.slots[slot].window.reset();
-    if (++s.slots[slot].generation == 0) {
+    s.slots[slot].generation = (s.slots[slot].generation + 1) & GenerationMask;
+    if (s.slots[slot].generation == 0) {
         s.slots[slot].generation = 1;
     }
     s.freeSlots.push_back(slot);
