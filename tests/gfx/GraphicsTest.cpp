@@ -304,3 +304,35 @@ TEST(Bitmap, AssignCopiesPixelsIndependently) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(GraphicsHandles, EveryObjectIsFreedWithItsOwner) {
+    const int before = kernel::LiveGdiObjects();
+    {
+        TBitmap bitmap;
+        bitmap.SetSize(20, 20);
+        TCanvas* canvas = bitmap.GetCanvas();
+        canvas->GetFont()->SetSize(12);
+        canvas->TextOut(0, 0, "x");
+        canvas->GetFont()->SetStyle({fsBold});
+        canvas->TextOut(0, 0, "y");
+        canvas->GetBrush()->SetColor(clRed);
+        canvas->FillRect(Rect(0, 0, 5, 5));
+        canvas->GetBrush()->SetStyle(bsCross);
+        canvas->Rectangle(0, 0, 9, 9);
+        canvas->GetPen()->SetColor(clBlue);
+        canvas->LineTo(5, 5);
+        TImageList list(4, 4);
+        list.AddMasked(&bitmap, clRed);
+        list.Draw(canvas, 10, 10, 0);
+        list.Draw(canvas, 10, 10, 0, false);
+        TBitmap copy;
+        copy.Assign(&bitmap);
+        copy.SetMonochrome(true);
+        copy.GetCanvas()->FillRect(Rect(0, 0, 2, 2));
+    }
+    EXPECT_EQ(kernel::LiveGdiObjects(), before);
+}
+
+} // namespace
