@@ -227,3 +227,18 @@ TEST_F(TTreeViewInputTest, LabelEditEndsOnFocusLossAndOnRequest) {
     ASSERT_EQ(n.size(), 1u);
     EXPECT_FALSE(n[0].HasText);
 }
+
+TEST_F(TTreeViewInputTest, ClickOnTheCaretsLabelStartsEditingUnlessADoubleClickFollows) {
+    CreateTree(TVS_EDITLABELS);
+    BuildSample();
+    Select(B);
+    SetFocus(Tree);
+    POINT pt = LabelPoint(B);
+    for (bool down : {true, false, true, false})
+        kernel::InputMouseButton(Parent, pt, kernel::MouseButton::Left, down, {});
+    kernel::AdvanceClock(GetDoubleClickTime() + 1);
+    EXPECT_EQ(Send(TVM_GETEDITCONTROL), 0) << "a double click toggles instead";
+    Click(pt); // the click's own wait lets the edit timer run
+    EXPECT_NE(Send(TVM_GETEDITCONTROL), 0);
+    EXPECT_EQ(Codes({TVN_BEGINLABELEDIT}).size(), 1u);
+}

@@ -6,6 +6,7 @@
 #include <comctl/ToolTips.h>
 #include <gfx/ImageList.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -241,4 +242,26 @@ TEST_F(TTreeViewLookTest, FullRowSelectHighlightsTheWholeRowAndClicksRightOfTheL
     EXPECT_EQ(Caret(), B);
     Paint();
     EXPECT_EQ(Pixel(kTreeWidth - 2, label.Top + 1), GetSysColor(COLOR_HIGHLIGHT));
+}
+
+TEST_F(TTreeViewLookTest, InfoTipStyleAsksTheParentForEveryItem) {
+    CreateTree(TVS_INFOTIP);
+    BuildSample();
+    Answer = [](NMHDR* h) -> LRESULT {
+        if (h->code == TVN_GETINFOTIP) {
+            auto* nm = reinterpret_cast<NMTVGETINFOTIP*>(h);
+            std::snprintf(nm->pszText, static_cast<std::size_t>(nm->cchTextMax), "about %ld",
+                          static_cast<long>(nm->lParam));
+        }
+        return 0;
+    };
+    GTipText.clear();
+    GTreeProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtr(Tree, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SpyTreeProc)));
+    POINT pt = LabelPoint(B);
+    kernel::InputMouseMove(Parent, pt, {});
+    kernel::InputMouseMove(Parent, {pt.X + 1, pt.Y}, {});
+    kernel::AdvanceClock(3000);
+    EXPECT_EQ(GTipText, u"about 2");
+    ASSERT_EQ(Notices({TVN_GETINFOTIP}).size(), 1u);
 }

@@ -66,13 +66,17 @@ TEST_F(TTreeViewLayoutTest, ScrollMessagesMoveTheFirstVisibleItem) {
         {"line down", SB_LINEDOWN, 1},
         {"page down", SB_PAGEDOWN, 1 + page},
         {"line up", SB_LINEUP, page},
+        {"wheel down", MAKEWPARAM(0, static_cast<Word>(-120)), page + 3},
         {"thumb", MAKEWPARAM(SB_THUMBPOSITION, 40), 40},
         {"bottom", SB_BOTTOM, 100 - page},
         {"page up", SB_PAGEUP, 100 - 2 * page},
         {"top", SB_TOP, 0},
     };
     for (const Row& row : rows) {
-        Send(WM_VSCROLL, row.Code);
+        if (LOWORD(row.Code) == 0 && HIWORD(row.Code) != 0)
+            Send(WM_MOUSEWHEEL, row.Code);
+        else
+            Send(WM_VSCROLL, row.Code);
         kernel::PumpMessages();
         EXPECT_EQ(FirstVisibleIndex(), row.Expected) << row.Name;
         EXPECT_EQ(Top(), row.Expected) << row.Name;
@@ -239,4 +243,21 @@ TEST_F(TTreeViewPaintTest, InsertMarkAndTextColour) {
     RECT label = ItemRect(B, true);
     EXPECT_EQ(Pixel(label.Right + 2, row.Bottom - 1), kMark);
     EXPECT_NE(Pixel(label.Right + 2, row.Top), kMark);
+}
+
+TEST_F(TTreeViewPaintTest, TheDropTargetIsHighlightedInsteadOfTheCaret) {
+    BuildSample();
+    Select(B);
+    SetFocus(Tree);
+    Select(C, TVGN_DROPHILITE);
+    Paint();
+    RECT b = ItemRect(B, true);
+    RECT c = ItemRect(C, true);
+    EXPECT_EQ(Pixel(c.Right - 2, c.Top + 1), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(Pixel(b.Right - 2, b.Top + 1), GetSysColor(COLOR_WINDOW));
+    EXPECT_TRUE(State(C) & TVIS_DROPHILITED);
+    Select(nullptr, TVGN_DROPHILITE);
+    Paint();
+    EXPECT_FALSE(State(C) & TVIS_DROPHILITED);
+    EXPECT_EQ(Pixel(b.Right - 2, b.Top + 1), GetSysColor(COLOR_HIGHLIGHT));
 }

@@ -12,6 +12,12 @@ namespace {
 constexpr int kTextMargin = 2;
 // The side of the square expand button.
 constexpr int kButtonSize = 9;
+// Items marked as cut show their image faded.
+#if MKTREE_HAVE_IMAGELIST
+constexpr UINT kCutStyle = ILD_BLEND50;
+#else
+constexpr UINT kCutStyle = 0;
+#endif
 // The thickness of the insert mark.
 constexpr int kInsertMarkThickness = 2;
 
@@ -160,7 +166,7 @@ void TTreeView::PaintRow(HDC dc, HTREEITEM item, const TRowGeometry& g, LRESULT 
         int image = ItemImage(item, (item->State & TVIS_SELECTED) != 0);
         if (image >= 0)
             DrawImage(FImages, image, dc, g.ImageLeft, g.Top + (FItemHeight - FImageHeight) / 2,
-                      item->State & TVIS_OVERLAYMASK);
+                      (item->State & TVIS_OVERLAYMASK) | (item->State & TVIS_CUT ? kCutStyle : 0));
     }
     std::string text = ItemText(item);
     int width = g.TextRight - g.TextLeft - 2 * kTextMargin;

@@ -132,6 +132,10 @@ void TTreeView::ApplySingleExpand(HTREEITEM oldItem, HTREEITEM newItem) {
 void TTreeView::SelectDropTarget(HTREEITEM item) {
     if (item == FDropTarget)
         return;
+    // Selected items are drawn plain while a drop target shows, so they change too when one
+    // appears or goes.
+    if (!FDropTarget != !item)
+        InvalidateAll();
     if (FDropTarget) {
         FDropTarget->State &= ~TVIS_DROPHILITED;
         InvalidateItem(FDropTarget);

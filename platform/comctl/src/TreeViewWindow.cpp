@@ -30,7 +30,7 @@ TTreeView::TTreeView(HWND hwnd, const CREATESTRUCT& create)
     : FHandle(hwnd), FNotifyTarget(create.hwndParent),
       FId(reinterpret_cast<UINT_PTR>(create.hMenu)), FStyle(static_cast<DWORD>(create.style)),
       FIndent(kDefaultIndent), FScrollTime(kDefaultScrollTime) {
-    UpdateMetrics();
+    OnSetFont(nullptr, false);
 }
 
 TTreeView::~TTreeView() {
