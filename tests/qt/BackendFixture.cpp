@@ -11,12 +11,14 @@ constexpr const char* kSpyClass = "QtBackendSpy";
 } // namespace
 
 std::vector<Recorded> BackendTest::Log;
+LRESULT BackendTest::DialogCode = 0;
 
 void BackendTest::SetUp() {
     App();
     kernel::Reset();
     qtbackend::Install(App());
     Log.clear();
+    DialogCode = 0;
     WNDCLASS wc;
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = &BackendTest::SpyProc;
@@ -26,6 +28,9 @@ void BackendTest::SetUp() {
 }
 
 void BackendTest::TearDown() {
+    for (HWND top : FTopLevels) {
+        DestroyWindow(top);
+    }
     kernel::Reset();
     // Qt windows of destroyed kernel windows go once the event loop gets to them.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -36,6 +41,9 @@ HWND BackendTest::CreateSpy(DWORD style, const RECT& bounds, COLORREF fill, HWND
     HWND hwnd = CreateWindowEx(exStyle, kSpyClass, "spy", style, bounds.Left, bounds.Top,
                                bounds.Width(), bounds.Height(), parent, nullptr, nullptr, nullptr);
     SetWindowLongPtr(hwnd, GWLP_USERDATA, static_cast<LONG_PTR>(fill));
+    if (!parent) {
+        FTopLevels.push_back(hwnd);
+    }
     InvalidateRect(hwnd, nullptr, TRUE);
     return hwnd;
 }
@@ -54,6 +62,9 @@ qtbackend::KernelHostWidget* BackendTest::SurfaceOf(HWND topLevel) const {
 
 LRESULT BackendTest::SpyProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Log.push_back({hwnd, msg, wParam, lParam});
+    if (msg == WM_GETDLGCODE) {
+        return DialogCode;
+    }
     if (msg == WM_PAINT) {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);

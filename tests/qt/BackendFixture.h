@@ -38,8 +38,13 @@ protected:
     qtbackend::KernelHostWidget* SurfaceOf(HWND topLevel) const;
 
     static std::vector<Recorded> Log;
+    // What spy windows answer to WM_GETDLGCODE.
+    static LRESULT DialogCode;
 
 private:
+    // Destroyed before the kernel is reset, so that their Qt windows go with them.
+    std::vector<HWND> FTopLevels;
+
     static LRESULT SpyProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 };
 

@@ -5,6 +5,8 @@
 
 #include <qtbackend/WindowComposer.h>
 
+#include <QTemporaryDir>
+
 namespace qttest {
 namespace {
 
@@ -104,6 +106,21 @@ TEST_F(Compose, ScrollBarsShowBesideTheClientArea) {
     EXPECT_NE(At(image, scrolled, {client.Right / 2, client.Bottom + bar / 2}),
               ToQColor(kChildFill));
     EXPECT_EQ(At(image, scrolled, {client.Right - 1, client.Bottom - 1}), ToQColor(kChildFill));
+}
+
+TEST_F(Compose, ScreenshotsAreWrittenAsPngOrReportAFailure) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("shot.png");
+    ASSERT_TRUE(qtbackend::SaveScreenshot(FTop, path));
+    QImage saved(path, "PNG");
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), qtbackend::GrabWindow(FTop));
+
+    EXPECT_FALSE(qtbackend::SaveScreenshot(FTop, dir.filePath("missing/folder/shot.png")));
+    DestroyWindow(FGrandchild);
+    DestroyWindow(FChild);
+    DestroyWindow(FTop);
+    EXPECT_FALSE(qtbackend::SaveScreenshot(FTop, path));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -36,6 +38,22 @@ TEST_F(HostWidget, KeepsItsKernelWindowTheSizeOfTheWidget) {
     GetClientRect(host->Handle(), &client);
     EXPECT_EQ(client.Width(), 310);
     EXPECT_EQ(client.Height(), 90);
+}
+
+// Popups of a hosted control (tool tips) are placed in screen coordinates from the kernel window's
+// position, so that position follows the form around the screen.
+TEST_F(HostWidget, FollowsTheFormAcrossTheScreen) {
+    QWidget form;
+    auto* host = new KernelHostWidget(&form);
+    host->setGeometry(15, 25, 100, 60);
+    form.move(200, 150);
+    form.show();
+    form.move(260, 190);
+    QCoreApplication::processEvents();
+    RECT rect;
+    GetWindowRect(host->Handle(), &rect);
+    const QPoint origin = host->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(QPoint(rect.Left, rect.Top), origin);
 }
 
 TEST_F(HostWidget, ShowsAndDestroysTheWindowItHosts) {
@@ -113,6 +131,42 @@ TEST_F(HostWidget, ClosingTheQtWindowAsksTheKernelWindow) {
     EXPECT_FALSE(IsWindow(top));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(surface.isNull());
+}
+
+struct TabRow {
+    const char* name;
+    LRESULT dialogCode;
+    bool kernelGetsTab;
+};
+
+// In a form, Tab moves the Qt focus on unless the focused kernel control asks for the key.
+TEST_F(HostWidget, TabGoesToTheControlOnlyWhenItAsksForIt) {
+    const TabRow rows[] = {
+        {"control wants arrows only", DLGC_WANTARROWS, false},
+        {"control wants tab", DLGC_WANTTAB, true},
+        {"control wants every key", DLGC_WANTALLKEYS, true},
+    };
+    for (const TabRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        QWidget form;
+        auto* host = new KernelHostWidget(&form);
+        auto* next = new QLineEdit(&form);
+        next->move(0, 100);
+        HWND control =
+            CreateSpy(WS_CHILD | WS_VISIBLE, Bounds(0, 0, 50, 20), RGB(0, 0, 0), host->Handle());
+        form.show();
+        QApplication::setActiveWindow(&form);
+        host->setFocus();
+        SetFocus(control);
+        DialogCode = row.dialogCode;
+        Log.clear();
+
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, "\t");
+        QCoreApplication::sendEvent(host, &tab);
+        const auto keys = MessagesOf(control, {WM_KEYDOWN});
+        EXPECT_EQ(keys.size() == 1 && keys[0].wParam == VK_TAB, row.kernelGetsTab);
+        EXPECT_EQ(QApplication::focusWidget() == next, !row.kernelGetsTab);
+    }
 }
 
 struct KindRow {

@@ -222,5 +222,21 @@ TEST_F(SurfaceInput, FocusInAndOutReachTheKernel) {
     EXPECT_EQ(GetFocus(), nullptr);
 }
 
+TEST_F(SurfaceInput, TheKernelsCursorShowsOnTheWidgetUnderThePointer) {
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), FSurface->mapToGlobal(QPointF(1, 1)));
+    QCoreApplication::sendEvent(FSurface, &enter);
+    SetCursor(LoadCursor(nullptr, IDC_HAND));
+    EXPECT_EQ(FSurface->cursor().shape(), Qt::PointingHandCursor);
+    SetCursor(LoadCursor(nullptr, IDC_IBEAM));
+    EXPECT_EQ(FSurface->cursor().shape(), Qt::IBeamCursor);
+}
+
+TEST_F(SurfaceInput, KernelCaptureHoldsTheQtPointer) {
+    SetCapture(FChild);
+    EXPECT_EQ(QWidget::mouseGrabber(), FSurface);
+    ReleaseCapture();
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
 } // namespace
 } // namespace qttest

@@ -186,6 +186,13 @@ void KernelHostWidget::moveEvent(QMoveEvent*) {
 }
 
 void KernelHostWidget::showEvent(QShowEvent*) {
+    if (!FSurface && window() != this && FWatchedWindow != window()) {
+        if (FWatchedWindow) {
+            FWatchedWindow->removeEventFilter(this);
+        }
+        FWatchedWindow = window();
+        FWatchedWindow->installEventFilter(this);
+    }
     SyncWindowToWidget();
     // A window in a form is visible exactly when its widget is; a top-level window's visibility
     // is the kernel's to decide, and the widget only follows it.
@@ -309,6 +316,13 @@ bool KernelHostWidget::focusNextPrevChild(bool next) {
         return false;
     }
     return QWidget::focusNextPrevChild(next);
+}
+
+bool KernelHostWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FWatchedWindow && event->type() == QEvent::Move) {
+        SyncWindowToWidget();
+    }
+    return false;
 }
 
 bool KernelHostWidget::WindowWantsTab() const {

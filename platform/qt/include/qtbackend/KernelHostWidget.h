@@ -7,6 +7,7 @@
 
 #include <win/WinUser.h>
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -15,7 +16,8 @@ namespace qtbackend {
 class KernelHostWidget : public QWidget {
 public:
     // Hosts a new kernel window of a plain container class; put kernel controls into it as
-    // children of Handle(). The widget destroys the window when it goes.
+    // children of Handle(). The widget destroys the window when it goes. Install the backend
+    // (qtbackend::Install) first: the widget learns through it when to repaint.
     explicit KernelHostWidget(QWidget* parent = nullptr);
     // Hosts an existing kernel window, which must have no kernel parent. The widget takes it
     // over and destroys it when the widget goes.
@@ -60,6 +62,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct SurfaceTag {};
@@ -79,6 +82,9 @@ private:
     static const char* ContainerClass();
 
     HWND FWindow = nullptr;
+    // The Qt window a hosted window sits in; when it moves, the kernel window's screen position
+    // (which places its tool tips and other popups) moves with it.
+    QPointer<QWidget> FWatchedWindow;
     bool FSurface = false;
     bool FSyncing = false;
     bool FComposing = false;
