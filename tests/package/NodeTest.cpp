@@ -1,0 +1,253 @@
+// One node: navigation, visibility, attributes mirrored into the native item, font and colour,
+// expansion with its events, and the order of a node's destruction.
+
+#include "TreeFixture.h"
+
+#include <comctl/TreeView.h>
+
+using namespace mktest;
+
+namespace {
+
+class NodeTest : public TreeTest {
+protected:
+    void SetUp() override {
+        TreeTest::SetUp();
+        BuildSample();
+    }
+};
+
+TEST_F(NodeTest, NavigationAnswersOnTheSampleTree) {
+    struct Case {
+        const char* Node;
+        const char* Parent;
+        const char* Next;
+        const char* Prev;
+        const char* NextSibling;
+        const char* PrevSibling;
+        Integer Index, Level, ChildrenCount;
+    };
+    const Case cases[] = {
+        {"A", "nil", "A1", "nil", "B", "nil", 0, 0, 3},
+        {"A1", "A", "A1a", "A", "A2", "nil", 0, 1, 1},
+        {"A1a", "A1", "A2", "A1", "nil", "nil", 0, 2, 0},
+        {"A2", "A", "B", "A1a", "nil", "A1", 1, 1, 0},
+        {"B", "nil", "B1", "A2", "C", "A", 1, 0, 1},
+        {"C", "nil", "nil", "B1", "nil", "B", 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        TmkTreeViewNode* n = N(c.Node);
+        EXPECT_EQ(Name(n->GetParent()), c.Parent) << c.Node;
+        EXPECT_EQ(Name(n->GetNext()), c.Next) << c.Node;
+        EXPECT_EQ(Name(n->GetPrev()), c.Prev) << c.Node;
+        EXPECT_EQ(Name(n->GetNextSibling()), c.NextSibling) << c.Node;
+        EXPECT_EQ(Name(n->GetPrevSibling()), c.PrevSibling) << c.Node;
+        EXPECT_EQ(n->GetIndex(), c.Index) << c.Node;
+        EXPECT_EQ(n->GetLevel(), c.Level) << c.Node;
+        EXPECT_EQ(n->GetChildrenCount(), c.ChildrenCount) << c.Node;
+    }
+    EXPECT_EQ(Items->GetRoot()->GetNext(), N("A")) << "the next node of Root is the first node";
+    EXPECT_EQ(N("A")->GetNextChild(N("A1")), N("A2"));
+    EXPECT_EQ(N("A")->GetPrevChild(N("A2")), N("A1"));
+    EXPECT_EQ(N("A")->GetNextChild(N("B1")), nullptr) << "not a child of A";
+    EXPECT_EQ(N("A")->IndexOf(N("A2")), 1);
+    EXPECT_EQ(N("A")->IndexOf(nullptr), -1);
+    EXPECT_EQ(N("A")->IndexOf(N("B1")), -1);
+}
+
+TEST_F(NodeTest, HasAsParentIsTrueForItselfNilAndAncestorsOnly) {
+    EXPECT_TRUE(N("A1a")->HasAsParent(nullptr));
+    EXPECT_TRUE(N("A1a")->HasAsParent(N("A1a")));
+    EXPECT_TRUE(N("A1a")->HasAsParent(N("A")));
+    EXPECT_FALSE(N("A1a")->HasAsParent(N("B")));
+    EXPECT_FALSE(N("A")->HasAsParent(N("A1")));
+}
+
+TEST_F(NodeTest, ACollapsedAncestorHidesTheNodeAndGetNextVisibleSkipsIt) {
+    N("A")->Expand(false);
+    N("A1a")->GetParent()->Collapse(false);
+    EXPECT_TRUE(N("A1")->IsNodeVisible());
+    EXPECT_FALSE(N("A1a")->IsNodeVisible());
+    EXPECT_EQ(N("A1")->GetNextVisible(), N("A2"));
+    EXPECT_EQ(N("A2")->GetPrevVisible(), N("A1"));
+    EXPECT_EQ(N("A2")->GetNextVisible(), N("B")) << "B is collapsed, so B1 is hidden";
+    EXPECT_EQ(N("B")->GetNextVisible(), N("C"));
+    EXPECT_EQ(N("C")->GetNextVisible(), nullptr);
+
+    N("A1")->Expand(false);
+    N("A")->Collapse(false);
+    EXPECT_FALSE(N("A1a")->IsNodeVisible()) << "its own parent is expanded, but A is not";
+    EXPECT_EQ(N("A")->GetNextVisible(), N("B"));
+}
+
+TEST_F(NodeTest, GetItemPastTheEndRaisesTheUnformattedMessage) {
+    try {
+        N("A")->GetItem(2);
+        FAIL() << "no error";
+    } catch (const EmkTreeViewError& e) {
+        EXPECT_EQ(e.Message(), "List index out of bounds (%d)");
+    }
+    try {
+        N("A")->GetItem(-1);
+        FAIL() << "no error";
+    } catch (const EListError& e) {
+        EXPECT_EQ(e.Message(), "List index out of bounds (-1)");
+    }
+    EXPECT_EQ(N("A")->GetItem(1), N("A2"));
+}
+
+TEST_F(NodeTest, AttributesReachTheNativeItem) {
+    TmkTreeViewNode* b = N("B");
+    b->SetStateIndex(3);
+    b->SetOverlayIndex(1);
+    b->SetCut(true);
+    EXPECT_EQ(NativeState(b) & TVIS_STATEIMAGEMASK, INDEXTOSTATEIMAGEMASK(3));
+    EXPECT_EQ(NativeState(b) & TVIS_OVERLAYMASK, INDEXTOOVERLAYMASK(2));
+    EXPECT_TRUE(b->GetCut());
+    b->SetStateIndex(-1);
+    EXPECT_EQ(NativeState(b) & TVIS_STATEIMAGEMASK, 0u);
+
+    b->SetMultiHeight(2);
+    EXPECT_EQ(b->GetMultiHeight(), 2);
+    EXPECT_EQ(b->DisplayRect(false).Height(), 2 * N("A")->DisplayRect(false).Height());
+
+    b->SetDropTarget(true);
+    EXPECT_EQ(Tree->GetDropTarget(), b);
+    N("C")->SetDropTarget(false);
+    EXPECT_EQ(Tree->GetDropTarget(), b) << "only the highlighted node clears the highlight";
+    b->SetDropTarget(false);
+    EXPECT_EQ(Tree->GetDropTarget(), nullptr);
+}
+
+TEST_F(NodeTest, TextAndImagesAreAskedForThroughTheControl) {
+    TmkTreeViewNode* c = N("C");
+    Tree->OnGetImageIndex = [](TObject*, TmkTreeViewNode* Node) { Node->SetImageIndex(4); };
+    c->SetText("Renamed");
+    char buffer[4] = {};
+    TVITEMEX item;
+    item.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_IMAGE;
+    item.hItem = c->GetItemId();
+    item.pszText = buffer;
+    item.cchTextMax = sizeof buffer;
+    ASSERT_TRUE(TreeView_GetItem(Tree->GetHandle(), &item));
+    EXPECT_STREQ(item.pszText, "Ren") << "a text longer than the buffer is cut to fit";
+    EXPECT_EQ(item.iImage, 4);
+}
+
+TEST_F(NodeTest, ReadingFontCopiesTheControlsFontAndChangingItSwitchesToIt) {
+    TmkTreeViewNode* b = N("B");
+    Tree->GetFont()->SetName("Courier");
+    TFont* font = b->GetFont();
+    EXPECT_EQ(font->GetName(), "Courier");
+    EXPECT_TRUE(b->GetParentFont()) << "reading the font changes nothing";
+    kernel::PumpMessages();
+    font->SetColor(clRed);
+    EXPECT_FALSE(b->GetParentFont());
+    RECT update{};
+    EXPECT_TRUE(GetUpdateRect(Tree->GetHandle(), &update, FALSE)) << "the node was repainted";
+
+    b->SetParentFont(true);
+    b->SetParentFont(false);
+    b->GetFont()->SetColor(clBlue);
+    EXPECT_FALSE(b->GetParentFont());
+    b->SetParentFont(true);
+    EXPECT_EQ(b->GetFont()->GetColor(), Tree->GetFont()->GetColor()) << "a fresh copy again";
+}
+
+TEST_F(NodeTest, ColourFollowsTheControlUntilSet) {
+    TmkTreeViewNode* b = N("B");
+    EXPECT_EQ(b->GetColor(), Tree->GetColor());
+    b->SetColor(clRed);
+    EXPECT_FALSE(b->GetParentColor());
+    EXPECT_EQ(b->GetColor(), clRed);
+    b->SetParentColor(true);
+    EXPECT_EQ(b->GetColor(), Tree->GetColor());
+}
+
+TEST_F(NodeTest, ExpandingThroughCodeFiresTheEventsOnceBeforeTheNativeChange) {
+    Spy();
+    bool nativeExpandedAtEvent = true;
+    Tree->OnExpanded = [&](TObject*, TmkTreeViewNode* Node) {
+        Events.push_back("Expanded:" + Name(Node));
+        nativeExpandedAtEvent = Node->GetState(nsExpanded);
+    };
+    N("A")->Expand(false);
+    EXPECT_EQ(Events, (std::vector<std::string>{"Expanding:A", "Expanded:A"}));
+    EXPECT_FALSE(nativeExpandedAtEvent);
+    EXPECT_TRUE(N("A")->GetExpanded());
+    EXPECT_TRUE(N("A")->GetState(nsExpanded));
+
+    Events.clear();
+    N("C")->Expand(false);
+    EXPECT_TRUE(Events.empty()) << "a node without children asks nothing";
+    EXPECT_FALSE(N("C")->GetExpanded());
+}
+
+TEST_F(NodeTest, RecursiveExpandVisitsChildrenEvenWhenTheNodeIsRefused) {
+    Spy();
+    Tree->OnExpanding = [this](TObject*, TmkTreeViewNode* Node, bool& Allow) {
+        Events.push_back("Expanding:" + Name(Node));
+        Allow = Node != N("A");
+    };
+    N("A")->Expand(true);
+    EXPECT_EQ(Events, (std::vector<std::string>{"Expanding:A", "Expanding:A1", "Expanded:A1"}));
+    EXPECT_FALSE(N("A")->GetExpanded());
+    EXPECT_TRUE(N("A1")->GetExpanded());
+}
+
+TEST_F(NodeTest, UserExpansionThroughTheControlSetsExpandedAndMayBeRefused) {
+    Spy();
+    Tree->OnExpanding = [this](TObject*, TmkTreeViewNode* Node, bool& Allow) {
+        Events.push_back("Expanding:" + Name(Node));
+        Allow = Node != N("B");
+    };
+    Send(TVM_EXPAND, TVE_EXPAND, N("A")->GetItemId());
+    Send(TVM_EXPAND, TVE_EXPAND, N("B")->GetItemId());
+    EXPECT_EQ(Events, (std::vector<std::string>{"Expanding:A", "Expanded:A", "Expanding:B"}));
+    EXPECT_TRUE(N("A")->GetExpanded());
+    EXPECT_FALSE(N("B")->GetExpanded());
+    EXPECT_FALSE(N("B")->GetState(nsExpanded));
+}
+
+TEST_F(NodeTest, DeletingTheLastChildCollapsesTheParentThenClearsItsChildren) {
+    N("B")->Expand(false);
+    Spy();
+    N("B1")->Delete();
+    EXPECT_EQ(Events, (std::vector<std::string>{"Collapsing:B", "Collapsed:B", "Deletion:B1"}));
+    EXPECT_FALSE(N("B")->GetExpanded());
+    EXPECT_FALSE(N("B")->GetChildren());
+    EXPECT_EQ(N("B")->GetCount(), 0);
+}
+
+TEST_F(NodeTest, DeleteChildrenDeletesTheSubtreeAndClearsTheButton) {
+    Spy();
+    Tree->OnCollapsing = nullptr;
+    Tree->OnCollapsed = nullptr;
+    N("A")->DeleteChildren();
+    EXPECT_EQ(Events, (std::vector<std::string>{"Deletion:A1a", "Deletion:A1", "Deletion:A2"}));
+    EXPECT_EQ(N("A")->GetCount(), 0);
+    EXPECT_FALSE(N("A")->GetChildren());
+    EXPECT_EQ(Texts(), "A B B1 C");
+}
+
+TEST_F(NodeTest, DestroyingTheAnchorOrASelectedNodeForgetsIt) {
+    Items->SelectNode(N("A2"), stSet);
+    Items->SelectNode(N("C"), stSet);
+    Tree->SetAnchorNode(N("A2"));
+    N("A2")->Delete();
+    EXPECT_EQ(Tree->GetAnchorNode(), nullptr);
+    EXPECT_EQ(SelectedTexts(), "C");
+}
+
+TEST_F(NodeTest, NodeUpdateLockingCountsAndFollowsTheCollection) {
+    TmkTreeViewNode* c = N("C");
+    c->BeginUpdate();
+    c->EndUpdate();
+    c->EndUpdate();
+    EXPECT_FALSE(c->IsUpdating()) << "EndUpdate never goes below zero";
+    Items->BeginUpdate();
+    EXPECT_TRUE(c->IsUpdating());
+    Items->EndUpdate();
+}
+
+} // namespace

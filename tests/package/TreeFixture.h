@@ -1,0 +1,71 @@
+#pragma once
+// A shown form with one tree control, a spy that records the tree's events in order, and a
+// fixed sample tree:
+//   A
+//     A1
+//       A1a
+//     A2
+//   B
+//     B1
+//   C
+
+#include <mkTreeView/mkTreeView.h>
+
+#include <comctl/TreeView.h>
+
+#include <vcl/Application.h>
+#include <vcl/Form.h>
+#include <win/Kernel.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace mktest {
+
+class TRecordingErrorDisplay : public IErrorDisplay {
+public:
+    std::vector<std::string> Shown;
+    void ShowError(const String&, const String& Message) override { Shown.push_back(Message); }
+};
+
+class TreeTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A fresh form and tree, for tables whose rows each need their own.
+    void Restart() {
+        TearDown();
+        SetUp();
+    }
+    // Builds the sample tree and forgets the events that building caused.
+    void BuildSample();
+    // The sample node with this text.
+    TmkTreeViewNode* N(const std::string& Text) const;
+    // Records every tree event from now on as "Event:NodeText" ("nil" for no node).
+    void Spy();
+    // The texts of the nodes in absolute order, or of a node list, joined by spaces.
+    std::string Texts() const;
+    std::string SelectedTexts() const;
+    static std::string Name(const TmkTreeViewNode* Node) {
+        return Node != nullptr ? Node->GetText() : "nil";
+    }
+    LRESULT Send(UINT Msg, WPARAM WParam, const void* LParam) {
+        return SendMessage(Tree->GetHandle(), Msg, WParam, reinterpret_cast<LPARAM>(LParam));
+    }
+    // Moves the native caret as a user's click or key would.
+    void SelectByControl(TmkTreeViewNode* Node) {
+        Send(TVM_SELECTITEM, TVGN_CARET, Node != nullptr ? Node->GetItemId() : nullptr);
+    }
+    UINT NativeState(const TmkTreeViewNode* Node);
+
+    TForm* Form = nullptr;
+    TCustommkTreeView* Tree = nullptr;
+    TmkTreeViewNodes* Items = nullptr;
+    std::vector<std::string> Events;
+    TRecordingErrorDisplay Errors;
+};
+
+} // namespace mktest
