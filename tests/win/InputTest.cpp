@@ -274,6 +274,28 @@ TEST_F(InputTest, LeavingSendsMouseLeaveToTheLastMoveTarget) {
                                                   {inner, WM_MOUSELEAVE}}));
 }
 
+TEST_F(InputTest, CursorComesFromTheClassUnlessAParentDecides) {
+    WNDCLASS wc;
+    wc.lpfnWndProc = &KernelTest::SpyProc;
+    wc.hCursor = IDC_IBEAM;
+    wc.lpszClassName = "IBeamSpy";
+    RegisterClass(&wc);
+    const HWND text = MakeChild(left, Bounds(0, 0, 20, 20), 9, WS_VISIBLE, "IBeamSpy");
+    kernel::InputMouseMove(top, ClientPoint(text, 5, 5), {});
+    EXPECT_EQ(GetCursor(), IDC_IBEAM);
+    kernel::InputMouseMove(top, ClientPoint(left, 50, 50), {});
+    EXPECT_EQ(GetCursor(), IDC_ARROW);
+    onMessage = [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_SETCURSOR && h == top) {
+            SetCursor(IDC_HAND);
+            return TRUE;
+        }
+        return std::nullopt;
+    };
+    kernel::InputMouseMove(top, ClientPoint(text, 6, 6), {});
+    EXPECT_EQ(GetCursor(), IDC_HAND);
+}
+
 TEST_F(InputTest, TopLevelFocusRestoresTheLastFocusedChild) {
     SetFocus(inner);
     kernel::InputFocus(top, false);

@@ -60,14 +60,15 @@ LRESULT OnSetRedraw(HWND hwnd, bool redraw) {
     return 0;
 }
 
-// The parent may set the cursor for its children; otherwise the class cursor applies in the
-// client area.
-LRESULT OnSetCursor(HWND hwnd, LPARAM lParam) {
+// The parent may set the cursor for its children; otherwise the class cursor of the window under
+// the mouse applies in its client area. A parent asked on behalf of a child only passes the
+// question on, so its own class cursor never covers its children.
+LRESULT OnSetCursor(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     Window* w = Find(hwnd);
-    if (w->parent && SendMessage(w->parent, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), lParam)) {
+    if (w->parent && SendMessage(w->parent, WM_SETCURSOR, wParam, lParam)) {
         return TRUE;
     }
-    if (!(w = Find(hwnd))) {
+    if (!(w = Find(hwnd)) || reinterpret_cast<HWND>(wParam) != hwnd) {
         return FALSE;
     }
     if (static_cast<LRESULT>(LOWORD(static_cast<std::uintptr_t>(lParam))) == HTCLIENT) {
@@ -124,7 +125,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         DestroyWindow(hwnd);
         return 0;
     case WM_SETCURSOR:
-        return OnSetCursor(hwnd, lParam);
+        return OnSetCursor(hwnd, wParam, lParam);
     case WM_MOUSEWHEEL:
         // Unhandled wheel turns travel up to the parent, which may scroll instead.
         return w->parent ? SendMessage(w->parent, msg, wParam, lParam) : 0;

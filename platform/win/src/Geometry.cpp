@@ -241,7 +241,9 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     if (!w->parent && (moved || sized) && State().backend) {
         State().backend->TopLevelMoved(hwnd, ScreenRectOf(hwnd));
     }
-    if (sized) {
+    if (sized || (wp.flags & SWP_FRAMECHANGED)) {
+        // A frame change (new borders or bars set through the style) may move the client edge
+        // without the window changing size.
         ReportClientSize(hwnd);
     }
     if (moved && (w = Find(hwnd)) != nullptr) {
