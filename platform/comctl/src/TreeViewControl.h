@@ -204,6 +204,7 @@ private:
     bool FUnicode = false;
     bool FScrollBarsPosted = false;
     bool FDestroying = false;
+    bool FDestroyed = false;
 
     // A press of a mouse button that has not yet turned into a click or a drag.
     struct TPress {
@@ -225,6 +226,7 @@ private:
     bool FEnding = false;
 
     HWND FToolTip = nullptr;
+    HWND FOwnToolTip = nullptr;
     HTREEITEM FTipItem = nullptr;
     std::string FTipText;
     std::u16string FTipWide;

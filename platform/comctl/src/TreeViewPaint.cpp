@@ -13,11 +13,7 @@ constexpr int kTextMargin = 2;
 // The side of the square expand button.
 constexpr int kButtonSize = 9;
 // Items marked as cut show their image faded.
-#if MKTREE_HAVE_IMAGELIST
 constexpr UINT kCutStyle = ILD_BLEND50;
-#else
-constexpr UINT kCutStyle = 0;
-#endif
 // The thickness of the insert mark.
 constexpr int kInsertMarkThickness = 2;
 
@@ -263,28 +259,20 @@ HIMAGELIST TTreeView::CreateDragImage(HTREEITEM item) {
     SelectObject(dc, oldFont);
     SelectObject(dc, oldBitmap);
     DeleteDC(dc);
-#if MKTREE_HAVE_IMAGELIST
     HIMAGELIST list = ImageList_Create(width, height, ILC_COLOR32, 1, 0);
     if (list)
         ImageList_Add(list, bitmap, nullptr);
-#else
-    HIMAGELIST list = nullptr;
-#endif
     DeleteObject(bitmap);
     return list;
 }
 
 void TTreeView::DrawImage(HIMAGELIST list, int index, HDC dc, int x, int y, UINT overlay) {
-#if MKTREE_HAVE_IMAGELIST
     ImageList_Draw(list, index, dc, x, y, ILD_TRANSPARENT | overlay);
-#endif
 }
 
 SIZE TTreeView::ImageSize(HIMAGELIST list) {
     SIZE size;
-#if MKTREE_HAVE_IMAGELIST
     if (list)
         ImageList_GetIconSize(list, &size.cx, &size.cy);
-#endif
     return size;
 }

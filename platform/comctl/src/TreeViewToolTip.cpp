@@ -23,6 +23,7 @@ void TTreeView::CreateToolTip() {
                               FHandle, nullptr, nullptr, nullptr);
     if (!FToolTip)
         return;
+    FOwnToolTip = FToolTip;
     TOOLINFOA ti;
     ti.uFlags = TTF_IDISHWND | TTF_TRANSPARENT;
     ti.hwnd = FHandle;
@@ -31,9 +32,11 @@ void TTreeView::CreateToolTip() {
     SendMessage(FToolTip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti));
 }
 
+// Only the tool tip the tree made is destroyed; one a program handed over stays its own.
 void TTreeView::DestroyToolTip() {
-    if (FToolTip && IsWindow(FToolTip))
-        DestroyWindow(FToolTip);
+    if (FOwnToolTip && IsWindow(FOwnToolTip))
+        DestroyWindow(FOwnToolTip);
+    FOwnToolTip = nullptr;
     FToolTip = nullptr;
     FTipItem = nullptr;
     FTipText.clear();

@@ -59,7 +59,7 @@ LRESULT TTreeView::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         for (HTREEITEM item : tree->FGraveyard)
             TTreeItemStore::Dispose(item);
         tree->FGraveyard.clear();
-        if (msg == WM_NCDESTROY) {
+        if (tree->FDestroyed) {
             trees.erase(hwnd);
             delete tree;
         }
@@ -258,6 +258,10 @@ LRESULT TTreeView::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
         OnDestroy();
         return 0;
+    case WM_NCDESTROY:
+        // The object goes when the outermost message to it returns.
+        FDestroyed = true;
+        return DefWindowProc(FHandle, msg, wParam, lParam);
     default:
         return DefWindowProc(FHandle, msg, wParam, lParam);
     }

@@ -5,20 +5,8 @@
 // Only the ANSI forms exist; the wide forms' numbers are named so that they can be recognised.
 
 #include <comctl/ToolTips.h>
-// Image lists come from the drawing layer; until its header is in place the handle is declared
-// here under the same name.
-#if __has_include(<gfx/ImageList.h>)
-#include <gfx/ImageList.h>
-#define MKTREE_HAVE_IMAGELIST 1
-#else
-struct _IMAGELIST;
-using HIMAGELIST = _IMAGELIST*;
-constexpr UINT INDEXTOOVERLAYMASK(UINT overlay) {
-    return overlay << 8;
-}
-#define MKTREE_HAVE_IMAGELIST 0
-#endif
 #include <gfx/GdiTypes.h>
+#include <gfx/ImageList.h>
 #include <win/WinUser.h>
 
 #include <cstring>
