@@ -409,6 +409,18 @@ TEST_F(GdiPaint, CreateBitmapReadsPaddedRows) {
     DeleteDC(dc);
 }
 
+TEST_F(GdiPaint, DeviceCapsDescribeTheScreenUnlessTheContextStandsForAnotherDevice) {
+    EXPECT_EQ(GetDeviceCaps(Dc, LOGPIXELSX), 96);
+    EXPECT_EQ(GetDeviceCaps(Dc, LOGPIXELSY), 96);
+    EXPECT_EQ(GetDeviceCaps(Dc, BITSPIXEL), 32);
+    kernel::SetDeviceCaps(Dc, LOGPIXELSX, 600);
+    EXPECT_EQ(GetDeviceCaps(Dc, LOGPIXELSX), 600);
+    HDC other = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(GetDeviceCaps(other, LOGPIXELSX), 96);
+    EXPECT_EQ(GetDeviceCaps(other, BITSPIXEL), 1) << "a fresh memory context is monochrome";
+    DeleteDC(other);
+}
+
 TEST(GdiLimits, OversizedBitmapsAreRefused) {
     EXPECT_EQ(CreateCompatibleBitmap(nullptr, 0, 5), nullptr);
     EXPECT_EQ(CreateCompatibleBitmap(nullptr, -3, 5), nullptr);

@@ -775,6 +775,11 @@ constexpr int ScreenBitsPerPixel = 32;
 
 int GetDeviceCaps(HDC h, int index) {
     DC* dc = ToDC(h);
+    if (dc) {
+        const auto it = dc->Caps.find(index);
+        if (it != dc->Caps.end())
+            return it->second;
+    }
     const bool mono = dc != nullptr && dc->State.Surface->Mono;
     switch (index) {
     case LOGPIXELSX:
@@ -813,6 +818,11 @@ namespace kernel {
 void SetScreenSize(int width, int height) {
     if (width > 0 && height > 0)
         Screen() = {width, height};
+}
+
+void SetDeviceCaps(HDC h, int index, int value) {
+    if (DC* dc = ToDC(h))
+        dc->Caps[index] = value;
 }
 
 void SetSystemClip(HDC h, const RECT* deviceRect) {

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QRegion>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -88,6 +89,7 @@ struct DC {
     DCState State;
     std::vector<DCState> Saved;
     std::optional<QRegion> SystemClip; // device coordinates
+    std::map<int, int> Caps;           // GetDeviceCaps answers that differ from the screen's
 };
 
 // The 1x1 monochrome surface of a memory context with no bitmap selected.

@@ -426,6 +426,10 @@ constexpr std::int64_t MaxBitmapPixels = std::int64_t{1} << 26;
 // The size of the screen that GetDeviceCaps reports; a screen backend sets the real one.
 void SetScreenSize(int width, int height);
 
+// Makes GetDeviceCaps answer value for index on this context, so that a context standing for
+// another device (a printer page, say) reports that device's resolution and size.
+void SetDeviceCaps(HDC dc, int index, int value);
+
 // A clip region of the window system, below the program's own: BeginPaint uses it to limit
 // drawing to the update region. SelectClipRgn and RestoreDC leave it alone. The rectangle is in
 // device coordinates; nullptr removes it.
