@@ -11,6 +11,7 @@ inline constexpr char SWriteError[] = "Stream write error";
 inline constexpr char SFCreateError[] = "Cannot create file \"%s\". %s";
 inline constexpr char SFOpenError[] = "Cannot open file \"%s\". %s";
 inline constexpr char SStreamSetSize[] = "Cannot set the size of file \"%s\". %s";
+inline constexpr char SFileSaveError[] = "Cannot save file \"%s\". %s";
 
 inline constexpr char SAssignError[] = "Cannot assign a %s to a %s";
 
