@@ -207,6 +207,49 @@ TEST_F(PaintingTest, ResizeGivesAFreshInvalidStoreAndReportsTheSize) {
     EXPECT_EQ(bm.bmHeight, 90);
 }
 
+TEST_F(PaintingTest, RedrawWindowFlags) {
+    const HWND child = MakeChild(top, Bounds(10, 10, 30, 20));
+    struct Case {
+        const char* name;
+        bool startInvalid;
+        UINT flags;
+        bool topInvalid;
+        bool childInvalid;
+        std::vector<std::pair<HWND, UINT>> sent;
+    };
+    const Case cases[] = {
+        {"Invalidate", false, RDW_INVALIDATE, true, false, {}},
+        {"InvalidateAllChildren", false, RDW_INVALIDATE | RDW_ALLCHILDREN, true, true, {}},
+        {"UpdateNow", false, RDW_INVALIDATE | RDW_UPDATENOW, false, false, {{top, WM_PAINT}}},
+        {"UpdateNowAllChildren",
+         false,
+         RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW,
+         false,
+         false,
+         {{top, WM_PAINT}, {child, WM_PAINT}}},
+        {"EraseNowLeavesThePaint",
+         false,
+         RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW,
+         true,
+         false,
+         {{top, WM_ERASEBKGND}}},
+        {"ValidateAllChildren", true, RDW_VALIDATE | RDW_ALLCHILDREN, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kernel::PumpMessages();
+        if (c.startInvalid) {
+            InvalidateRect(top, nullptr, FALSE);
+            InvalidateRect(child, nullptr, FALSE);
+        }
+        log.clear();
+        RedrawWindow(top, nullptr, nullptr, c.flags);
+        EXPECT_EQ(GetUpdateRect(top, nullptr, FALSE) != FALSE, c.topInvalid);
+        EXPECT_EQ(GetUpdateRect(child, nullptr, FALSE) != FALSE, c.childInvalid);
+        EXPECT_EQ(Sequence({WM_PAINT, WM_ERASEBKGND}), c.sent);
+    }
+}
+
 class RepaintBackend : public kernel::ScreenBackend {
 public:
     void NeedsRepaint(HWND topLevel) override { asked.push_back(topLevel); }

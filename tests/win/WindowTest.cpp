@@ -294,6 +294,25 @@ TEST_F(WindowTest, TextGoesThroughTheWindowProcedure) {
     EXPECT_EQ(Only(WM_SETTEXT).size(), 1u);
 }
 
+TEST_F(WindowTest, SetParentMovesAWindowBetweenParentsKeepingItsPlace) {
+    const HWND a = MakeTop(Bounds(0, 0, 100, 100));
+    const HWND b = MakeTop(Bounds(200, 0, 100, 100));
+    const HWND child = MakeChild(a, Bounds(10, 10, 20, 20));
+    EXPECT_EQ(SetParent(child, b), a);
+    EXPECT_EQ(GetParent(child), b);
+    EXPECT_EQ(GetWindow(a, GW_CHILD), nullptr);
+    EXPECT_EQ(GetWindow(b, GW_CHILD), child);
+    RECT r;
+    GetWindowRect(child, &r);
+    EXPECT_EQ(r, Bounds(210, 10, 20, 20));
+    // A window cannot become its own descendant.
+    EXPECT_EQ(SetParent(b, child), nullptr);
+    EXPECT_EQ(GetParent(b), nullptr);
+    DestroyWindow(b);
+    EXPECT_FALSE(IsWindow(child));
+    EXPECT_TRUE(IsWindow(a));
+}
+
 TEST_F(WindowTest, SiblingsKeepCreationOrderAndRestack) {
     const HWND top = MakeTop(Bounds(0, 0, 100, 100));
     const HWND a = MakeChild(top, Bounds(0, 0, 10, 10));
