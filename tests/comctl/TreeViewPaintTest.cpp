@@ -3,6 +3,8 @@
 
 #include "TreeViewFixture.h"
 
+#include <cstring>
+
 using TTreeViewPaintTest = TTreeViewTest;
 
 class TTreeViewLayoutTest : public TTreeViewTest {
@@ -260,4 +262,104 @@ TEST_F(TTreeViewPaintTest, TheDropTargetIsHighlightedInsteadOfTheCaret) {
     Paint();
     EXPECT_FALSE(State(C) & TVIS_DROPHILITED);
     EXPECT_EQ(Pixel(b.Right - 2, b.Top + 1), GetSysColor(COLOR_HIGHLIGHT));
+}
+
+namespace {
+
+// The rightmost column in a rectangle that holds a pixel of the colour, or -1.
+int RightmostOf(TTreeViewTest& t, COLORREF color, const RECT& area,
+                COLORREF (TTreeViewTest::*pixel)(int, int)) {
+    for (int x = area.Right - 1; x >= area.Left; --x)
+        for (int y = area.Top; y < area.Bottom; ++y)
+            if ((t.*pixel)(x, y) == color)
+                return x;
+    return -1;
+}
+
+} // namespace
+
+class TTreeViewPixelTest : public TTreeViewTest {
+protected:
+    int Rightmost(COLORREF color, const RECT& area) {
+        return RightmostOf(*this, color, area, &TTreeViewPixelTest::Pixel);
+    }
+};
+
+TEST_F(TTreeViewPixelTest, ColoursLinesAndButtons) {
+    BuildSample();
+    constexpr COLORREF kText = RGB(200, 0, 100);
+    constexpr COLORREF kBack = RGB(240, 240, 200);
+    Send(TVM_SETTEXTCOLOR, 0, kText);
+    Send(TVM_SETBKCOLOR, 0, kBack);
+    Paint();
+    RECT label = ItemRect(B, true);
+    EXPECT_GE(Rightmost(kText, label), label.Left) << "the text is drawn in the text colour";
+    RECT below = ItemRect(C, false);
+    EXPECT_EQ(Pixel(kTreeWidth - 2, below.Bottom + 2), kBack) << "the background";
+    int indent = static_cast<int>(Send(TVM_GETINDENT));
+    int buttonX = label.Left - indent / 2 - 1;
+    RECT button = {label.Left - indent, label.Top, label.Left, label.Bottom};
+    EXPECT_GE(Rightmost(GetSysColor(COLOR_BTNSHADOW), button), buttonX) << "the button's box";
+    EXPECT_GE(Rightmost(GetSysColor(COLOR_WINDOWTEXT), button), buttonX) << "its plus sign";
+    // B's line runs down to C in the button column, between the two buttons.
+    RECT gap = {label.Left - indent, label.Bottom - 2, label.Left, label.Bottom + 2};
+    EXPECT_GE(Rightmost(GetSysColor(COLOR_GRAYTEXT), gap), 0) << "the line between rows";
+}
+
+TEST_F(TTreeViewPixelTest, CustomDrawTextColourAndANewFont) {
+    BuildSample();
+    constexpr COLORREF kText = RGB(0, 120, 240);
+    LOGFONT lf;
+    lf.lfHeight = -30;
+    std::strcpy(lf.lfFaceName, "Sans");
+    HFONT big = CreateFontIndirect(&lf);
+    std::vector<DWORD> stages;
+    Answer = [&](NMHDR* h) -> LRESULT {
+        if (h->code != NM_CUSTOMDRAW)
+            return 0;
+        auto* cd = reinterpret_cast<NMTVCUSTOMDRAW*>(h);
+        stages.push_back(cd->nmcd.dwDrawStage);
+        if (cd->nmcd.dwDrawStage == CDDS_PREPAINT)
+            return CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYITEMERASE | CDRF_NOTIFYPOSTERASE;
+        if (cd->nmcd.dwDrawStage == CDDS_ITEMPREERASE)
+            return CDRF_NOTIFYPOSTERASE;
+        if (cd->nmcd.dwDrawStage == CDDS_ITEMPREPAINT &&
+            reinterpret_cast<HTREEITEM>(cd->nmcd.dwItemSpec) == C) {
+            cd->clrText = kText;
+            SelectObject(cd->nmcd.hdc, big);
+            return CDRF_NEWFONT;
+        }
+        return CDRF_DODEFAULT;
+    };
+    Paint();
+    RECT label = ItemRect(C, true);
+    RECT row = ItemRect(C, false);
+    int right = Rightmost(kText, row);
+    EXPECT_GT(right, label.Right) << "the larger font's text reaches past the normal label";
+    std::vector<DWORD> expectedStart = {CDDS_PREPAINT, CDDS_POSTERASE, CDDS_ITEMPREERASE,
+                                        CDDS_ITEMPOSTERASE, CDDS_ITEMPREPAINT};
+    ASSERT_GE(stages.size(), expectedStart.size());
+    EXPECT_EQ(std::vector<DWORD>(stages.begin(), stages.begin() + 5), expectedStart);
+    Answer = nullptr;
+    DestroyWindow(Tree);
+    Tree = nullptr;
+    DeleteObject(big);
+}
+
+TEST_F(TTreeViewPixelTest, TheFocusedCaretHasAFocusRectangle) {
+    BuildSample();
+    Select(B);
+    SetFocus(Tree);
+    Paint();
+    RECT label = ItemRect(B, true);
+    int mid = (label.Top + label.Bottom) / 2;
+    EXPECT_EQ(Pixel(label.Left + 1, mid), GetSysColor(COLOR_HIGHLIGHT));
+    bool dotted = false;
+    for (int y = label.Top; y < label.Bottom; ++y)
+        dotted |= Pixel(label.Left, y) != GetSysColor(COLOR_HIGHLIGHT);
+    EXPECT_TRUE(dotted) << "the focus rectangle's dots on the label's left edge";
+    SetFocus(Parent);
+    Paint();
+    for (int y = label.Top; y < label.Bottom; ++y)
+        EXPECT_NE(Pixel(label.Left, y), GetSysColor(COLOR_HIGHLIGHT)) << "unfocused: no highlight";
 }
