@@ -1,20 +1,24 @@
 #include "TestApplication.h"
 
+#include <gtest/gtest.h>
+
 #include <QEventLoop>
 #include <QTimer>
 
-namespace qttest {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_qt";
-    static char* argv[] = {name, nullptr};
+// The test program's own entry point: the QApplication must live on main's stack, so that it is
+// gone before Qt's own globals are torn down at exit.
+int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    static QApplication app(argc, argv);
-    return app;
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
 }
+
+namespace qttest {
+
+QApplication& App() { return *qobject_cast<QApplication*>(QCoreApplication::instance()); }
 
 bool RunUntil(const std::function<bool()>& done, int deadlineMs) {
     bool expired = false;

@@ -1,5 +1,5 @@
 #pragma once
-// The one QApplication of the test program, created on first use on Qt's offscreen platform, and
+// The one QApplication of the test program, made by its main() on Qt's offscreen platform, and
 // a way to let its event loop run until something has happened.
 
 #include <QApplication>
