@@ -18,7 +18,9 @@ int main(int argc, char** argv) {
 
 namespace qttest {
 
-QApplication& App() { return *qobject_cast<QApplication*>(QCoreApplication::instance()); }
+QApplication& App() {
+    return *qobject_cast<QApplication*>(QCoreApplication::instance());
+}
 
 bool RunUntil(const std::function<bool()>& done, int deadlineMs) {
     bool expired = false;
