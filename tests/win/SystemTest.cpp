@@ -4,6 +4,8 @@
 
 #include <gfx/Gdi.h>
 
+#include <string>
+
 namespace {
 
 class SystemTest : public KernelTest {
@@ -59,6 +61,35 @@ TEST_F(SystemTest, ResetDestroysWindowsWithTheirMessagesAndKeepsClasses) {
     log.clear();
     kernel::AdvanceClock(100);
     EXPECT_TRUE(log.empty());
+}
+
+class SurfaceBackend : public kernel::ScreenBackend {
+public:
+    void TopLevelCreated(HWND hwnd) override { events.emplace_back("created", hwnd); }
+    void TopLevelShown(HWND hwnd, bool visible) override {
+        events.emplace_back(visible ? "shown" : "hidden", hwnd);
+    }
+    void TopLevelDestroyed(HWND hwnd) override { events.emplace_back("destroyed", hwnd); }
+    std::vector<std::pair<std::string, HWND>> events;
+};
+
+TEST_F(SystemTest, BackendFollowsTopLevelWindowsThroughReset) {
+    SurfaceBackend backend;
+    kernel::SetScreenBackend(&backend);
+    const HWND top = MakeTop(Bounds(0, 0, 10, 10));
+    MakeChild(top, Bounds(0, 0, 5, 5));
+    // A window whose creation is refused is never announced.
+    onMessage = [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        return m == WM_CREATE ? std::optional<LRESULT>(-1) : std::nullopt;
+    };
+    EXPECT_EQ(MakeTop(Bounds(0, 0, 10, 10)), nullptr);
+    onMessage = nullptr;
+    kernel::Reset();
+    EXPECT_EQ(kernel::GetScreenBackend(), &backend);
+    kernel::SetScreenBackend(nullptr);
+    const std::vector<std::pair<std::string, HWND>> expected = {
+        {"created", top}, {"shown", top}, {"hidden", top}, {"destroyed", top}};
+    EXPECT_EQ(backend.events, expected);
 }
 
 } // namespace

@@ -14,7 +14,7 @@ namespace {
 LRESULT OnSetText(HWND hwnd, const char* text) {
     Window* w = Find(hwnd);
     w->text = text ? text : "";
-    if (!w->parent && State().backend) {
+    if (w->announced && State().backend) {
         State().backend->TopLevelTextChanged(hwnd);
     }
     return TRUE;

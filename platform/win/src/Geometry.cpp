@@ -222,7 +222,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         const bool show = (wp.flags & SWP_SHOWWINDOW) != 0;
         if (show != ((w->style & WS_VISIBLE) != 0)) {
             w->style = show ? (w->style | WS_VISIBLE) : (w->style & ~WS_VISIBLE);
-            if (!w->parent && State().backend) {
+            if (w->announced && State().backend) {
                 State().backend->TopLevelShown(hwnd, show);
             }
             if (show) {
@@ -238,7 +238,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     if (!(w = Find(hwnd))) {
         return TRUE;
     }
-    if (!w->parent && (moved || sized) && State().backend) {
+    if (w->announced && (moved || sized) && State().backend) {
         State().backend->TopLevelMoved(hwnd, ScreenRectOf(hwnd));
     }
     if (sized || (wp.flags & SWP_FRAMECHANGED)) {
@@ -272,7 +272,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
     w->style = show ? (w->style | WS_VISIBLE) : (w->style & ~WS_VISIBLE);
     const HWND parent = w->parent;
     const RECT area = w->rect;
-    if (!parent && State().backend) {
+    if (w->announced && State().backend) {
         State().backend->TopLevelShown(hwnd, show);
     }
     if (show) {

@@ -106,10 +106,9 @@ void ClearBeeps() {
 // register each class only once.
 void Reset() {
     auto& s = State();
-    // Windows are destroyed with their messages, so controls free what they own; the backend is
-    // detached first so that it hears nothing of a teardown it did not ask for.
-    ScreenBackend* backend = s.backend;
-    s.backend = nullptr;
+    // Windows are destroyed with their messages, so controls free what they own, and an
+    // installed backend hears of every top-level window it was given, so it can drop its surface.
+    // The backend stays installed.
     while (!s.topLevels.empty()) {
         const HWND top = s.topLevels.front();
         if (!DestroyWindow(top)) {
@@ -122,7 +121,6 @@ void Reset() {
         }
     }
     ResetPainting();
-    s.backend = backend;
     s.slots.clear();
     s.freeSlots.clear();
     s.topLevels.clear();
@@ -133,6 +131,7 @@ void Reset() {
     s.messagePos = 0;
     s.clock = std::make_shared<VirtualClock>();
     s.timers.clear();
+    ReportTimers();
     s.timerSequence = 0;
     s.nextThreadTimerId = 0;
     s.reportedNextDue = 0xFFFFFFFF;

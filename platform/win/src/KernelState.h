@@ -71,6 +71,8 @@ struct Window {
     HBITMAP backing = nullptr;
 
     bool destroying = false;
+    // Whether the backend was told of this top-level window (creation may fail before that).
+    bool announced = false;
 };
 
 struct Slot {

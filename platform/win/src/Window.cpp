@@ -205,6 +205,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
         return nullptr;
     }
     if (!Find(hwnd)->parent && s.backend) {
+        Find(hwnd)->announced = true;
         s.backend->TopLevelCreated(hwnd);
     }
     InvalidateRect(hwnd, nullptr, TRUE);
@@ -237,7 +238,7 @@ BOOL DestroyWindow(HWND hwnd) {
     const bool topLevel = w->parent == nullptr;
     if (w->style & WS_VISIBLE) {
         w->style &= ~WS_VISIBLE;
-        if (topLevel && s.backend) {
+        if (topLevel && s.backend && w->announced) {
             s.backend->TopLevelShown(hwnd, false);
         } else if (!topLevel) {
             const RECT area = w->rect;
@@ -247,7 +248,8 @@ BOOL DestroyWindow(HWND hwnd) {
     ReleaseForDestroy(hwnd);
     SendDestroy(hwnd);
     SendNcDestroy(hwnd);
-    if (topLevel && s.backend && Find(hwnd)) {
+    if (s.backend && (w = Find(hwnd)) != nullptr && w->announced) {
+        w->announced = false;
         s.backend->TopLevelDestroyed(hwnd);
     }
     if (s.active == hwnd) {
@@ -296,7 +298,8 @@ HWND SetParent(HWND child, HWND newParent) {
     const HWND old = w->parent;
     const bool wasTopLevel = old == nullptr;
     auto& s = State();
-    if (wasTopLevel && newParent && s.backend) {
+    if (wasTopLevel && newParent && s.backend && w->announced) {
+        w->announced = false;
         s.backend->TopLevelDestroyed(child);
     }
     Unlink(*w);
@@ -309,6 +312,7 @@ HWND SetParent(HWND child, HWND newParent) {
         w->style &= ~WS_CHILD;
         s.topLevels.insert(s.topLevels.begin(), child);
         if (s.backend) {
+            w->announced = true;
             s.backend->TopLevelCreated(child);
             s.backend->TopLevelShown(child, (w->style & WS_VISIBLE) != 0);
         }

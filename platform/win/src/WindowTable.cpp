@@ -120,7 +120,11 @@ std::string Lower(const char* name) {
 } // namespace
 
 ATOM RegisterClass(const WNDCLASS* wc) {
-    if (!wc || !wc->lpszClassName || !*wc->lpszClassName || !wc->lpfnWndProc) {
+    // Extra window bytes are for a few pointers; a class asking for more than a page of them is
+    // a mistake, not a need.
+    constexpr int MaxWindowExtra = 4096;
+    if (!wc || !wc->lpszClassName || !*wc->lpszClassName || !wc->lpfnWndProc ||
+        wc->cbWndExtra < 0 || wc->cbWndExtra > MaxWindowExtra) {
         return 0;
     }
     auto& classes = State().classes;
@@ -135,8 +139,9 @@ ATOM RegisterClass(const WNDCLASS* wc) {
     entry->wc.lpszClassName = entry->name.c_str();
     entry->wc.lpszMenuName = wc->lpszMenuName ? entry->menuName.c_str() : nullptr;
     classes.emplace(key, std::move(entry));
-    // Atoms are small non-zero numbers; the registry's size gives a distinct one per class.
-    return static_cast<ATOM>(0xC000 + classes.size());
+    // Class atoms come from the range the window system uses for them, one per registration.
+    static ATOM nextAtom = 0xC000;
+    return nextAtom == 0xFFFF ? nextAtom : nextAtom++;
 }
 
 BOOL UnregisterClass(const char* className, HINSTANCE instance) {
