@@ -296,7 +296,15 @@ bool TextAntialiasing() {
 }
 } // namespace kernel
 
+// GCC announces AddressSanitizer with a macro, clang with a feature test.
 #if defined(__SANITIZE_ADDRESS__)
+#define MK_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MK_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(MK_ADDRESS_SANITIZER)
 // Fontconfig keeps its configuration for the life of the process and LeakSanitizer reports it at
 // exit. The allocation is the font library's, not ours; every program that draws text has it.
 extern "C" const char* __lsan_default_suppressions() {
