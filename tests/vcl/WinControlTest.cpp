@@ -260,3 +260,26 @@ TEST_F(WinControlTest, CloseAsksThenHidesOrFreesTheForm) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WinControlTest, SystemColourChangeReachesEveryControlThroughItsWindowProc) {
+    TSpyControl* panel = NewControl();
+    auto* inner = new TSpyControl(Form);
+    inner->SetParent(panel);
+    std::vector<TControl*> told;
+    for (TSpyControl* c : {panel, inner}) {
+        // An application may hook a control's messages by replacing its WindowProc.
+        c->WindowProc = [c, previous = c->WindowProc, &told](TMessage& m) {
+            if (m.Msg == CM_SYSCOLORCHANGE)
+                told.push_back(c);
+            previous(m);
+        };
+    }
+
+    SendMessage(Form->GetHandle(), WM_SYSCOLORCHANGE, 0, 0);
+
+    EXPECT_EQ(told, (std::vector<TControl*>{panel, inner}));
+}
+
+} // namespace

@@ -610,6 +610,12 @@ void TWinControl::Dispatch(TMessage& Message) {
     case CM_SHOWHINTCHANGED:
         CMShowHintChanged(Message);
         return;
+    case WM_SYSCOLORCHANGE:
+        WMSysColorChange(Message);
+        return;
+    case CM_SYSCOLORCHANGE:
+        CMSysColorChange(Message);
+        return;
     default:
         TControl::Dispatch(Message);
     }
@@ -689,6 +695,16 @@ void TWinControl::CMParentCtl3DChanged(TMessage& Message) {
 
 void TWinControl::CMShowHintChanged(TMessage&) {
     NotifyControls(CM_PARENTSHOWHINTCHANGED);
+}
+
+// The system tells top-level windows that its colours changed; controls hear it from their
+// parents as CM_SYSCOLORCHANGE.
+void TWinControl::WMSysColorChange(TMessage&) {
+    Perform(CM_SYSCOLORCHANGE, 0, 0);
+}
+
+void TWinControl::CMSysColorChange(TMessage& Message) {
+    Broadcast(Message);
 }
 
 // Focus.

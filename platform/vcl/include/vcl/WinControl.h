@@ -155,6 +155,8 @@ private:
     void CMParentCtl3DChanged(TMessage& Message);
     void CMRecreateWnd(TMessage& Message);
     void CMShowHintChanged(TMessage& Message);
+    void WMSysColorChange(TMessage& Message);
+    void CMSysColorChange(TMessage& Message);
 
     WNDPROC FDefWndProc = nullptr;
     HWND FParentWindow = nullptr;
