@@ -177,8 +177,17 @@ TEST_F(TTreeViewInputTest, LabelEditingCommitsWithEnterAndCancelsWithEscape) {
     CreateTree(TVS_EDITLABELS);
     BuildSample();
     SetFocus(Tree);
-    Answer = [](NMHDR* h) -> LRESULT { return h->code == TVN_BEGINLABELEDIT; };
+    HWND editDuringAsk = nullptr;
+    Answer = [&](NMHDR* h) -> LRESULT {
+        if (h->code != TVN_BEGINLABELEDIT)
+            return 0;
+        // The parent may find (and hook) the edit window while it decides.
+        editDuringAsk = reinterpret_cast<HWND>(Send(TVM_GETEDITCONTROL));
+        return 1;
+    };
     EXPECT_EQ(Send(TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(B)), 0) << "refused";
+    EXPECT_NE(editDuringAsk, nullptr);
+    EXPECT_FALSE(IsWindow(editDuringAsk));
     EXPECT_EQ(Send(TVM_GETEDITCONTROL), 0);
 
     Answer = [](NMHDR* h) -> LRESULT { return h->code == TVN_ENDLABELEDIT; };
@@ -241,4 +250,37 @@ TEST_F(TTreeViewInputTest, ClickOnTheCaretsLabelStartsEditingUnlessADoubleClickF
     Click(pt); // the click's own wait lets the edit timer run
     EXPECT_NE(Send(TVM_GETEDITCONTROL), 0);
     EXPECT_EQ(Codes({TVN_BEGINLABELEDIT}).size(), 1u);
+}
+
+namespace {
+
+WNDPROC GEditNext = nullptr;
+std::vector<WPARAM> GEditKeys;
+
+LRESULT HookedEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_KEYDOWN)
+        GEditKeys.push_back(wParam);
+    return CallWindowProc(GEditNext, hwnd, msg, wParam, lParam);
+}
+
+} // namespace
+
+TEST_F(TTreeViewInputTest, AParentThatHooksTheEditWhileAskedStillEndsTheEditWithEnter) {
+    BuildSample();
+    SetFocus(Tree);
+    GEditKeys.clear();
+    Answer = [&](NMHDR* h) -> LRESULT {
+        if (h->code == TVN_BEGINLABELEDIT) {
+            auto edit = reinterpret_cast<HWND>(Send(TVM_GETEDITCONTROL));
+            GEditNext = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtr(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HookedEditProc)));
+        }
+        return h->code == TVN_ENDLABELEDIT;
+    };
+    ASSERT_NE(Send(TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(A)), 0);
+    Type("Q");
+    Key(VK_RETURN);
+    EXPECT_EQ(GEditKeys, (std::vector<WPARAM>{'Q', VK_RETURN}));
+    EXPECT_EQ(Text(A), "Q");
+    EXPECT_EQ(Send(TVM_GETEDITCONTROL), 0);
 }

@@ -141,6 +141,7 @@ private:
 
     // ---- Label editing (TreeViewLabelEdit.cpp) ----
     HWND EditLabel(HTREEITEM item);
+    HWND CreateLabelEditor(const RECT& label, const std::string& text);
     bool EndEditLabel(bool cancel);
     static LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 

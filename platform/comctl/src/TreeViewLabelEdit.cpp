@@ -24,6 +24,9 @@ std::unordered_map<HWND, TTreeView*>& Editors() {
 
 } // namespace
 
+// The edit window exists (hidden, already hooked by the tree) before TVN_BEGINLABELEDIT is
+// sent, so that the parent can find it with TVM_GETEDITCONTROL, subclass it or give it a font
+// while it decides; a refusal destroys it again.
 HWND TTreeView::EditLabel(HTREEITEM item) {
     if (!Live(item) || item->Deleting)
         return nullptr;
@@ -32,16 +35,35 @@ HWND TTreeView::EditLabel(HTREEITEM item) {
     if (GetFocus() != FHandle)
         SetFocus(FHandle);
     EnsureVisible(item);
+    RECT label;
+    if (!Live(item) || !ItemRect(item, true, label))
+        return nullptr;
     std::string text = ItemText(item);
+    HWND edit = CreateLabelEditor(label, text);
+    if (!edit)
+        return nullptr;
+    FEdit = edit;
+    FEditItem = item;
     NMTVDISPINFO nm;
     FillItem(item, nm.item, TVIF_HANDLE | TVIF_PARAM | TVIF_STATE | TVIF_TEXT);
     nm.item.pszText = text.data();
     nm.item.cchTextMax = static_cast<int>(text.size() + 1);
-    if (Notify(TVN_BEGINLABELEDIT, &nm.hdr) != 0 || !Live(item) || FEdit)
+    if (Notify(TVN_BEGINLABELEDIT, &nm.hdr) != 0 || !Live(item) || FEdit != edit) {
+        if (FEdit == edit) {
+            FEdit = nullptr;
+            FEditItem = nullptr;
+        }
+        Editors().erase(edit);
+        DestroyWindow(edit);
         return nullptr;
-    RECT label;
-    if (!ItemRect(item, true, label))
-        return nullptr;
+    }
+    ShowWindow(edit, SW_SHOW);
+    SendMessage(edit, EM_SETSEL, 0, -1);
+    SetFocus(edit);
+    return edit;
+}
+
+HWND TTreeView::CreateLabelEditor(const RECT& label, const std::string& text) {
     RegisterEditClass();
     int left = label.Left - kEditFrame;
     int width = std::max(label.Width() + 2 * kEditFrame, kMinEditWidth);
@@ -52,14 +74,9 @@ HWND TTreeView::EditLabel(HTREEITEM item) {
     if (!edit)
         return nullptr;
     SendMessage(edit, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
-    FEdit = edit;
-    FEditItem = item;
     Editors()[edit] = this;
     FEditDefProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtr(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TTreeView::EditProc)));
-    ShowWindow(edit, SW_SHOW);
-    SendMessage(edit, EM_SETSEL, 0, -1);
-    SetFocus(edit);
     return edit;
 }
 
