@@ -133,6 +133,20 @@ TEST_F(HostWidget, ClosingTheQtWindowAsksTheKernelWindow) {
     EXPECT_TRUE(surface.isNull());
 }
 
+// A program may delete a Qt window (at exit, say); the kernel window and its data stay, and a
+// later show gives it a new Qt window.
+TEST_F(HostWidget, DeletingAQtWindowLeavesTheKernelWindowAlone) {
+    constexpr COLORREF fill = RGB(1, 2, 3);
+    HWND top = CreateSpy(WS_OVERLAPPED | WS_VISIBLE, Bounds(0, 0, 80, 60), fill);
+    delete SurfaceOf(top);
+    EXPECT_TRUE(IsWindow(top));
+    EXPECT_EQ(static_cast<COLORREF>(GetWindowLongPtr(top, GWLP_USERDATA)), fill);
+    EXPECT_EQ(SurfaceOf(top), nullptr);
+    ShowWindow(top, SW_HIDE);
+    ShowWindow(top, SW_SHOW);
+    EXPECT_NE(SurfaceOf(top), nullptr);
+}
+
 struct TabRow {
     const char* name;
     LRESULT dialogCode;

@@ -48,6 +48,7 @@ KernelHostWidget::KernelHostWidget(QWidget* parent) : QWidget(parent) {
         throw EOutOfResources("Cannot create the kernel window of a host widget");
     }
     SetWindowLongPtr(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    FContainer = true;
     Adopt(window);
 }
 
@@ -90,11 +91,12 @@ KernelHostWidget::~KernelHostWidget() {
     if (QtScreenBackend* backend = QtScreenBackend::Instance()) {
         backend->Detach(window, this);
     }
-    if (IsWindow(window)) {
-        SetWindowLongPtr(window, GWLP_USERDATA, 0);
-        if (!FSurface) {
-            DestroyWindow(window);
+    if (!FSurface && IsWindow(window)) {
+        // The container's procedure must not reach this widget while the window goes.
+        if (FContainer) {
+            SetWindowLongPtr(window, GWLP_USERDATA, 0);
         }
+        DestroyWindow(window);
     }
 }
 

@@ -86,6 +86,8 @@ private:
     // (which places its tool tips and other popups) moves with it.
     QPointer<QWidget> FWatchedWindow;
     bool FSurface = false;
+    // The window is the widget's own container, whose user data points back at the widget.
+    bool FContainer = false;
     bool FSyncing = false;
     bool FComposing = false;
 };
