@@ -283,3 +283,20 @@ TEST_F(WinControlTest, SystemColourChangeReachesEveryControlThroughItsWindowProc
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WinControlTest, CaptionFollowsTheNameOnlyWhileTheyAreEqual) {
+    TSpyControl* control = NewControl();
+    control->SetName("Tree1");
+    EXPECT_EQ(control->GetText(), "Tree1") << "the window holds the caption";
+
+    control->SetName("Tree2");
+    EXPECT_EQ(control->GetText(), "Tree2");
+
+    control->SetText("Nodes");
+    control->SetName("Tree3");
+    EXPECT_EQ(control->GetText(), "Nodes");
+}
+
+} // namespace

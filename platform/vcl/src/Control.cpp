@@ -113,6 +113,17 @@ TControl::~TControl() {
     SetParent(nullptr);
 }
 
+void TControl::SetName(const String& NewName) {
+    const bool ownerLoading = GetOwner() != nullptr && dynamic_cast<TControl*>(GetOwner()) &&
+                              GetOwner()->GetComponentState().Contains(csLoading);
+    const bool changeText = FControlStyle.Contains(csSetCaption) &&
+                            !GetComponentState().Contains(csLoading) && GetName() == GetText() &&
+                            !ownerLoading;
+    TComponent::SetName(NewName);
+    if (changeText)
+        SetText(NewName);
+}
+
 LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
     TMessage message{Msg, WParam, LParam, 0};
     WindowProc(message);

@@ -246,6 +246,8 @@ void TWinControl::DestroyWnd() {
 
 void TWinControl::DestroyWindowHandle() {
     const HWND handle = FHandle;
+    if (handle == nullptr)
+        return;
     FreeDeviceContexts(this);
     FControlState.Include(csDestroyingHandle);
     try {

@@ -124,6 +124,9 @@ public:
     explicit TControl(TComponent* AOwner);
     ~TControl() override;
 
+    // A control whose caption is its name (csSetCaption) keeps them equal when renamed.
+    void SetName(const String& NewName) override;
+
     // Messages.
     LRESULT Perform(UINT Msg, WPARAM WParam, LPARAM LParam);
     // Where Perform and the window send messages; WndProc unless the application replaced it.
