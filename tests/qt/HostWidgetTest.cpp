@@ -99,6 +99,17 @@ TEST_F(HostWidget, AdoptsOnlyWindowsWithoutKernelParent) {
     EXPECT_EQ(host.size(), QSize(120, 70));
 }
 
+TEST_F(HostWidget, AdoptingAShownWindowRetiresItsOwnQtWindow) {
+    HWND top = CreateSpy(WS_OVERLAPPED | WS_VISIBLE, Bounds(0, 0, 120, 70), RGB(0, 0, 0));
+    QPointer<KernelHostWidget> surface = SurfaceOf(top);
+    ASSERT_TRUE(surface);
+    KernelHostWidget host(top);
+    EXPECT_EQ(SurfaceOf(top), &host);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(surface.isNull());
+    EXPECT_TRUE(IsWindow(top));
+}
+
 TEST_F(HostWidget, TopLevelWindowsGetAQtWindowThatFollowsThem) {
     HWND top = CreateSpy(WS_OVERLAPPED, Bounds(30, 40, 150, 100), RGB(0, 0, 0));
     EXPECT_EQ(SurfaceOf(top), nullptr);

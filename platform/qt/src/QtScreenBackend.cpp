@@ -42,7 +42,15 @@ KernelHostWidget* QtScreenBackend::WidgetFor(HWND topLevel) const {
 }
 
 void QtScreenBackend::Attach(HWND topLevel, KernelHostWidget* widget) {
-    FWidgets[topLevel] = widget;
+    QPointer<KernelHostWidget>& slot = FWidgets[topLevel];
+    // A window that had a Qt window of its own and is now taken into a form leaves that Qt
+    // window behind, empty; it goes.
+    if (slot && slot != widget && slot->IsSurface()) {
+        slot->WindowDestroyed();
+        slot->hide();
+        slot->deleteLater();
+    }
+    slot = widget;
 }
 
 void QtScreenBackend::Detach(HWND topLevel, KernelHostWidget* widget) {
