@@ -285,6 +285,22 @@ TEST_F(InputTest, CursorComesFromTheClassUnlessAParentDecides) {
     EXPECT_EQ(GetCursor(), IDC_IBEAM);
     kernel::InputMouseMove(top, ClientPoint(left, 50, 50), {});
     EXPECT_EQ(GetCursor(), IDC_ARROW);
+    // Over the scroll bar of an I-beam window the arrow shows.
+    SCROLLINFO si;
+    si.fMask = SIF_RANGE | SIF_PAGE;
+    si.nMax = 99;
+    si.nPage = 10;
+    SetScrollInfo(text, SB_VERT, &si, TRUE);
+    RECT bar;
+    ASSERT_TRUE(kernel::GetScrollBarPartRect(text, SB_VERT, SB_ENDSCROLL, &bar));
+    kernel::InputMouseMove(top, ClientPoint(text, 1, 5), {});
+    EXPECT_EQ(GetCursor(), IDC_IBEAM);
+    RECT window;
+    GetWindowRect(text, &window);
+    POINT overBar{window.Left + bar.Left + 2, window.Top + bar.Top + 2};
+    ScreenToClient(top, &overBar);
+    kernel::InputMouseMove(top, overBar, {});
+    EXPECT_EQ(GetCursor(), IDC_ARROW);
     onMessage = [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
         if (m == WM_SETCURSOR && h == top) {
             SetCursor(IDC_HAND);

@@ -61,8 +61,8 @@ LRESULT OnSetRedraw(HWND hwnd, bool redraw) {
 }
 
 // The parent may set the cursor for its children; otherwise the class cursor of the window under
-// the mouse applies in its client area. A parent asked on behalf of a child only passes the
-// question on, so its own class cursor never covers its children.
+// the mouse applies in its client area, and the arrow elsewhere. A parent asked on behalf of a
+// child only passes the question on, so its own class cursor never covers its children.
 LRESULT OnSetCursor(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     Window* w = Find(hwnd);
     if (w->parent && SendMessage(w->parent, WM_SETCURSOR, wParam, lParam)) {
@@ -71,11 +71,11 @@ LRESULT OnSetCursor(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     if (!(w = Find(hwnd)) || reinterpret_cast<HWND>(wParam) != hwnd) {
         return FALSE;
     }
-    if (static_cast<LRESULT>(LOWORD(static_cast<std::uintptr_t>(lParam))) == HTCLIENT) {
-        SetCursor(w->cls->wc.hCursor ? w->cls->wc.hCursor : IDC_ARROW);
-        return TRUE;
-    }
-    return FALSE;
+    // Borders and scroll bars show the arrow whatever the class cursor is.
+    const bool client =
+        static_cast<LRESULT>(LOWORD(static_cast<std::uintptr_t>(lParam))) == HTCLIENT;
+    SetCursor(client && w->cls->wc.hCursor ? w->cls->wc.hCursor : IDC_ARROW);
+    return TRUE;
 }
 
 // Where a screen point falls in the window: the client area, a scroll bar or the border.

@@ -311,8 +311,16 @@ void InputMouseMove(HWND topLevel, POINT clientPoint, Modifiers mods) {
     }
     HWND target = s.capture ? s.capture : WindowAtIn(topLevel, screen);
     if (target && !s.capture && !InClient(target, screen)) {
-        // Over a border or a scroll bar: no client mouse message.
-        target = nullptr;
+        // Over a border or a scroll bar: no client mouse message, but the window still chooses
+        // the cursor for the part it is over.
+        LeaveLastMoveTarget(nullptr);
+        const LPARAM at = MAKELPARAM(screen.X, screen.Y);
+        const auto hit = static_cast<Integer>(SendMessage(target, WM_NCHITTEST, 0, at));
+        if (Find(target)) {
+            SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
+                        MAKELPARAM(hit, WM_MOUSEMOVE));
+        }
+        return;
     }
     LeaveLastMoveTarget(target);
     if (!target) {
