@@ -284,3 +284,63 @@ TEST_F(TTreeViewInputTest, AParentThatHooksTheEditWhileAskedStillEndsTheEditWith
     EXPECT_EQ(Text(A), "Q");
     EXPECT_EQ(Send(TVM_GETEDITCONTROL), 0);
 }
+
+namespace {
+
+// A screen whose events are a script: each look at the events plays the next step.
+class TScriptedScreen : public kernel::ScreenBackend {
+public:
+    std::vector<std::function<void()>> Steps;
+    void ProcessEvents() override {
+        if (Next < Steps.size())
+            Steps[Next++]();
+    }
+
+private:
+    std::size_t Next = 0;
+};
+
+} // namespace
+
+TEST_F(TTreeViewInputTest, WithAScreenThePressIsTrackedBeforeButtonDownReturns) {
+    BuildSample();
+    struct Row {
+        const char* Name;
+        int Move; // pixels the mouse moves before the release
+        bool Drag;
+    };
+    const Row rows[] = {{"click", 1, false}, {"drag", GetSystemMetrics(SM_CXDRAG) + 1, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Select(nullptr);
+        Spy.clear();
+        POINT pt = LabelPoint(B);
+        POINT moved = {pt.X + row.Move, pt.Y};
+        TScriptedScreen screen;
+        screen.Steps = {
+            [&] { kernel::InputMouseMove(Parent, moved, {}); },
+            [&] { kernel::InputMouseButton(Parent, moved, kernel::MouseButton::Left, false, {}); },
+        };
+        kernel::SetScreenBackend(&screen);
+        kernel::InputMouseButton(Parent, pt, kernel::MouseButton::Left, true, {});
+        kernel::SetScreenBackend(nullptr);
+        // Everything happened inside the button-down message.
+        EXPECT_EQ(Notices({TVN_BEGINDRAG}).size(), row.Drag ? 1u : 0u);
+        EXPECT_EQ(Caret(), row.Drag ? nullptr : B);
+        EXPECT_EQ(Codes({NM_CLICK}).size(), row.Drag ? 0u : 1u);
+        kernel::InputMouseButton(Parent, moved, kernel::MouseButton::Left, false, {});
+        kernel::AdvanceClock(GetDoubleClickTime() + 1);
+        EXPECT_EQ(Codes({NM_CLICK}).size(), row.Drag ? 0u : 1u) << "a late release adds nothing";
+    }
+}
+
+TEST_F(TTreeViewInputTest, HeadlessAButtonUpSentByAProgramCompletesThePress) {
+    BuildSample();
+    POINT pt = LabelPoint(C);
+    kernel::InputMouseButton(Parent, pt, kernel::MouseButton::Left, true, {});
+    EXPECT_EQ(Caret(), nullptr) << "the press is still open";
+    Send(WM_LBUTTONUP, 0, MAKELPARAM(pt.X, pt.Y));
+    EXPECT_EQ(Caret(), C);
+    kernel::InputMouseButton(Parent, pt, kernel::MouseButton::Left, false, {});
+    EXPECT_EQ(Codes({NM_CLICK}).size(), 1u);
+}

@@ -5,9 +5,16 @@
 
 #include "TreeViewControl.h"
 
+#include <win/Kernel.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace {
+
+// How long the press-tracking loop rests between looks at the screen's events.
+constexpr std::chrono::milliseconds kTrackingRest{1};
 
 // The timer that starts label editing after a click on the caret's label, unless a double click
 // follows.
@@ -60,6 +67,25 @@ void TTreeView::OnButtonDown(bool right, bool doubleClick, WPARAM keys, POINT pt
     FPress.Flags = flags;
     FPress.WasCaret = onItem && item == FCaret;
     SetCapture(FHandle);
+    TrackPress();
+}
+
+// The window system's tree view tracks a press before the button-down message returns: when the
+// handling of WM_LBUTTONDOWN is over, the click has moved the caret or the drag has begun, and a
+// program that handles the message relies on that. With a screen there is a stream of events to
+// wait on, so the press is tracked here; the moves and the release arrive as nested messages and
+// end it. Without a screen (the headless kernel) nothing can arrive while this message runs, so
+// the press stays open and ends with a later WM_MOUSEMOVE or button-up message, real or sent.
+void TTreeView::TrackPress() {
+    kernel::ScreenBackend* backend = kernel::GetScreenBackend();
+    if (!backend)
+        return;
+    int button = FPress.Right ? VK_RBUTTON : VK_LBUTTON;
+    while (FPress.Active && !FDestroyed && GetCapture() == FHandle && GetKeyState(button) < 0) {
+        backend->ProcessEvents();
+        if (FPress.Active)
+            std::this_thread::sleep_for(kTrackingRest);
+    }
 }
 
 void TTreeView::OnButtonUp(bool right, POINT pt) {
