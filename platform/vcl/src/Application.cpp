@@ -35,10 +35,9 @@ TApplication* Application = &TheApplication();
 
 TApplication::TApplication() : TComponent(nullptr) {}
 
-TApplication::~TApplication() {
-    if (FWindow != nullptr && IsWindow(FWindow))
-        DeallocateHWnd(FWindow);
-}
+// The application lives until the program ends, when the kernel may already be gone; its window
+// goes with the kernel, so it is not touched here.
+TApplication::~TApplication() = default;
 
 void TApplication::ProcessMessages() {
     if (kernel::ScreenBackend* backend = kernel::GetScreenBackend())
