@@ -216,10 +216,12 @@ TEST_F(InputTest, KeysGoToTheFocusWindowFollowedByTheirCharacters) {
     kernel::InputKey('A', true, Modifiers{true, false, false}, "");
     kernel::InputKey('A', false, Modifiers{});
     kernel::InputKey('X', true, Modifiers{false, false, true});
+    // Ctrl with Alt is AltGr, which types a plain character.
+    kernel::InputKey('Q', true, Modifiers{false, true, true}, "@");
     const std::vector<std::pair<HWND, UINT>> expected = {
-        {inner, WM_KEYDOWN}, {inner, WM_CHAR},  {inner, WM_CHAR},
-        {inner, WM_KEYDOWN}, {inner, WM_KEYUP}, {inner, WM_SYSKEYDOWN}};
-    const auto keys = Sequence({WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_SYSKEYDOWN});
+        {inner, WM_KEYDOWN}, {inner, WM_CHAR},       {inner, WM_CHAR},    {inner, WM_KEYDOWN},
+        {inner, WM_KEYUP},   {inner, WM_SYSKEYDOWN}, {inner, WM_KEYDOWN}, {inner, WM_CHAR}};
+    const auto keys = Sequence({WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_SYSKEYDOWN, WM_SYSCHAR});
     EXPECT_EQ(keys, expected);
     const auto chars = Only(WM_CHAR);
     EXPECT_EQ(chars[0].wParam, static_cast<WPARAM>('A'));

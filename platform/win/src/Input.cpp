@@ -398,8 +398,10 @@ void InputKey(UINT virtualKey, bool down, Modifiers mods, const AnsiString& text
     if (!Find(target)) {
         return;
     }
-    // Alt turns keys into system keys, and so does F10, the menu key of the window system.
-    const bool system = mods.Alt || virtualKey == VK_F10;
+    // Alt turns keys into system keys, and so does F10, the menu key of the window system. Alt
+    // with Ctrl is AltGr on many keyboards, which types ordinary characters.
+    const bool altOnly = mods.Alt && !mods.Ctrl;
+    const bool system = altOnly || virtualKey == VK_F10;
     LPARAM lParam = KeyRepeatOnce;
     if (mods.Alt) {
         lParam |= KeyAltContext;
@@ -420,7 +422,7 @@ void InputKey(UINT virtualKey, bool down, Modifiers mods, const AnsiString& text
         if (!Find(target)) {
             break;
         }
-        SendMessage(target, mods.Alt ? WM_SYSCHAR : WM_CHAR,
+        SendMessage(target, altOnly ? WM_SYSCHAR : WM_CHAR,
                     static_cast<WPARAM>(static_cast<unsigned char>(c)), lParam);
     }
 }
