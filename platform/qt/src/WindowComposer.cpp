@@ -67,7 +67,8 @@ void ComposeWindow(QPainter& painter, HWND hwnd, QPoint origin, const QRect& cli
 
     painter.save();
     painter.setClipRect(visible);
-    if (client != outer) {
+    // Most repaints touch only client areas; the frame is drawn only when it shows.
+    if (client != outer && !client.contains(visible)) {
         PaintNonClient(painter, hwnd, outer, client);
     }
     painter.restore();
