@@ -79,9 +79,8 @@ TEST_F(TTreeViewLayoutTest, ScrollMessagesMoveTheFirstVisibleItem) {
             Send(WM_MOUSEWHEEL, row.Code);
         else
             Send(WM_VSCROLL, row.Code);
-        kernel::PumpMessages();
         EXPECT_EQ(FirstVisibleIndex(), row.Expected) << row.Name;
-        EXPECT_EQ(Top(), row.Expected) << row.Name;
+        EXPECT_EQ(Top(), row.Expected) << row.Name << ": the bar follows at once";
     }
     SCROLLINFO si;
     si.fMask = SIF_ALL;

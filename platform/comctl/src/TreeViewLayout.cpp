@@ -189,7 +189,9 @@ void TTreeView::ScrollToRow(std::int64_t row) {
         return;
     FTop = top;
     InvalidateAll();
-    ScheduleScrollBars();
+    // A program that scrolls reads the new position right away, so the bars follow at once.
+    if (FRedraw)
+        UpdateScrollBars();
 }
 
 void TTreeView::ScrollHorz(int pos) {
@@ -198,7 +200,8 @@ void TTreeView::ScrollHorz(int pos) {
         return;
     FHorzPos = pos;
     InvalidateAll();
-    ScheduleScrollBars();
+    if (FRedraw)
+        UpdateScrollBars();
 }
 
 void TTreeView::OnVScroll(int code, int thumb) {
