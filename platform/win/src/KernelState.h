@@ -186,7 +186,8 @@ void ReportTimers();
 void DropTimersOf(HWND hwnd);
 void DropPostedOf(HWND hwnd);
 
-// Focus and capture bookkeeping when windows are destroyed or hidden.
+// Takes capture, focus and scroll-bar tracking away from a window and its descendants before
+// they are destroyed, telling the windows that lose them.
 void ReleaseForDestroy(HWND hwnd);
 
 // Frees the backing store of a window.
@@ -206,7 +207,8 @@ void FireTimer(std::size_t index, DWORD scheduledFrom);
 // Dispatches every posted message, including those posted meanwhile.
 void DispatchPosted();
 
-// The hit-testing part of scroll bars, used by input routing.
+// The mouse on a window's scroll bars: a press (in window coordinates) starts tracking a part of
+// a bar; moves and the release go to the tracked bar until it ends.
 bool HandleBarMouseDown(HWND hwnd, POINT windowPoint);
 bool HandleBarMouseMove(POINT screenPoint);
 bool HandleBarMouseUp(POINT screenPoint);
@@ -221,7 +223,7 @@ POINT ClientOrigin(HWND hwnd);
 HWND WindowAt(POINT screen);
 HWND WindowAtIn(HWND topLevel, POINT screen);
 
-// Resets the parts of the state that the units own.
+// Closes every device context still open on a backing store.
 void ResetPainting();
 
 } // namespace kernel::detail
