@@ -14,6 +14,8 @@ void TPersistent::Assign(TPersistent* Source) {
     Source->AssignTo(this);
 }
 
+void TPersistent::DefineProperties(TFiler* Filer) {}
+
 void TPersistent::AssignTo(TPersistent* Dest) {
     Dest->AssignError(this);
 }

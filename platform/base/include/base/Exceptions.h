@@ -41,6 +41,7 @@ MK_DECLARE_EXCEPTION(EReadError, EFilerError);
 MK_DECLARE_EXCEPTION(EWriteError, EFilerError);
 MK_DECLARE_EXCEPTION(EClassNotFound, EFilerError);
 MK_DECLARE_EXCEPTION(EInvalidImage, EFilerError);
+MK_DECLARE_EXCEPTION(EParserError, Exception);
 MK_DECLARE_EXCEPTION(EInvalidGraphic, Exception);
 MK_DECLARE_EXCEPTION(EInvalidGraphicOperation, Exception);
 MK_DECLARE_EXCEPTION(ERegistryException, Exception);
