@@ -1,5 +1,7 @@
 #include <mkTreeView/CustomTreeView.h>
 
+#include "BulkRedraw.h"
+
 #include <comctl/TreeView.h>
 
 namespace {
@@ -186,6 +188,7 @@ void TCustommkTreeView::SetOptions(TTreeOptions Value) {
 void TCustommkTreeView::ClearSelection() {
     if (FItems->GetSelectedCount() == 0)
         return;
+    TBulkRedraw redraw(FItems.get());
     FItems->LockSelection();
     FItems->SetSelectionUpdating(true);
     // Whatever a handler raises, the list ends empty, the flags are restored and the lock is

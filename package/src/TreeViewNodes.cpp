@@ -2,6 +2,8 @@
 
 #include <mkTreeView/CustomTreeView.h>
 
+#include "BulkRedraw.h"
+
 #include <base/SysUtils.h>
 #include <comctl/TreeView.h>
 
@@ -209,6 +211,7 @@ void TmkTreeViewNodes::DeleteSelected() {
     if (TmkTreeViewNode* anchor = FOwner->GetAnchorNode();
         anchor != nullptr && anchor->GetSelected())
         FOwner->SetAnchorNode(nullptr);
+    TBulkRedraw redraw(this);
     TmkTreeNodeList nodes;
     FSelectionList.CopyTo(nodes);
     // Deleting a node takes its descendants (and whatever an OnDeletion handler deletes) with
@@ -239,6 +242,7 @@ void TmkTreeViewNodes::NodeDestroyed(const TmkTreeViewNode* Node) {
 void TmkTreeViewNodes::Clear() {
     if (!FOwner->HandleAllocated() || GetCount() == 0)
         return;
+    TBulkRedraw redraw(this);
     FDeleting = true;
     FRoot->FDeleting = true;
     try {

@@ -5,6 +5,8 @@
 
 #include <mkTreeView/CustomTreeView.h>
 
+#include "BulkRedraw.h"
+
 #include <comctl/CommCtrl.h>
 
 namespace {
@@ -61,6 +63,7 @@ void TmkTreeViewNodes::SelectNodes(TmkTreeViewNode* NodeFrom, TmkTreeViewNode* N
                                    bool AddOnly) {
     if (NodeFrom == nullptr || NodeTo == nullptr)
         return;
+    TBulkRedraw redraw(this);
     SetSelectionUpdating(true);
     try {
         if (NodeFrom->GetAbsoluteIndex() > NodeTo->GetAbsoluteIndex())
@@ -130,6 +133,7 @@ void TmkTreeViewNodes::SelectAll() {
         return;
     // The walk keeps the cache it started with even if a handler discards the collection's
     // one; it is handed back afterwards only when the tree did not change meanwhile.
+    TBulkRedraw redraw(this);
     std::unique_ptr<TmkTreeNodeList> cache = std::move(FNodeCache);
     const Integer generation = FStructureGeneration;
     TmkTreeViewNode* last = nullptr;
