@@ -365,7 +365,12 @@ TEST_F(TTreeViewItemsTest, SmallSettingsFollowTheWindowSystem) {
     EXPECT_EQ(Send(TVM_GETUNICODEFORMAT), FALSE);
     Send(TVM_SETINSERTMARKCOLOR, 0, RGB(1, 2, 3));
     EXPECT_EQ(static_cast<COLORREF>(Send(TVM_GETINSERTMARKCOLOR)), RGB(1, 2, 3));
-    EXPECT_NE(Send(TVM_GETTOOLTIPS), 0);
+    LRESULT own = Send(TVM_GETTOOLTIPS);
+    EXPECT_NE(own, 0);
+    HWND other = CreateWindowEx(0, TOOLTIPS_CLASS, nullptr, WS_POPUP, 0, 0, 0, 0, Tree, nullptr,
+                                nullptr, nullptr);
+    EXPECT_EQ(Send(TVM_SETTOOLTIPS, reinterpret_cast<WPARAM>(other)), own);
+    EXPECT_EQ(Send(TVM_GETTOOLTIPS), reinterpret_cast<LRESULT>(other));
     CreateTree(TVS_NOTOOLTIPS);
     EXPECT_EQ(Send(TVM_GETTOOLTIPS), 0);
 }

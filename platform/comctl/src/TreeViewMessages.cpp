@@ -171,8 +171,7 @@ LRESULT TTreeView::OnInsertItem(const TVINSERTSTRUCT* insert) {
     if (source.mask & TVIF_INTEGRAL)
         FItems.SetIntegral(item, source.iIntegral);
     if (source.mask & TVIF_STATE)
-        item->State = (source.state & source.stateMask & ~TVIS_EXPANDED) |
-                      (source.state & source.stateMask & TVIS_EXPANDED);
+        item->State = source.state & source.stateMask;
     if (!FTop)
         FTopDirty = true;
     if (FItems.IsShown(item) || (parent != FItems.Root() && FItems.IsShown(parent))) {
