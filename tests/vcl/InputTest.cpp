@@ -296,3 +296,41 @@ TEST_F(InputTest, MouseEnterAndLeaveFollowTheControlUnderTheMouse) {
 }
 
 } // namespace
+
+namespace {
+
+class TImageDragControl : public TSpyControl {
+public:
+    using TSpyControl::TSpyControl;
+    TDragImageList Images{16, 16};
+    TDragImageList* GetDragImages() override { return &Images; }
+};
+
+TEST_F(InputTest, DragImageFollowsTheCursorOverControlsThatShowIt) {
+    auto* source = new TImageDragControl(Form);
+    source->SetBounds(10, 10, 100, 80);
+    source->SetParent(Form);
+    TSpyControl* shows = NewControl(200, 10, 80, 80);
+    shows->SetControlStyle(shows->GetControlStyle() + TControlStyle{csDisplayDragImage});
+    TSpyControl* hides = NewControl(300, 10, 80, 80);
+
+    source->SetControlStyle(source->GetControlStyle() + TControlStyle{csDisplayDragImage});
+    kernel::InputMouseMove(Form->GetHandle(), FormPoint(source, {5, 5}), {});
+
+    source->BeginDrag(true);
+    EXPECT_TRUE(source->Images.GetDragging());
+
+    kernel::InputMouseMove(Form->GetHandle(), FormPoint(shows, {5, 6}), {});
+    EXPECT_TRUE(source->Images.GetDragging());
+    EXPECT_EQ(source->Images.GetDragPos(), shows->ClientToScreen({5, 6}));
+
+    kernel::InputMouseMove(Form->GetHandle(), FormPoint(hides, {5, 6}), {});
+    EXPECT_FALSE(source->Images.GetDragging()) << "the target does not show drag images";
+
+    kernel::InputMouseMove(Form->GetHandle(), FormPoint(shows, {7, 8}), {});
+    EXPECT_TRUE(source->Images.GetDragging());
+    source->EndDrag(false);
+    EXPECT_FALSE(source->Images.GetDragging());
+}
+
+} // namespace

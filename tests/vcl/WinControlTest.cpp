@@ -300,3 +300,43 @@ TEST_F(WinControlTest, CaptionFollowsTheNameOnlyWhileTheyAreEqual) {
 }
 
 } // namespace
+
+namespace {
+
+// A window of the kernel that is no control, hosting one through ParentWindow and handing its
+// notifications back as controls do.
+LRESULT HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NOTIFY) {
+        TMessage message{msg, wParam, lParam, 0};
+        if (DoControlMsg(reinterpret_cast<const NMHDR*>(lParam)->hwndFrom, message))
+            return message.Result;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(WinControlTest, ControlHostedInAForeignWindowShowsThereAndGetsItsNotifications) {
+    WNDCLASS wc;
+    wc.lpfnWndProc = &HostProc;
+    wc.lpszClassName = "VclForeignHost";
+    RegisterClass(&wc);
+    const HWND host = CreateWindowEx(0, "VclForeignHost", "", WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                                     nullptr, nullptr, nullptr);
+    TSpyControl hosted(nullptr);
+    hosted.SetBounds(5, 5, 100, 50);
+    hosted.ReflectResult = 3;
+
+    hosted.SetParentWindow(host);
+
+    ASSERT_TRUE(hosted.HandleAllocated());
+    EXPECT_EQ(GetParent(hosted.GetHandle()), host);
+    EXPECT_TRUE(IsWindowVisible(hosted.GetHandle()));
+    NMHDR header;
+    header.hwndFrom = hosted.GetHandle();
+    EXPECT_EQ(SendMessage(host, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header)), 3);
+
+    hosted.SetParentWindow(nullptr);
+    EXPECT_FALSE(hosted.HandleAllocated());
+    DestroyWindow(host);
+}
+
+} // namespace
