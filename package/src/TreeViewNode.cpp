@@ -66,10 +66,17 @@ void TmkTreeViewNode::SetText(const String& S) {
     item.hItem = FItemId;
     item.pszText = LPSTR_TEXTCALLBACK;
     TreeView_SetItem(GetHandle(), &item);
+    const TSortType sortType = GetmkTreeView()->GetSortType();
+    if (sortType == stText || sortType == stBoth)
+        ReSortSiblings();
 }
 
 void TmkTreeViewNode::SetData(Pointer Value) {
     FData = Value;
+    const TSortType sortType = GetmkTreeView()->GetSortType();
+    if ((sortType == stData || sortType == stBoth) && GetmkTreeView()->OnCompare &&
+        FItemId != nullptr && !FDeleting)
+        ReSortSiblings();
 }
 
 void TmkTreeViewNode::SetImageIndex(Integer Value) {

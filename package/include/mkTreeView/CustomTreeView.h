@@ -74,6 +74,29 @@ public:
     // the node of its item handle.
     TmkTreeViewNode* GetNodeFromItem(const TVITEMA& Item) const;
 
+    // ---- Sorting ----
+    // False without a window handle; otherwise CustomSort with no routine.
+    bool AlphaSort();
+    // Sorts every level; false without a window handle, else the top-level native result.
+    bool CustomSort(TTVSortProc SortProc, Integer Data);
+    TSortType GetSortType() const { return FSortType; }
+    // A new type other than stNone sorts the tree at once.
+    void SetSortType(TSortType Value);
+    // The built-in comparisons of two nodes, as sort routines; both ask OnCompare first. The
+    // native one (for the native control) compares texts as the system does, case-sensitively;
+    // the model one (for the child lists) follows SortType.
+    static int NativeCompare(LPARAM Node1, LPARAM Node2, LPARAM Data);
+    static int ModelCompare(LPARAM Node1, LPARAM Node2, LPARAM Data);
+
+    // ---- Files ----
+    // Binary: the tree file magic and the collection layout; otherwise indented text.
+    void SaveToStream(TStream* Stream, bool Binary);
+    // Replaces the file as a whole: a save that fails leaves the old file untouched.
+    void SaveToFile(const String& FileName, bool Binary);
+    // Reads either format from the stream's position, replacing the nodes.
+    void LoadFromStream(TStream* Stream);
+    void LoadFromFile(const String& FileName);
+
     void Dispatch(TMessage& Message) override;
 
     TTVChangingEvent OnChanging;
@@ -90,6 +113,8 @@ public:
     TTVExpandedEvent OnGetImageIndex;
     TTVExpandedEvent OnGetSelectedIndex;
     TTVAutoExpandingEvent OnAutoExpanded;
+    TTVCompareEvent OnCompare;
+    TLevelErrorEvent OnLevelError;
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -119,4 +144,5 @@ private:
     TmkTreeViewNode* FAnchorNode = nullptr;
     bool FSuppressExpandNotify = false;
     bool FWindowDestroying = false;
+    TSortType FSortType = stNone;
 };

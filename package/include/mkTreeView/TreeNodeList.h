@@ -30,6 +30,9 @@ public:
     void Exchange(Integer Index1, Integer Index2);
     void Move(Integer CurIndex, Integer NewIndex);
     TmkTreeNodeList* Expand();
+    // Reorders the list in place with a partition sort comparing by the sign of
+    // Compare(entry, pivot, Data). Not stable: the order of equal entries follows the sort.
+    void Sort(TTVSortProc Compare, Integer Data);
     void Pack();
     virtual void Clear();
 

@@ -22,6 +22,8 @@
 
 struct TREEITEM__;
 using HTREEITEM = TREEITEM__*;
+class TStream;
+struct TNodeInfo;
 
 class TmkTreeViewNode : public TPersistent {
 public:
@@ -139,6 +141,31 @@ public:
     bool IsNodeVisible() const;
     const TmkTreeNodeList& GetChildList() const { return *FChildList; }
 
+    // ---- Copying, moving and sorting ----
+    // Copies another node's properties (not its children); any other source is refused with
+    // the assignment error.
+    void Assign(TPersistent* Source) override;
+    // The binary tree stream: this node's record and its subtree's, Info as scratch space.
+    virtual void WriteData(TStream* Stream, TNodeInfo* Info);
+    // Reads one record into this node (already in the tree) and creates and reads its children.
+    virtual void ReadData(TStream* Stream, TNodeInfo* Info);
+    // Same text (case-sensitive) and same data.
+    bool IsEqual(const TmkTreeViewNode* Node) const;
+    // Moves this node with its subtree; refused silently into its own subtree or another tree.
+    void MoveTo(TmkTreeViewNode* Destination, TNodeAttachMode Mode);
+    // Re-creates this node's native item (and its descendants') under HItem.
+    virtual void InternalMove(TmkTreeViewNode* ParentNode, TmkTreeViewNode* Node, HTREEITEM HItem,
+                              TAddMode AddMode);
+    bool AlphaSort();
+    // Sorts the direct children, natively and in the child list; the native sort's success.
+    bool CustomSort(TTVSortProc SortProc, Integer Data);
+    // The indented text format: this node at Level tabs, then its subtree one level deeper.
+    void WriteStrings(TStream* Stream, Integer Level);
+    // Reads the lines at P that belong at Level as children of this node; returns the
+    // indentation of the line that ended them. Depth counts the open levels, for the guard
+    // against runaway nesting.
+    Integer ReadStrings(const char*& P, Integer Level, Integer Depth = 0);
+
     // ---- Update locking and display ----
     void BeginUpdate() { ++FUpdateCount; }
     void EndUpdate();
@@ -158,6 +185,9 @@ private:
     void RecalcCheckState();
     void FontChanged(TObject* Sender);
     void NewFont(bool Hooked);
+    // The automatic re-sort of this node's siblings after its text or data changed.
+    void ReSortSiblings();
+    void ReadDataAt(TStream* Stream, TNodeInfo* Info, Integer Depth);
     void Repaint();
     // Sets native state bits of the item; nothing without a native item.
     void SetNativeState(unsigned State, unsigned StateMask) const;

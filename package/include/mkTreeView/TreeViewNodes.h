@@ -16,6 +16,12 @@
 #include <unordered_set>
 
 struct TVITEMA;
+class TStream;
+struct TNodeInfo;
+
+// The number of the line of indented text whose indentation is being examined, counted from 1
+// at the start of every text read; shared by all trees.
+inline Integer LineNumber = 0;
 
 class TmkTreeViewNodes : public TPersistent {
 public:
@@ -62,6 +68,20 @@ public:
     bool IsUpdating() const { return FUpdateCount > 0; }
     void Repaint(TmkTreeViewNode* Node);
 
+    // ---- Copying and files ----
+    // Replaces all nodes by a copy of another collection's, carried through a binary stream.
+    void Assign(TPersistent* Source) override;
+    // Declares the binary form property "Data", holding the collection layout.
+    void DefineProperties(TFiler* Filer) override;
+    // The collection layout of the binary tree stream (no magic).
+    void WriteData(TStream* Stream);
+    // Clears the collection and reads the collection layout.
+    void ReadData(TStream* Stream);
+    // The indented text format: one line per node, in pre-order.
+    void WriteStrings(TStream* Stream);
+    // Appends the nodes of the indented text from the stream's position to its end.
+    void ReadStrings(TStream* Stream);
+
     // ---- Check marks of the top level ----
     TCheckType GetCheckType() const { return FCheckType; }
     void SetCheckType(TCheckType Value);
@@ -106,6 +126,8 @@ private:
     void LinkNewNode(TmkTreeViewNode* Node, TmkTreeViewNode* Parent, HTREEITEM AfterItem,
                      TAddMode AddMode, Integer ListIndex, const String& S, Pointer Ptr);
     void SetUpdateState(bool Updating);
+    // Whether the form filer must store "Data": differences from the ancestor, or a check type.
+    bool DataNeedsWriting(TFiler* Filer);
     // Told by every node as it is destroyed.
     void NodeDestroyed(const TmkTreeViewNode* Node);
 

@@ -7,6 +7,7 @@
 #include <base/Object.h>
 #include <base/Set.h>
 #include <base/Types.h>
+#include <win/WinTypes.h>
 
 #include <functional>
 
@@ -132,3 +133,13 @@ using TTVExpandedEvent = std::function<void(TObject* Sender, TmkTreeViewNode* No
 using TTVCreateNodeEvent = std::function<void(TObject* Sender, TmkTreeViewNodeClass& NodeClass)>;
 using TTVAutoExpandingEvent =
     std::function<void(TObject* Sender, TmkTreeViewNode* Node, bool& AutoCollapse)>;
+
+// A sort routine: the two nodes (as the native items' parameters hold them) and the caller's
+// data; negative when the first node sorts before the second, positive after, 0 equal.
+using TTVSortProc = int (*)(LPARAM Node1, LPARAM Node2, LPARAM Data);
+// Compare must be set by the handler; negative puts Node1 first.
+using TTVCompareEvent = std::function<void(TObject* Sender, TmkTreeViewNode* Node1,
+                                           TmkTreeViewNode* Node2, Integer Data, Integer& Compare)>;
+// Asked when a line of indented text goes down more than one level; clearing RaiseException
+// lets reading go on.
+using TLevelErrorEvent = std::function<void(Integer Line, bool& RaiseException)>;

@@ -1,0 +1,50 @@
+// Saving and loading the whole tree, in the binary tree format or as indented text.
+
+#include <mkTreeView/CustomTreeView.h>
+#include <mkTreeView/NodeInfo.h>
+
+#include <base/AtomicFile.h>
+#include <base/FileStream.h>
+
+#include <cstring>
+
+void TCustommkTreeView::SaveToStream(TStream* Stream, bool Binary) {
+    if (Binary) {
+        Stream->WriteBuffer(mkTreeFileMagic, sizeof mkTreeFileMagic);
+        FItems->WriteData(Stream);
+    } else {
+        FItems->WriteStrings(Stream);
+    }
+}
+
+// The file is written beside the target and renamed over it only when complete: a save that
+// fails half-way (a full disk, a write error) must not destroy the tree saved before.
+void TCustommkTreeView::SaveToFile(const String& FileName, bool Binary) {
+    SaveStreamToFileAtomically(FileName, [&](TStream* Stream) { SaveToStream(Stream, Binary); });
+}
+
+void TCustommkTreeView::LoadFromStream(TStream* Stream) {
+    const Int64 position = Stream->GetPosition();
+    Byte magic[sizeof mkTreeFileMagic] = {};
+    const Integer got = Stream->Read(magic, sizeof magic);
+    FItems->BeginUpdate();
+    try {
+        FItems->Clear();
+        if (got == static_cast<Integer>(sizeof magic) &&
+            std::memcmp(magic, mkTreeFileMagic, sizeof magic) == 0) {
+            FItems->ReadData(Stream);
+        } else {
+            Stream->SetPosition(position);
+            FItems->ReadStrings(Stream);
+        }
+    } catch (...) {
+        FItems->EndUpdate();
+        throw;
+    }
+    FItems->EndUpdate();
+}
+
+void TCustommkTreeView::LoadFromFile(const String& FileName) {
+    TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
+    LoadFromStream(&stream);
+}
