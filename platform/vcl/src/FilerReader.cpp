@@ -328,7 +328,8 @@ void TReader::ReadComponent(TComponent* Parent) {
     }
     try {
         component->SetLoading(true);
-        if (std::find(FLoaded.begin(), FLoaded.end(), component) == FLoaded.end())
+        // An inherited component may have been met before; a new one cannot have been.
+        if (created || std::find(FLoaded.begin(), FLoaded.end(), component) == FLoaded.end())
             FLoaded.push_back(component);
         if (created) {
             component->SetName(name);
