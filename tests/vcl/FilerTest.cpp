@@ -57,6 +57,7 @@ protected:
         form->SetName("Form1");
         form->SetCaption("Nodes");
         form->SetBounds(10, 20, 300, 200);
+        form->DesignSize = TPoint{300, 180};
         auto* outer = new TTestTree(form.get());
         outer->SetName("Tree1");
         outer->SetParent(form.get());
@@ -86,6 +87,7 @@ protected:
         EXPECT_EQ(read->GetName(), written->GetName());
         EXPECT_EQ(read->GetCaption(), written->GetCaption());
         EXPECT_EQ(read->GetBoundsRect(), written->GetBoundsRect());
+        EXPECT_EQ(read->DesignSize, written->DesignSize);
         ASSERT_EQ(read->GetComponentCount(), written->GetComponentCount());
         for (Integer i = 0; i < written->GetComponentCount(); ++i) {
             auto* expected = dynamic_cast<TTestTree*>(written->GetComponent(i));
@@ -234,6 +236,33 @@ TEST_F(FilerTest, WritesTheTextForm) {
         tree.SetName("Tree");
         row.Setup(&tree);
         EXPECT_EQ(ToText(&tree), row.Expected);
+    }
+}
+
+// Variants of the text form that the writer does not produce but people and other tools do.
+struct TextVariant {
+    const char* Name;
+    String Input;
+    Integer Left;
+    const char* Title;
+};
+
+const TextVariant TextVariants[] = {
+    {"CrLfAndByteOrderMark", "\xEF\xBB\xBFobject T1: TTestTree\r\n  Left = 3\r\nend\r\n", 3, ""},
+    {"HexAndKeywordCase", "OBJECT T1: TTestTree LEFT = $1F Title = 'x' END", 31, "x"},
+    {"JoinedStrings", "object T1: TTestTree\n  Title = 'a'#$41#66'''' +\n 'c'\nend", 0, "aAB'c"},
+    {"NegativeNumbers", "object T1: TTestTree\n  Left = -5\n  Ratio = -1.5e2\nend", -5, ""},
+};
+
+TEST_F(FilerTest, ReadsVariantsOfTheTextForm) {
+    for (const auto& row : TextVariants) {
+        SCOPED_TRACE(row.Name);
+        TMemoryStream stream;
+        std::unique_ptr<TComponent> read(ReadComponentFromStream(Fill(&stream, row.Input)));
+        auto* tree = dynamic_cast<TTestTree*>(read.get());
+        ASSERT_NE(tree, nullptr);
+        EXPECT_EQ(tree->GetLeft(), row.Left);
+        EXPECT_EQ(tree->GetTitle(), row.Title);
     }
 }
 

@@ -103,11 +103,39 @@ private:
     TTestTree* FBuddy = nullptr;
 };
 
+// Stores the size it was designed at through DefineProperty, as a list of two integers.
 class TTestForm : public TCustomForm {
 public:
     using TCustomForm::TCustomForm;
 
+    TPoint DesignSize;
+
+    void DefineProperties(TFiler* Filer) override {
+        TCustomForm::DefineProperties(Filer);
+        Filer->DefineProperty(
+            "DesignSize",
+            [this](TReader* Reader) {
+                Reader->ReadListBegin();
+                DesignSize.X = Reader->ReadInteger();
+                DesignSize.Y = Reader->ReadInteger();
+                Reader->ReadListEnd();
+            },
+            [this](TWriter* Writer) {
+                Writer->WriteListBegin();
+                Writer->WriteInteger(DesignSize.X);
+                Writer->WriteInteger(DesignSize.Y);
+                Writer->WriteListEnd();
+            },
+            DesignSizeNeedsWriting(Filer));
+    }
+
 protected:
+    bool DesignSizeNeedsWriting(TFiler* Filer) const {
+        if (auto* ancestor = dynamic_cast<TTestForm*>(Filer->GetAncestor()))
+            return !(ancestor->DesignSize == DesignSize);
+        return !(DesignSize == TPoint{});
+    }
+
     void Loaded() override {
         TCustomForm::Loaded();
         Log().push_back(GetName() + " loaded");
