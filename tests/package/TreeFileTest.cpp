@@ -1,0 +1,403 @@
+// The binary tree stream: its byte layout, round trips, loading's events and options, the
+// refusal of malformed streams, the atomic save, the collection copy and the form property.
+
+#include "TreeFixture.h"
+
+#include <mkTreeView/NodeInfo.h>
+
+#include <base/FileStream.h>
+#include <base/MemoryStream.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace mktest {
+namespace {
+
+// The tree's shape and texts: "A(A1(A1a) A2) B(B1) C".
+std::string Shape(const TmkTreeNodeList& List) {
+    std::string out;
+    for (TmkTreeViewNode* node : List) {
+        out += (out.empty() ? "" : " ") + node->GetText();
+        if (node->GetCount() > 0)
+            out += "(" + Shape(node->GetChildList()) + ")";
+    }
+    return out;
+}
+
+std::string Bytes(TMemoryStream& Stream) {
+    return std::string(static_cast<const char*>(Stream.Memory()),
+                       static_cast<std::size_t>(Stream.GetSize()));
+}
+
+Integer Int32At(const std::string& S, std::size_t Offset) {
+    Integer v = 0;
+    std::memcpy(&v, S.data() + Offset, 4);
+    return v;
+}
+
+void PutInt32(std::string& S, std::size_t Offset, Integer Value) {
+    std::memcpy(S.data() + Offset, &Value, 4);
+}
+
+class TreeFileTest : public TreeTest {
+protected:
+    void AddOptions(std::initializer_list<TTreeOption> Options) {
+        TTreeOptions options = Tree->GetOptions();
+        for (const TTreeOption option : Options)
+            options.Include(option);
+        Tree->SetOptions(options);
+    }
+    std::string Save(bool Binary = true) {
+        TMemoryStream stream;
+        Tree->SaveToStream(&stream, Binary);
+        return Bytes(stream);
+    }
+    void Load(const std::string& Data) {
+        TMemoryStream stream;
+        stream.WriteBuffer(Data.data(), static_cast<Integer>(Data.size()));
+        stream.SetPosition(0);
+        Tree->LoadFromStream(&stream);
+    }
+    std::string Shape() const { return mktest::Shape(Items->GetRoot()->GetChildList()); }
+    // Every node is in its parent's list, the native count matches, and walking finds them all.
+    void ExpectConsistent() {
+        Integer walked = 0;
+        for (TmkTreeViewNode* node = Items->GetFirstNode(); node != nullptr;
+             node = node->GetNext()) {
+            ++walked;
+            TmkTreeViewNode* parent = node->GetParent();
+            const TmkTreeViewNode* list = parent != nullptr ? parent : Items->GetRoot();
+            EXPECT_GE(list->IndexOf(node), 0) << node->GetText();
+            EXPECT_NE(node->GetItemId(), nullptr);
+        }
+        EXPECT_EQ(walked, Items->GetCount());
+    }
+};
+
+TEST_F(TreeFileTest, AnEmptyTreeIsTheMagicACheckTypeAndAZeroCount) {
+    const std::string expected("\x0DMKT\x0D\x00\x00\x00\x00\x00", 10);
+    EXPECT_EQ(Save(), expected);
+}
+
+// A hand-built record, checked field by field at the offsets of the layout.
+TEST_F(TreeFileTest, ANodeRecordHasEveryFieldAtItsOffset) {
+    AddOptions({moCheckSupport});
+    Items->SetCheckType(mktCheckBox);
+    TmkTreeViewNode* a = Items->AddChild(nullptr, "abc");
+    a->SetImageIndex(1);
+    a->SetSelectedIndex(2);
+    a->SetStateIndex(3);
+    a->SetOverlayIndex(4);
+    a->SetCheckState(mksChecked);
+    a->SetCheckType(mktRadioButton);
+    a->SetEnabled(false);
+    a->SetData(reinterpret_cast<Pointer>(std::intptr_t{-2}));
+    a->SetColor(0x00112233);
+    a->SetVarType(7);
+    a->SetVarName("nm");
+    a->SetVarValue("val");
+    TFont* font = a->GetFont();
+    font->SetName("A font name that is longer than thirty-one characters");
+    font->SetHeight(-13);
+    font->SetPitch(fpFixed);
+    font->SetStyle(TFontStyles{fsBold, fsUnderline});
+    font->SetColor(0x00445566);
+    Items->AddChild(a, "kid");
+
+    const std::string s = Save();
+    ASSERT_EQ(s[5], static_cast<char>(mktCheckBox));
+    ASSERT_EQ(Int32At(s, 6), 1);
+    ASSERT_EQ(Int32At(s, 10), 103) << "size of the info part: 100 + length of the text";
+    const std::size_t i = 14;
+    EXPECT_EQ(Int32At(s, i + 0), 1);
+    EXPECT_EQ(Int32At(s, i + 4), 2);
+    EXPECT_EQ(Int32At(s, i + 8), a->GetStateIndex());
+    EXPECT_EQ(Int32At(s, i + 12), 4);
+    EXPECT_EQ(Int32At(s, i + 16), a->GetMultiHeight());
+    EXPECT_EQ(s[i + 20], static_cast<char>(a->GetCheckState()));
+    EXPECT_EQ(s[i + 21], static_cast<char>(mktRadioButton));
+    EXPECT_EQ(s[i + 22], 0) << "Enabled";
+    EXPECT_EQ(s[i + 23], 0) << "Expanded";
+    EXPECT_EQ(s[i + 24], 0) << "Selected";
+    EXPECT_EQ(Int32At(s, i + 25), -2);
+    EXPECT_EQ(Int32At(s, i + 29), 1) << "Count";
+    EXPECT_EQ(Int32At(s, i + 33), 0x00112233);
+    EXPECT_EQ(s[i + 37], 0) << "ParentColor";
+    EXPECT_EQ(s[i + 38], 0) << "ParentFont";
+    EXPECT_EQ(s.substr(i + 39, 4), std::string(4, '\0'));
+    EXPECT_EQ(Int32At(s, i + 43), -13);
+    EXPECT_EQ(s[i + 47], 2) << "fixed pitch";
+    EXPECT_EQ(s[i + 48], 0b0101) << "bold and underline";
+    EXPECT_EQ(s[i + 49], 0);
+    EXPECT_EQ(s[i + 50], 31);
+    EXPECT_EQ(s.substr(i + 51, 31),
+              std::string("A font name that is longer than thirty-one").substr(0, 31));
+    EXPECT_EQ(s[i + 82], 0);
+    EXPECT_EQ(Int32At(s, i + 83), 0x00445566);
+    EXPECT_EQ(Int32At(s, i + 87), 7);
+    EXPECT_EQ(Int32At(s, i + 91), 2);
+    EXPECT_EQ(Int32At(s, i + 95), 3);
+    EXPECT_EQ(s.substr(i + 99, 4), "\x03"
+                                   "abc");
+    EXPECT_EQ(s.substr(i + 103, 5), "nmval");
+    EXPECT_EQ(Int32At(s, i + 108), 103) << "the child's record follows the strings";
+    EXPECT_EQ(s.size(), i + 108 + 4 + 103);
+}
+
+TEST_F(TreeFileTest, AThreeCharacterLeafIsFourPlusOneHundredThreeBytesWithZeroedUnusedFields) {
+    Items->AddChild(nullptr, "abc");
+    const std::string s = Save();
+    ASSERT_EQ(s.size(), 10u + 4 + 103);
+    EXPECT_EQ(Int32At(s, 10), 103);
+    // With the control's font, the font fields are written as zeros.
+    EXPECT_EQ(s.substr(14 + 39, 48), std::string(48, '\0'));
+}
+
+TEST_F(TreeFileTest, ALongTextIsCutTo255Characters) {
+    Items->AddChild(nullptr, std::string(300, 'x'));
+    const std::string s = Save();
+    EXPECT_EQ(Int32At(s, 10), 355);
+    Load(s);
+    EXPECT_EQ(Items->GetFirstNode()->GetText(), std::string(255, 'x'));
+}
+
+TEST_F(TreeFileTest, ARoundTripKeepsEveryStoredAttribute) {
+    AddOptions({moCheckSupport, moMultiSelect});
+    Items->SetCheckType(mktCheckBox);
+    BuildSample();
+    TmkTreeViewNode* a = N("A");
+    a->SetCheckState(mksChecked);
+    a->SetCheckType(mktRadioButton);
+    N("A2")->SetCheckState(mksChecked);
+    a->SetImageIndex(5);
+    a->SetSelectedIndex(6);
+    a->SetOverlayIndex(1);
+    a->SetData(reinterpret_cast<Pointer>(std::intptr_t{-7}));
+    a->SetVarType(3);
+    a->SetVarName("name");
+    a->SetVarValue("value");
+    N("B")->SetColor(0x00ABCDEF);
+    N("B")->SetEnabled(false);
+    N("B1")->GetFont()->SetName("Mono");
+    N("B1")->GetFont()->SetStyle(TFontStyles{fsItalic, fsStrikeOut});
+    a->Expand(false);
+    Items->SelectNode(N("A1"), stSet);
+    Items->SelectNode(N("C"), stSet);
+    const std::string saved = Save();
+
+    Restart();
+    AddOptions({moCheckSupport, moMultiSelect});
+    Load(saved);
+    EXPECT_EQ(Shape(), "A(A1(A1a) A2) B(B1) C");
+    EXPECT_EQ(Items->GetCheckType(), mktCheckBox);
+    a = N("A");
+    EXPECT_EQ(a->GetCheckState(), mksChecked);
+    EXPECT_EQ(a->GetCheckType(), mktRadioButton);
+    EXPECT_EQ(N("A2")->GetCheckState(), mksChecked);
+    EXPECT_EQ(a->GetImageIndex(), 5);
+    EXPECT_EQ(a->GetSelectedIndex(), 6);
+    EXPECT_EQ(a->GetOverlayIndex(), 1);
+    EXPECT_EQ(reinterpret_cast<std::intptr_t>(a->GetData()), -7);
+    EXPECT_EQ(a->GetVarType(), 3);
+    EXPECT_EQ(a->GetVarName(), "name");
+    EXPECT_EQ(a->GetVarValue(), "value");
+    EXPECT_TRUE(a->GetExpanded());
+    EXPECT_FALSE(N("B")->GetExpanded());
+    EXPECT_FALSE(N("B")->GetParentColor());
+    EXPECT_EQ(N("B")->GetColor(), 0x00ABCDEF);
+    EXPECT_FALSE(N("B")->GetEnabled());
+    EXPECT_TRUE(N("A")->GetParentFont());
+    ASSERT_FALSE(N("B1")->GetParentFont());
+    EXPECT_EQ(N("B1")->GetFont()->GetName(), "Mono");
+    EXPECT_EQ(N("B1")->GetFont()->GetStyle(), (TFontStyles{fsItalic, fsStrikeOut}));
+    EXPECT_EQ(SelectedTexts(), "A1 C");
+    // And what was read writes out the same bytes again.
+    EXPECT_EQ(Save(), saved);
+}
+
+TEST_F(TreeFileTest, VariableStringsComeBackCutAtAZeroByte) {
+    Items->AddChild(nullptr, "a")->SetVarName(std::string("ab\0cd", 5));
+    Load(Save());
+    EXPECT_EQ(Items->GetFirstNode()->GetVarName(), "ab");
+}
+
+TEST_F(TreeFileTest, ATreeSavedAtDesignTimeLoadsWithNoSelection) {
+    BuildSample();
+    Items->SelectNode(N("B"), stSet);
+    ASSERT_EQ(SelectedTexts(), "B");
+    Tree->SetDesigning(true);
+    const std::string designed = Save();
+    Load(designed);
+    EXPECT_EQ(SelectedTexts(), "");
+}
+
+TEST_F(TreeFileTest, WithAutoExpandLoadingDoesNotRestoreTheSavedExpansion) {
+    BuildSample();
+    N("A")->Expand(false);
+    const std::string saved = Save();
+    for (const bool autoExpand : {false, true}) {
+        Restart();
+        if (autoExpand)
+            AddOptions({moAutoExpand});
+        Load(saved);
+        EXPECT_EQ(N("A")->GetExpanded(), !autoExpand) << "moAutoExpand " << autoExpand;
+    }
+}
+
+TEST_F(TreeFileTest, LoadingReplacesTheNodesWithDeletionsFirstThenAChangePerNode) {
+    Items->AddChild(Items->AddChild(nullptr, "X"), "Y");
+    const std::string saved = Save();
+    Items->Clear();
+    Items->AddChild(nullptr, "old");
+    Spy();
+    Load(saved);
+    std::erase_if(Events, [](const std::string& E) {
+        return E.rfind("Deletion:", 0) != 0 && E.rfind("Change:", 0) != 0;
+    });
+    EXPECT_EQ(Events, (std::vector<std::string>{"Deletion:old", "Change:", "Change:"}))
+        << "nodes are added with empty texts and read afterwards";
+    EXPECT_EQ(Shape(), "X(Y)");
+}
+
+TEST_F(TreeFileTest, AStreamWithoutTheMagicIsReadAsTextFromWhereReadingBegan) {
+    TMemoryStream stream;
+    stream.WriteBuffer("skip", 4);
+    stream.WriteBuffer("P\r\n\tQ\r\n", 7);
+    stream.SetPosition(4);
+    Tree->LoadFromStream(&stream);
+    EXPECT_EQ(Shape(), "P(Q)");
+    Load("ab");
+    EXPECT_EQ(Shape(), "ab") << "fewer than five bytes are text";
+}
+
+// Outside input: each kind of damage gives EReadError with a message that says what is wrong,
+// and the nodes read before it stay a consistent tree.
+TEST_F(TreeFileTest, MalformedStreamsRaiseReadErrorsAndLeaveAConsistentTree) {
+    Items->AddChild(Items->AddChild(nullptr, "A"), "B");
+    Items->AddChild(nullptr, "C")->SetVarName("v");
+    const std::string good = Save();
+    // Offsets: top count 6; A's size 10, info 14; B's size 115; C's size 220, info 224.
+    const std::size_t a = 10, b = 115, c = 220;
+    ASSERT_EQ(Int32At(good, b), 101);
+    ASSERT_EQ(Int32At(good, c), 101);
+    struct Row {
+        const char* Name;
+        std::function<void(std::string&)> Damage;
+        const char* Message;
+        const char* Left;
+    };
+    const Row rows[] = {
+        {"size below 100", [&](std::string& s) { PutInt32(s, a, 99); }, "outside 100..355", ""},
+        {"size above 355", [&](std::string& s) { PutInt32(s, b, 356); }, "outside 100..355", "A"},
+        {"negative top count", [](std::string& s) { PutInt32(s, 6, -1); }, "negative", ""},
+        {"impossible top count", [](std::string& s) { PutInt32(s, 6, 1 << 30); }, "more than", ""},
+        {"negative child count", [&](std::string& s) { PutInt32(s, a + 4 + 29, -5); }, "negative",
+         ""},
+        {"impossible child count", [&](std::string& s) { PutInt32(s, a + 4 + 29, 0x7FFFFFFF); },
+         "more than", ""},
+        {"negative string length", [&](std::string& s) { PutInt32(s, c + 4 + 91, -1); }, "negative",
+         "A(B)"},
+        {"string past the end", [&](std::string& s) { PutInt32(s, c + 4 + 91, 1000); }, "more than",
+         "A(B)"},
+        {"text longer than its record", [&](std::string& s) { s[b + 4 + 99] = 9; }, "does not fill",
+         "A"},
+        {"check state out of range", [&](std::string& s) { s[b + 4 + 20] = 40; }, "check state",
+         "A"},
+        {"record cut short", [&](std::string& s) { s.resize(c + 50); }, "read error", "A(B)"},
+        {"string cut short", [&](std::string& s) { s.pop_back(); }, "more than", "A(B)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        std::string bad = good;
+        row.Damage(bad);
+        try {
+            Load(bad);
+            ADD_FAILURE() << "no error";
+        } catch (const EReadError& e) {
+            EXPECT_NE(std::string(e.what()).find(row.Message), std::string::npos) << e.what();
+        }
+        // A node created for the failing record stays, with the empty text it was added with.
+        std::string shape = Shape();
+        EXPECT_EQ(shape.substr(0, std::strlen(row.Left)), row.Left);
+        ExpectConsistent();
+        EXPECT_FALSE(Items->IsUpdating());
+    }
+}
+
+TEST_F(TreeFileTest, DeeplyNestedRecordsAreRefusedBeforeTheStackRunsOut) {
+    std::string s("\x0DMKT\x0D\x00\x01\x00\x00\x00", 10);
+    TNodeInfo info{};
+    info.Count = 1;
+    const Integer size = 100;
+    for (Integer level = 0; level < mkMaxTreeDepth + 5; ++level) {
+        s.append(reinterpret_cast<const char*>(&size), 4);
+        s.append(reinterpret_cast<const char*>(&info), 100);
+    }
+    EXPECT_THROW(Load(s), EReadError);
+    ExpectConsistent();
+}
+
+// A node class whose record cannot be written, to make a save fail half-way.
+class TFailingNode : public TmkTreeViewNode {
+public:
+    using TmkTreeViewNode::TmkTreeViewNode;
+    void WriteData(TStream*, TNodeInfo*) override { throw EWriteError("disk full"); }
+};
+
+TEST_F(TreeFileTest, AFailedSaveLeavesTheOldFileWhole) {
+    const auto dir = std::filesystem::temp_directory_path() / "mktree-atomic-save";
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "tree.mkt").string();
+    BuildSample();
+    Tree->SaveToFile(file, true);
+    const std::string before = Save();
+
+    Tree->OnCreateNode = [](TObject*, TmkTreeViewNodeClass& NodeClass) {
+        NodeClass = mkNodeClass<TFailingNode>;
+    };
+    Items->AddChild(nullptr, "fails");
+    EXPECT_THROW(Tree->SaveToFile(file, true), EWriteError);
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1)
+        << "no temporary file is left behind";
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(TreeFileTest, LoadFromFileReadsBothFormatsAndReportsAMissingFile) {
+    const auto dir = std::filesystem::temp_directory_path() / "mktree-load";
+    std::filesystem::create_directories(dir);
+    BuildSample();
+    for (const bool binary : {true, false}) {
+        const std::string file = (dir / (binary ? "t.mkt" : "t.txt")).string();
+        Tree->SaveToFile(file, binary);
+        Items->Clear();
+        Tree->LoadFromFile(file);
+        EXPECT_EQ(Shape(), "A(A1(A1a) A2) B(B1) C") << binary;
+    }
+    EXPECT_THROW(Tree->LoadFromFile((dir / "missing.mkt").string()), EFOpenError);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(TreeFileTest, AssigningACollectionCopiesEveryNodeThroughTheStream) {
+    BuildSample();
+    N("A1")->SetData(reinterpret_cast<Pointer>(std::intptr_t{42}));
+    N("B")->SetVarValue("v");
+    N("A")->Expand(false);
+    auto* other = new TCustommkTreeView(Form);
+    other->SetParent(Form);
+    other->GetItems()->AddChild(nullptr, "replaced");
+    other->GetItems()->Assign(Items);
+    EXPECT_EQ(mktest::Shape(other->GetItems()->GetRoot()->GetChildList()), "A(A1(A1a) A2) B(B1) C");
+    TmkTreeViewNode* a1 = other->GetItems()->Find(TFindOptions{mkfoText}, "A1", nullptr);
+    EXPECT_EQ(reinterpret_cast<std::intptr_t>(a1->GetData()), 42);
+    EXPECT_TRUE(a1->GetParent()->GetExpanded());
+    EXPECT_THROW(other->GetItems()->Assign(N("A")), EConvertError);
+}
+
+} // namespace
+} // namespace mktest

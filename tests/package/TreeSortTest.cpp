@@ -1,0 +1,129 @@
+// Sorting: the child list's partition sort, the two built-in comparisons, SortType and its
+// automatic re-sorting.
+
+#include "TreeFixture.h"
+
+#include <base/SysUtils.h>
+
+#include <climits>
+
+namespace mktest {
+namespace {
+
+class TreeSortTest : public TreeTest {
+protected:
+    std::string Children(const TmkTreeViewNode* Parent = nullptr) const {
+        const TmkTreeViewNode* node = Parent != nullptr ? Parent : Items->GetRoot();
+        std::string out;
+        for (TmkTreeViewNode* child : node->GetChildList())
+            out += (out.empty() ? "" : " ") + child->GetText();
+        return out;
+    }
+    std::string NativeChildren(const TmkTreeViewNode* Parent = nullptr) {
+        std::string out;
+        HTREEITEM item =
+            TreeView_GetNextItem(Tree->GetHandle(), Parent ? Parent->GetItemId() : nullptr,
+                                 Parent ? TVGN_CHILD : TVGN_ROOT);
+        for (; item != nullptr; item = TreeView_GetNextItem(Tree->GetHandle(), item, TVGN_NEXT))
+            out += (out.empty() ? "" : " ") + Items->GetNode(item)->GetText();
+        return out;
+    }
+    void AddTop(std::initializer_list<std::pair<const char*, std::intptr_t>> Nodes) {
+        for (const auto& [text, data] : Nodes)
+            Items->AddChildObject(nullptr, text, reinterpret_cast<Pointer>(data));
+    }
+};
+
+// The partition sort is not stable, and which equal entries swap is observable: "b1 a1 b2 a2"
+// compared by their first letter ends as "a2 a1 b1 b2", where a stable sort keeps a1 before a2.
+TEST_F(TreeSortTest, TheChildListSortKeepsThePartitionSortsOrderOfEqualEntries) {
+    AddTop({{"b1", 0}, {"a1", 0}, {"b2", 0}, {"a2", 0}});
+    Tree->OnCompare = [](TObject*, TmkTreeViewNode* Node1, TmkTreeViewNode* Node2, Integer,
+                         Integer& Compare) { Compare = Node1->GetText()[0] - Node2->GetText()[0]; };
+    EXPECT_TRUE(Tree->AlphaSort());
+    EXPECT_EQ(Children(), "a2 a1 b1 b2");
+}
+
+TEST_F(TreeSortTest, WithStDataTheNativeOrderFollowsTextsAndTheChildListsFollowData) {
+    AddTop({{"c", 1}, {"a", 3}, {"b", 2}});
+    Tree->SetSortType(stData);
+    EXPECT_EQ(Children(), "c b a");
+    EXPECT_EQ(NativeChildren(), "a b c");
+}
+
+TEST_F(TreeSortTest, DataComparesAsSigned32BitNumbers) {
+    // The pointer-sized value 2^32 + 0 has the low 32 bits 0.
+    AddTop({{"one", 1}, {"min", INT_MIN}, {"high", std::intptr_t{1} << 32}});
+    Tree->SetSortType(stData);
+    EXPECT_EQ(Children(), "min high one");
+}
+
+TEST_F(TreeSortTest, StBothOrdersTextsWithoutCaseAndEqualTextsByData) {
+    AddTop({{"c", 0}, {"b", 2}, {"B", 1}, {"a", 5}});
+    Tree->SetSortType(stBoth);
+    std::string order;
+    for (TmkTreeViewNode* node : Items->GetRoot()->GetChildList())
+        order += node->GetText() + std::to_string(reinterpret_cast<std::intptr_t>(node->GetData()));
+    EXPECT_EQ(order, "a5B1b2c0");
+}
+
+TEST_F(TreeSortTest, ChangingSortTypeSortsEveryLevelOnlyForATypeOtherThanNone) {
+    TmkTreeViewNode* z = Items->AddChild(nullptr, "z");
+    Items->AddChild(z, "y2");
+    Items->AddChild(z, "y1");
+    Items->AddChild(nullptr, "x");
+    Tree->SetSortType(stText);
+    EXPECT_EQ(Children(), "x z");
+    EXPECT_EQ(Children(z), "y1 y2");
+    EXPECT_EQ(NativeChildren(z), "y1 y2");
+    Tree->SetSortType(stNone);
+    Items->AddChild(nullptr, "a");
+    EXPECT_EQ(Children(), "x z a") << "stNone leaves the order alone";
+}
+
+TEST_F(TreeSortTest, ChangingATextReSortsItsSiblingsUnderATextSortType) {
+    TmkTreeViewNode* p = Items->AddChild(nullptr, "p");
+    Items->AddChild(p, "b");
+    TmkTreeViewNode* c = Items->AddChild(p, "c");
+    Tree->SetSortType(stText);
+    c->SetText("a");
+    EXPECT_EQ(Children(p), "a b");
+    EXPECT_EQ(NativeChildren(p), "a b");
+}
+
+TEST_F(TreeSortTest, ChangingDataReSortsOnlyWithOnCompareAssigned) {
+    AddTop({{"a", 1}, {"b", 2}});
+    Tree->SetSortType(stData);
+    Items->GetFirstNode()->SetData(reinterpret_cast<Pointer>(3));
+    EXPECT_EQ(Children(), "a b") << "without OnCompare no re-sort";
+    Tree->OnCompare = [](TObject*, TmkTreeViewNode* Node1, TmkTreeViewNode* Node2, Integer,
+                         Integer& Compare) {
+        Compare = static_cast<Integer>(reinterpret_cast<std::intptr_t>(Node1->GetData()) -
+                                       reinterpret_cast<std::intptr_t>(Node2->GetData()));
+    };
+    Items->GetFirstNode()->SetData(reinterpret_cast<Pointer>(4));
+    EXPECT_EQ(Children(), "b a");
+}
+
+TEST_F(TreeSortTest, SortingWithoutAWindowReturnsFalse) {
+    TCustommkTreeView lonely(nullptr);
+    EXPECT_FALSE(lonely.AlphaSort());
+    EXPECT_FALSE(lonely.CustomSort(nullptr, 0));
+}
+
+TEST_F(TreeSortTest, ACustomRoutineGetsTheNodesAndTheCallersData) {
+    AddTop({{"a", 0}, {"b", 0}, {"c", 0}});
+    static LPARAM seen;
+    auto reverse = [](LPARAM Node1, LPARAM Node2, LPARAM Data) -> int {
+        seen = Data;
+        return -CompareText(reinterpret_cast<TmkTreeViewNode*>(Node1)->GetText(),
+                            reinterpret_cast<TmkTreeViewNode*>(Node2)->GetText());
+    };
+    EXPECT_TRUE(Tree->CustomSort(reverse, 77));
+    EXPECT_EQ(seen, 77);
+    EXPECT_EQ(Children(), "c b a");
+    EXPECT_EQ(NativeChildren(), "c b a");
+}
+
+} // namespace
+} // namespace mktest
