@@ -49,6 +49,9 @@ TmkTreeViewNode* TCustommkTreeView::CreateNode() {
 // ---- Change notification ----
 
 void TCustommkTreeView::DoChange(TmkTreeViewNode* Node) {
+    // While the control is being destroyed its timer is gone, and so is anyone to tell.
+    if (FChangeTimer == nullptr)
+        return;
     if (FChangeTimer->GetInterval() > 0) {
         FChangeTimer->SetEnabled(false);
         FChangeTimer->SetTag(reinterpret_cast<NativeInt>(Node));
