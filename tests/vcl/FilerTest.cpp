@@ -359,6 +359,7 @@ TEST_F(FilerTest, AnErrorLeavesOnlyWholeComponentsInAGivenRoot) {
 TEST(FilerRegistryTest, FindClassNamesAnUnknownClass) {
     RegisterTestClasses();
     EXPECT_EQ(FindClass("ttesttree")->Name(), "TTestTree");
+    EXPECT_EQ(FindClass("TForm")->Name(), "TForm");
     EXPECT_EQ(GetClass("TNoSuchThing"), nullptr);
     try {
         FindClass("TNoSuchThing");

@@ -305,5 +305,9 @@ void RegisterPlatformClasses() {
         RegisterPersistentClass<TCustomForm, TWinControl>("TCustomForm")
             .Str("Caption", &TCustomForm::GetCaption, &TCustomForm::SetCaption)
             .Bool("KeyPreview", &TCustomForm::GetKeyPreview, &TCustomForm::SetKeyPreview, false);
+        // A plain form can be read back by its class name, as the design-time host saves them.
+        RegisterClass(&RegisterPersistentClass<TForm, TCustomForm>("TForm")
+                           .Creates([](TComponent* Owner) { return new TForm(Owner); })
+                           .Info());
     });
 }

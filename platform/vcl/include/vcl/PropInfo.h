@@ -136,9 +136,9 @@ void UnRegisterClass(const TClassInfo* info);
 const TClassInfo* FindClass(const String& className);
 const TClassInfo* GetClass(const String& className);
 
-// Registers the persistent classes of the platform (TComponent, TControl, TWinControl,
-// TCustomForm, TFont). Called by the filer before it reads or writes; calling it again does
-// nothing.
+// Describes the persistent classes of the platform (TComponent, TControl, TWinControl,
+// TCustomForm, TForm, TFont) and registers TForm for creation by name. Called by the filer before
+// it reads or writes; calling it again does nothing.
 void RegisterPlatformClasses();
 
 // The colour constants by name ("clWindow", "clRed"), as form files write colours.
