@@ -105,7 +105,7 @@ TEST_F(TTreeViewLookTest, StateImagesImagesAndOverlaysArePaintedBeforeTheLabel) 
         << "the caret shows its selected image";
 }
 
-TEST_F(TTreeViewLookTest, CheckBoxStyleTogglesTheStateImageOnClick) {
+TEST_F(TTreeViewLookTest, CheckBoxStyleTogglesTheStateImageOnClickAndSpace) {
     CreateTree(TVS_CHECKBOXES);
     BuildSample();
     Use(TVSIL_STATE, {kYellow, kRed, kGreen});
@@ -114,6 +114,10 @@ TEST_F(TTreeViewLookTest, CheckBoxStyleTogglesTheStateImageOnClick) {
     Click({label.Left - kImageSide / 2, (label.Top + label.Bottom) / 2});
     EXPECT_EQ((State(B) & TVIS_STATEIMAGEMASK) >> 12, 2u);
     EXPECT_EQ(Caret(), nullptr);
+    Select(B);
+    SetFocus(Tree);
+    Key(VK_SPACE);
+    EXPECT_EQ((State(B) & TVIS_STATEIMAGEMASK) >> 12, 1u) << "Space toggles the caret's box";
 }
 
 TEST_F(TTreeViewLookTest, AFontChangesTheRowHeightAndTheHorizontalExtentFollowsTheWidestRow) {

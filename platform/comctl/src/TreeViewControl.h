@@ -130,6 +130,7 @@ private:
     void OnTimer(UINT_PTR id);
     void OnFocus(bool gained);
     void CancelPress();
+    void ToggleCheckBox(HTREEITEM item);
     void TrackPress();
 
     // ---- Keyboard and search (TreeViewKeyboard.cpp) ----

@@ -121,6 +121,10 @@ void TTreeView::OnKeyDown(UINT key) {
         if (caret && caret->Parent != FItems.Root())
             MoveCaret(caret->Parent);
         break;
+    case VK_SPACE:
+        if (caret && (FStyle & TVS_CHECKBOXES))
+            ToggleCheckBox(caret);
+        break;
     case VK_RETURN: {
         NMHDR hdr;
         Notify(NM_RETURN, &hdr);

@@ -54,10 +54,7 @@ void TTreeView::OnButtonDown(bool right, bool doubleClick, WPARAM keys, POINT pt
         return;
     }
     if (!right && item && (flags & TVHT_ONITEMSTATEICON) && (FStyle & TVS_CHECKBOXES)) {
-        // Check boxes have two state images: 1 unchecked, 2 checked.
-        UINT index = (item->State & TVIS_STATEIMAGEMASK) >> 12;
-        SetItemState(item, INDEXTOSTATEIMAGEMASK(index == 1 ? 2 : 1), TVIS_STATEIMAGEMASK);
-        InvalidateItem(item);
+        ToggleCheckBox(item);
         return;
     }
     FPress.Active = true;
@@ -86,6 +83,13 @@ void TTreeView::TrackPress() {
         if (FPress.Active)
             std::this_thread::sleep_for(kTrackingRest);
     }
+}
+
+// Check boxes have two state images: 1 unchecked, 2 checked.
+void TTreeView::ToggleCheckBox(HTREEITEM item) {
+    UINT index = (item->State & TVIS_STATEIMAGEMASK) >> 12;
+    SetItemState(item, INDEXTOSTATEIMAGEMASK(index == 1 ? 2 : 1), TVIS_STATEIMAGEMASK);
+    InvalidateItem(item);
 }
 
 void TTreeView::OnButtonUp(bool right, POINT pt) {
