@@ -21,6 +21,10 @@ TmkTreeViewNode* TmkTreeViewNode::GetItem(Integer Index) const {
     return FChildList->Get(Index);
 }
 
+void TmkTreeViewNode::SetItem(Integer Index, TmkTreeViewNode* Value) {
+    GetItem(Index)->Assign(Value);
+}
+
 Integer TmkTreeViewNode::IndexOf(const TmkTreeViewNode* Value) const {
     if (Value == nullptr || Value->FParent != this)
         return -1;

@@ -277,6 +277,10 @@ TmkTreeViewNode* TmkTreeViewNodes::GetNodeFromIndex(Integer Index) const {
     return FNodeCache->Get(Index);
 }
 
+void TmkTreeViewNodes::SetItem(Integer Index, TmkTreeViewNode* Value) {
+    GetNodeFromIndex(Index)->Assign(Value);
+}
+
 TmkTreeViewNode* TmkTreeViewNodes::GetNode(HTREEITEM ItemId) const {
     if (ItemId == nullptr)
         return nullptr;

@@ -231,6 +231,16 @@ TEST_F(NodesTest, AbsoluteIndexesFollowPreOrderAndABadIndexRaises) {
     EXPECT_EQ(Items->GetNode(nullptr), nullptr);
 }
 
+TEST_F(NodesTest, IndexedWritesCopyIntoTheNodeAtThatPlace) {
+    BuildSample();
+    Items->SetItem(6, N("B1"));
+    EXPECT_EQ(Texts(), "A A1 A1a A2 B B1 B1") << "C took B1's text";
+    N("A")->SetItem(1, N("A1a"));
+    EXPECT_EQ(Items->GetNodeFromIndex(3)->GetText(), "A1a");
+    EXPECT_THROW(Items->SetItem(7, N("A")), EListError);
+    EXPECT_THROW(N("A")->SetItem(2, N("A")), EmkTreeViewError);
+}
+
 TEST_F(NodesTest, ClearFiresOnDeletionOnceForEveryNodeChildrenFirst) {
     BuildSample();
     Spy();

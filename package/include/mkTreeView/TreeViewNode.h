@@ -122,6 +122,8 @@ public:
     TmkTreeViewNode* GetParent() const;
     Integer GetCount() const { return FChildList->GetCount(); }
     TmkTreeViewNode* GetItem(Integer Index) const;
+    // Copies Value into the child at Index.
+    void SetItem(Integer Index, TmkTreeViewNode* Value);
     Integer IndexOf(const TmkTreeViewNode* Value) const;
     Integer GetIndex() const;
     TmkTreeViewNode* GetFirstChild() const;

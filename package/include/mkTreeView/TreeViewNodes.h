@@ -56,6 +56,8 @@ public:
     // ---- Finding and indexing ----
     TmkTreeViewNode* GetFirstNode() const;
     TmkTreeViewNode* GetNodeFromIndex(Integer Index) const;
+    // Copies Value into the node at the absolute Index.
+    void SetItem(Integer Index, TmkTreeViewNode* Value);
     TmkTreeViewNode* GetNode(HTREEITEM ItemId) const;
     TmkTreeViewNode* Find(TFindOptions Options, const String& S, Pointer Data) const;
     void FillCache() const;
