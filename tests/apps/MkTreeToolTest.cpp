@@ -1,0 +1,148 @@
+// The mktree tool run in-process on small files: its commands, its output and its exit status.
+
+#include "MkTreeTool.h"
+
+#include <mkTreeView/NodeInfo.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MkTreeToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Dir = fs::temp_directory_path() /
+              (std::string("mktree-tool-test") + "-" + std::to_string(::getpid()));
+        fs::remove_all(Dir);
+        fs::create_directories(Dir);
+    }
+    void TearDown() override { fs::remove_all(Dir); }
+
+    std::string Path(const std::string& Name) const { return (Dir / Name).string(); }
+    std::string Write(const std::string& Name, const std::string& Content) const {
+        std::ofstream(Path(Name), std::ios::binary) << Content;
+        return Path(Name);
+    }
+    std::string ReadFile(const std::string& Name) const {
+        std::ifstream in(Path(Name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    int Run(std::vector<std::string> Args) {
+        Args.insert(Args.begin(), "mktree");
+        std::vector<const char*> argv;
+        for (const std::string& arg : Args)
+            argv.push_back(arg.c_str());
+        Out.str("");
+        Err.str("");
+        return mktree::Run(static_cast<int>(argv.size()), argv.data(), Out, Err);
+    }
+
+    fs::path Dir;
+    std::ostringstream Out, Err;
+};
+
+const char SampleText[] = "A\r\n\tA1\r\n\t\tA1a\r\n\tA2\r\nB \"q\"\r\n";
+
+TEST_F(MkTreeToolTest, InfoReportsFormatNodesDepthAndRootCheckType) {
+    Write("t.txt", SampleText);
+    ASSERT_EQ(Run({"info", Path("t.txt")}), 0) << Err.str();
+    EXPECT_EQ(Out.str(), "format: text\nnodes: 5\ndepth: 3\nroot_check_type: mktNone\n");
+    ASSERT_EQ(Run({"convert", Path("t.txt"), Path("t.mkt")}), 0) << Err.str();
+    ASSERT_EQ(Run({"info", Path("t.mkt")}), 0);
+    EXPECT_EQ(Out.str(), "format: binary\nnodes: 5\ndepth: 3\nroot_check_type: mktNone\n");
+}
+
+TEST_F(MkTreeToolTest, DumpPrintsOneLinePerNodeWithTabsQuotedTextAndAttributes) {
+    Write("t.txt", SampleText);
+    ASSERT_EQ(Run({"dump", Path("t.txt")}), 0) << Err.str();
+    std::vector<std::string> lines;
+    std::istringstream in(Out.str());
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0],
+              "\"A\" check_type=mktNone check_state=mksUnchecked enabled=true expanded=false "
+              "selected=false image=-1 selected_image=-1 state_image=-1 overlay=-1 data=0 "
+              "var_type=0 var_name=\"\" var_value=\"\" parent_color=true color=" +
+                  lines[0].substr(lines[0].find("color=0x") + 6, 10) + " parent_font=true");
+    EXPECT_EQ(lines[2].substr(0, 7), "\t\t\"A1a\"");
+    EXPECT_EQ(lines[4].rfind("\"B \\\"q\\\"\" check_type=", 0), 0u) << lines[4];
+}
+
+TEST_F(MkTreeToolTest, ConvertChoosesTheFormatByExtensionOrOption) {
+    Write("t.txt", SampleText);
+    struct Row {
+        const char* Out;
+        const char* Option;
+        bool Binary;
+    } const rows[] = {
+        {"a.mkt", nullptr, true},
+        {"a.tree", nullptr, false},
+        {"b.txt", "--binary", true},
+        {"b.mkt", "--text", false},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> args{"convert", Path("t.txt"), Path(row.Out)};
+        if (row.Option)
+            args.push_back(row.Option);
+        ASSERT_EQ(Run(args), 0) << row.Out << Err.str();
+        const std::string content = ReadFile(row.Out);
+        EXPECT_EQ(
+            content.rfind(std::string(reinterpret_cast<const char*>(mkTreeFileMagic), 5), 0) == 0,
+            row.Binary)
+            << row.Out;
+        if (!row.Binary) {
+            EXPECT_EQ(content, SampleText);
+        }
+    }
+    // Binary back to text gives the same text.
+    ASSERT_EQ(Run({"convert", Path("a.mkt"), Path("back.txt")}), 0);
+    EXPECT_EQ(ReadFile("back.txt"), SampleText);
+}
+
+TEST_F(MkTreeToolTest, UnreadableOrMalformedFilesExitWithOneAndANamedOneLineMessage) {
+    Write("level.txt", "A\n\t\tB\n");
+    Write("cut.mkt", std::string("\x0DMKT\x0D\x00\x01\x00\x00\x00\x65\x00", 12));
+    for (const std::string name : {"missing.mkt", "level.txt", "cut.mkt"}) {
+        for (const char* command : {"info", "dump"}) {
+            EXPECT_EQ(Run({command, Path(name)}), 1) << command << " " << name;
+            const std::string err = Err.str();
+            EXPECT_EQ(err.rfind("mktree: " + Path(name) + ": ", 0), 0u) << err;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        }
+    }
+    EXPECT_EQ(Run({"convert", Path("cut.mkt"), Path("out.txt")}), 1);
+    EXPECT_FALSE(fs::exists(Path("out.txt")));
+}
+
+TEST_F(MkTreeToolTest, UsageErrorsExitWithTwoAndHelpWithZero) {
+    const std::vector<std::vector<std::string>> usage = {
+        {},
+        {"frobnicate"},
+        {"info"},
+        {"dump", "a", "b"},
+        {"convert", "a"},
+        {"convert", "a", "b", "--xml"},
+    };
+    for (const auto& args : usage) {
+        EXPECT_EQ(Run(args), 2) << (args.empty() ? "" : args[0]);
+        EXPECT_NE(Err.str().find("usage:"), std::string::npos);
+    }
+    EXPECT_EQ(Run({"--help"}), 0);
+    for (const char* word : {"info", "dump", "convert", "check_type", "Exit status"})
+        EXPECT_NE(Out.str().find(word), std::string::npos) << word;
+}
+
+} // namespace
