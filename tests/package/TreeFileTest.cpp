@@ -7,12 +7,15 @@
 
 #include <base/FileStream.h>
 #include <base/MemoryStream.h>
+#include <vcl/Filer.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include <unistd.h>
 
 namespace mktest {
 namespace {
@@ -349,7 +352,8 @@ public:
 };
 
 TEST_F(TreeFileTest, AFailedSaveLeavesTheOldFileWhole) {
-    const auto dir = std::filesystem::temp_directory_path() / "mktree-atomic-save";
+    const auto dir = std::filesystem::temp_directory_path() /
+                     (std::string("mktree-atomic-save") + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string file = (dir / "tree.mkt").string();
     BuildSample();
@@ -369,7 +373,8 @@ TEST_F(TreeFileTest, AFailedSaveLeavesTheOldFileWhole) {
 }
 
 TEST_F(TreeFileTest, LoadFromFileReadsBothFormatsAndReportsAMissingFile) {
-    const auto dir = std::filesystem::temp_directory_path() / "mktree-load";
+    const auto dir = std::filesystem::temp_directory_path() /
+                     (std::string("mktree-load") + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     BuildSample();
     for (const bool binary : {true, false}) {
@@ -397,6 +402,72 @@ TEST_F(TreeFileTest, AssigningACollectionCopiesEveryNodeThroughTheStream) {
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(a1->GetData()), 42);
     EXPECT_TRUE(a1->GetParent()->GetExpanded());
     EXPECT_THROW(other->GetItems()->Assign(N("A")), EConvertError);
+}
+
+// A filer that only records what the collection declares.
+class TRecordingFiler : public TFiler {
+public:
+    TRecordingFiler() : TFiler(nullptr) {}
+    void DefineProperty(const String&, const TReaderProc&, const TWriterProc&, bool) override {}
+    void DefineBinaryProperty(const String& Name, const TStreamProc& Read, const TStreamProc& Write,
+                              bool HasData) override {
+        Names.push_back(Name);
+        ReadProc = Read;
+        WriteProc = Write;
+        Stored = HasData;
+    }
+    std::vector<String> Names;
+    TStreamProc ReadProc, WriteProc;
+    bool Stored = false;
+};
+
+TEST_F(TreeFileTest, TheFormPropertyDataIsStoredOnlyWhenItDiffersFromTheAncestor) {
+    auto* ancestor = new TCustommkTreeView(Form);
+    ancestor->SetParent(Form);
+    struct Row {
+        const char* Name;
+        std::vector<const char*> Mine, Theirs;
+        bool UseAncestor;
+        TCheckType CheckType;
+        bool Stored;
+    };
+    const Row rows[] = {
+        {"empty, no ancestor", {}, {}, false, mktNone, false},
+        {"nodes, no ancestor", {"a"}, {}, false, mktNone, true},
+        {"equal to the ancestor", {"a", "b"}, {"a", "b"}, true, mktNone, false},
+        {"a text differs", {"a", "b"}, {"a", "B"}, true, mktNone, true},
+        {"another count", {"a"}, {"a", "b"}, true, mktNone, true},
+        {"equal but with a check type", {"a"}, {"a"}, true, mktCheckBox, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Items->Clear();
+        ancestor->GetItems()->Clear();
+        Items->SetCheckType(row.CheckType);
+        for (const char* text : row.Mine)
+            Items->AddChild(nullptr, text);
+        for (const char* text : row.Theirs)
+            ancestor->GetItems()->AddChild(nullptr, text);
+        TRecordingFiler filer;
+        if (row.UseAncestor)
+            filer.SetAncestor(ancestor->GetItems());
+        Items->DefineProperties(&filer);
+        EXPECT_EQ(filer.Names, std::vector<String>{"Data"});
+        EXPECT_EQ(filer.Stored, row.Stored);
+    }
+}
+
+TEST_F(TreeFileTest, TheFormPropertyHoldsTheCollectionLayoutWithoutMagic) {
+    BuildSample();
+    TRecordingFiler filer;
+    Items->DefineProperties(&filer);
+    TMemoryStream stream;
+    filer.WriteProc(&stream);
+    EXPECT_EQ(Bytes(stream), Save().substr(5));
+    Items->Clear();
+    stream.SetPosition(0);
+    filer.ReadProc(&stream);
+    EXPECT_EQ(Shape(), "A(A1(A1a) A2) B(B1) C");
 }
 
 } // namespace
