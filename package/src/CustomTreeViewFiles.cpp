@@ -5,6 +5,7 @@
 
 #include <base/AtomicFile.h>
 #include <base/FileStream.h>
+#include <base/MemoryStream.h>
 
 #include <cstring>
 
@@ -44,7 +45,13 @@ void TCustommkTreeView::LoadFromStream(TStream* Stream) {
     FItems->EndUpdate();
 }
 
+// The file is read whole into memory first: the reader takes a record in a few small reads and
+// checks the bytes left before each, which on the file itself would cost system calls per node.
 void TCustommkTreeView::LoadFromFile(const String& FileName) {
-    TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
-    LoadFromStream(&stream);
+    TMemoryStream content;
+    {
+        TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
+        content.LoadFromStream(&stream);
+    }
+    LoadFromStream(&content);
 }

@@ -402,6 +402,9 @@ TEST_F(TreeFileTest, AssigningACollectionCopiesEveryNodeThroughTheStream) {
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(a1->GetData()), 42);
     EXPECT_TRUE(a1->GetParent()->GetExpanded());
     EXPECT_THROW(other->GetItems()->Assign(N("A")), EConvertError);
+    // Copying a collection onto itself keeps its nodes instead of clearing them first.
+    Items->Assign(Items);
+    EXPECT_EQ(Shape(), "A(A1(A1a) A2) B(B1) C");
 }
 
 // A filer that only records what the collection declares.
