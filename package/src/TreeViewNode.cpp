@@ -10,8 +10,10 @@ TmkTreeViewNode::TmkTreeViewNode(TmkTreeViewNodes* AOwner) : FOwner(AOwner) {}
 
 // Destruction follows a fixed order: the node leaves the selection and its parent's list first,
 // so that the native deletion below, which reports every item of the subtree and frees their
-// nodes re-entrantly, never meets this node in a list.
-TmkTreeViewNode::~TmkTreeViewNode() {
+// nodes re-entrantly, never meets this node in a list. Delete runs these steps while the object
+// is still whole, so that OnDeletion sees a node of its own class; a node freed any other way
+// runs them from its destructor.
+void TmkTreeViewNode::Unlink(std::exception_ptr& Error) {
     FDeleting = true;
     FOwner->FSelectionList.Remove(this);
     TCustommkTreeView* tree = GetmkTreeView();
@@ -22,7 +24,14 @@ TmkTreeViewNode::~TmkTreeViewNode() {
         if (index >= 0)
             FParent->FChildList->Delete(index);
         if (FParent->GetCount() == 0) {
-            FParent->SetExpanded(false);
+            // Collapsing asks and tells the application; whatever its handlers raise, the node
+            // still goes, and the error follows once it has.
+            try {
+                FParent->SetExpanded(false);
+            } catch (...) {
+                if (!Error)
+                    Error = std::current_exception();
+            }
             FParent->SetChildren(false);
         }
     }
@@ -32,12 +41,25 @@ TmkTreeViewNode::~TmkTreeViewNode() {
         const HWND handle = GetHandle();
         TreeView_DeleteItem(handle, FItemId);
     }
+}
+
+TmkTreeViewNode::~TmkTreeViewNode() {
+    if (!FDeleting) {
+        // A destructor cannot pass an error on; the steps complete regardless.
+        std::exception_ptr ignored;
+        Unlink(ignored);
+    }
     FData = nullptr;
 }
 
 void TmkTreeViewNode::Delete() {
-    if (!FDeleting)
-        delete this;
+    if (FDeleting)
+        return;
+    std::exception_ptr error;
+    Unlink(error);
+    delete this;
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void TmkTreeViewNode::DeleteChildren() {
@@ -103,7 +125,7 @@ void TmkTreeViewNode::SetSelectedIndex(Integer Value) {
 
 void TmkTreeViewNode::SetOverlayIndex(Integer Value) {
     FOverlayIndex = Value;
-    SetNativeState(INDEXTOOVERLAYMASK(static_cast<UINT>(Value + 1)), TVIS_OVERLAYMASK);
+    SetNativeState(INDEXTOOVERLAYMASK(static_cast<UINT>(Value) + 1u), TVIS_OVERLAYMASK);
 }
 
 void TmkTreeViewNode::SetStateIndex(Integer Value) {

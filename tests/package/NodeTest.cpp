@@ -219,6 +219,34 @@ TEST_F(NodeTest, DeletingTheLastChildCollapsesTheParentThenClearsItsChildren) {
     EXPECT_EQ(N("B")->GetCount(), 0);
 }
 
+TEST_F(NodeTest, OnDeletionSeesANodeOfItsOwnClass) {
+    struct TTaggedNode : TmkTreeViewNode {
+        using TmkTreeViewNode::TmkTreeViewNode;
+        std::string Tag = "tagged";
+    };
+    Tree->OnCreateNode = [](TObject*, TmkTreeViewNodeClass& NodeClass) {
+        NodeClass = &mkNodeClass<TTaggedNode>;
+    };
+    TmkTreeViewNode* x = Items->AddChild(N("C"), "X");
+    std::vector<std::string> seen;
+    Tree->OnDeletion = [&](TObject*, TmkTreeViewNode* Node) {
+        auto* tagged = dynamic_cast<TTaggedNode*>(Node);
+        seen.push_back(tagged != nullptr ? tagged->Tag : "sliced");
+    };
+    x->Delete();
+    EXPECT_EQ(seen, (std::vector<std::string>{"tagged"}));
+}
+
+TEST_F(NodeTest, ANodeGoesEvenWhenCollapsingItsParentRaises) {
+    N("B")->Expand(false);
+    Tree->OnCollapsing = [](TObject*, TmkTreeViewNode*, bool&) { throw EAbort("stop"); };
+    EXPECT_THROW(N("B1")->Delete(), EAbort);
+    Tree->OnCollapsing = nullptr;
+    EXPECT_EQ(Texts(), "A A1 A1a A2 B C");
+    EXPECT_EQ(Items->GetCount(), 6);
+    EXPECT_FALSE(N("B")->GetChildren());
+}
+
 TEST_F(NodeTest, DeleteChildrenDeletesTheSubtreeAndClearsTheButton) {
     Spy();
     Tree->OnCollapsing = nullptr;

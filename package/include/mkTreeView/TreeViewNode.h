@@ -18,6 +18,7 @@
 #include <win/WinUser.h>
 
 #include <cstddef>
+#include <exception>
 #include <memory>
 
 struct TREEITEM__;
@@ -180,6 +181,9 @@ private:
     friend class TCustommkTreeView;
     friend class TmkSelectionList;
 
+    // The steps of destruction up to freeing the object; the first error a handler raised on
+    // the way is kept in Error.
+    void Unlink(std::exception_ptr& Error);
     // The check type of this node's siblings: the parent's CheckType.
     TCheckType GoverningType() const;
     bool IsThreeState() const;
