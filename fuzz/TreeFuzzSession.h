@@ -6,12 +6,19 @@
 
 #include <vcl/Form.h>
 
+#include <cstdlib>
+
+inline TForm* FuzzForm = nullptr;
+
+// The form goes at exit, before the window kernel's own state, so the leak checker sees
+// nothing of it.
 inline TCustommkTreeView* FuzzTree() {
     static TCustommkTreeView* tree = [] {
-        auto* form = new TForm(nullptr);
-        auto* control = new TCustommkTreeView(form);
-        control->SetParent(form);
+        FuzzForm = new TForm(nullptr);
+        auto* control = new TCustommkTreeView(FuzzForm);
+        control->SetParent(FuzzForm);
         control->HandleNeeded();
+        std::atexit([] { delete FuzzForm; });
         return control;
     }();
     return tree;
