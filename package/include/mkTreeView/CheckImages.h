@@ -1,0 +1,25 @@
+#pragma once
+// The built-in check images: a strip of 14 pictures of 16 by 16 pixels (check boxes, radio
+// buttons and the push-button marks) that every tree control shows as its state images unless
+// it is given its own list. The strip's grey and silver follow the desktop's button colours.
+
+#include <base/Types.h>
+
+class TBitmap;
+class TImageList;
+
+// The name under which the strip is registered as a bitmap resource.
+inline constexpr const char* CheckImageResourceName = "CHK_NODE_IMG";
+
+// Loads a bitmap resource of this library into Bitmap with palette entry 7 (grey) replaced by
+// the system button shadow colour and entry 8 (silver) by the button face colour. Raises
+// EResNotFound for a name the library does not carry.
+void LoadMappedBitmap(TBitmap* Bitmap, const String& ResourceName);
+
+// Refills ImageList from the check image strip: one 16 by 16 image per square, masked with
+// the colour of the strip's top-left pixel.
+void LoadCheckImages(TImageList* ImageList);
+
+// The image list shared by all tree controls, made and filled on first use and rebuilt by
+// LoadCheckImages when the system colours change.
+TImageList* CheckImages();
