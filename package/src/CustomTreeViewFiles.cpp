@@ -20,8 +20,13 @@ void TCustommkTreeView::SaveToStream(TStream* Stream, bool Binary) {
 
 // The file is written beside the target and renamed over it only when complete: a save that
 // fails half-way (a full disk, a write error) must not destroy the tree saved before.
+//
+// The tree is written to memory first and reaches the file in one write: the writers make two
+// to four small writes per node, each a system call on a file.
 void TCustommkTreeView::SaveToFile(const String& FileName, bool Binary) {
-    SaveStreamToFileAtomically(FileName, [&](TStream* Stream) { SaveToStream(Stream, Binary); });
+    TMemoryStream content;
+    SaveToStream(&content, Binary);
+    SaveStreamToFileAtomically(FileName, [&](TStream* Stream) { content.SaveToStream(Stream); });
 }
 
 void TCustommkTreeView::LoadFromStream(TStream* Stream) {
