@@ -144,21 +144,29 @@ void TmkTreeViewNode::ReadDataAt(TStream* Stream, TNodeInfo* Info, Integer Depth
     const String varName = ReadCutString(Stream, varNameLength, "variable name");
     const String varValue = ReadCutString(Stream, varValueLength, "variable value");
 
+    // The setters run in the documented order for their side effects. A setter that would
+    // store the value the new node already has, and tell the native item what it knows
+    // already, is left out: loading a large file is mostly such calls.
     SetText(text);
     FVarName = varName;
     FVarValue = varValue;
     SetVarType(Info->VarType);
-    SetImageIndex(Info->ImageIndex);
-    SetSelectedIndex(Info->SelectedIndex);
-    SetStateIndex(Info->StateIndex);
+    if (Info->ImageIndex != FImageIndex)
+        SetImageIndex(Info->ImageIndex);
+    if (Info->SelectedIndex != FSelectedIndex)
+        SetSelectedIndex(Info->SelectedIndex);
+    if (Info->StateIndex != FStateIndex)
+        SetStateIndex(Info->StateIndex);
     SetCheckType(static_cast<TCheckType>(Info->CheckType));
     SetCheckState(static_cast<TCheckState>(Info->CheckState));
     SetEnabled(Info->Enabled != 0);
     if (Info->Selected != 0)
         FOwner->SelectNode(this, stSet);
     const bool expanded = Info->Expanded != 0;
-    SetOverlayIndex(Info->OverlayIndex);
-    SetMultiHeight(Info->MultiHeight);
+    if (Info->OverlayIndex != FOverlayIndex)
+        SetOverlayIndex(Info->OverlayIndex);
+    if (Info->MultiHeight != GetMultiHeight())
+        SetMultiHeight(Info->MultiHeight);
     SetData(reinterpret_cast<Pointer>(static_cast<std::intptr_t>(Info->Data)));
     FParentColor = Info->ParentColor != 0;
     if (!FParentColor)
@@ -189,7 +197,9 @@ void TmkTreeViewNode::ReadDataAt(TStream* Stream, TNodeInfo* Info, Integer Depth
         TmkTreeViewNode* child = FOwner->AddChild(this, String());
         child->ReadDataAt(Stream, Info, Depth + 1);
     }
-    if (!GetmkTreeView()->GetOptions().Contains(moAutoExpand))
+    // A node without children can be neither expanded nor collapsed: the request would end
+    // in the native control without any effect.
+    if (!GetmkTreeView()->GetOptions().Contains(moAutoExpand) && count > 0)
         SetExpanded(expanded);
 }
 
