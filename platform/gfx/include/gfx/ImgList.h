@@ -24,7 +24,8 @@ public:
     ~TChangeLink() override;
 
     TImageList* GetSender() const { return FSender; }
-    void SetSender(TImageList* sender) { FSender = sender; }
+    // Virtual so that a link can learn that its list is gone (the list sets nullptr then).
+    virtual void SetSender(TImageList* sender) { FSender = sender; }
     // Calls OnChange with the list as Sender.
     virtual void Change();
 
