@@ -2,7 +2,11 @@
 
 #include "BulkRedraw.h"
 
+#include <mkTreeView/CheckImages.h>
+
 #include <comctl/TreeView.h>
+#include <gfx/SysColors.h>
+#include <vcl/Messages.h>
 
 namespace {
 
@@ -22,20 +26,57 @@ TCustommkTreeView::TCustommkTreeView(TComponent* AOwner) : TWinControl(AOwner) {
     SetTabStop(true);
     SetParentColor(false);
     FItems = std::make_unique<TmkTreeViewNodes>(this);
+    FDragExpandTimer = new TTimer(this);
+    FDragExpandTimer->SetEnabled(false);
+    FDragExpandTimer->SetInterval(1000);
+    FScrollTimer = new TTimer(this);
+    FScrollTimer->SetEnabled(false);
+    FScrollTimer->SetInterval(300);
     FChangeTimer = new TTimer(this);
     FChangeTimer->SetEnabled(false);
     FChangeTimer->SetInterval(0);
     FChangeTimer->OnTimer = [this](TObject* Sender) { OnChangeTimer(Sender); };
+    FBorderStyle = bsSingle;
+    FDragImageList = std::make_unique<TImageList>(32, 32);
+    FSavedIndent = -1;
+    FSavedItemHeight = -1;
+    FOptions = DefaultOptions;
+    FScrollDelayTime = 300;
+    FCanvas = std::make_unique<TControlCanvas>();
+    FCanvas->SetControl(this);
+    FImageChangeLink = MakeImageChangeLink();
+    FStateChangeLink = MakeImageChangeLink();
+    FSelectedColor = clHighlight;
+    FDropSelectedColor = clBtnFace;
+    FUnfocusedSelectedColor = clBtnFace;
+    FMarkColor = clBtnFace;
 }
 
-// The window goes while this class is still whole, so that the native deletions it reports
-// reach this class's handler and free every node (without OnDeletion); the collection goes
-// last.
+// The window goes while this class is still whole, so that WM_DESTROY and the native deletions
+// it reports reach this class's handlers and free every node (without OnDeletion); the
+// collection goes last. The window is destroyed for good, so no nodes are saved for a next one.
 TCustommkTreeView::~TCustommkTreeView() {
+    FCanvas.reset();
     delete FChangeTimer;
     FChangeTimer = nullptr;
-    if (HandleAllocated())
-        DestroyHandle();
+    delete FDragExpandTimer;
+    FDragExpandTimer = nullptr;
+    delete FScrollTimer;
+    FScrollTimer = nullptr;
+    FDragImageList.reset();
+    FRecreateStream.reset();
+    if (FImages != nullptr)
+        FImages->UnRegisterChanges(FImageChangeLink.get());
+    if (FStateImages != nullptr)
+        FStateImages->UnRegisterChanges(FStateChangeLink.get());
+    FImageChangeLink.reset();
+    FStateChangeLink.reset();
+    FImages = nullptr;
+    FStateImages = nullptr;
+    if (HandleAllocated()) {
+        FWindowDestroying = true;
+        DestroyWindowHandle();
+    }
     FItems.reset();
 }
 
@@ -176,14 +217,9 @@ void TCustommkTreeView::SetOptions(TTreeOptions Value) {
     if (removed.Contains(moMultiSelect))
         ClearSelection();
     FOptions = Value;
-    // These options are meant to re-create the window. Until the nodes can travel across a
-    // re-creation, their styles are changed in place, which keeps every node.
-    if (!((added + removed) * RecreatingOptions).empty()) {
-        SetStyle(TVS_TRACKSELECT, FOptions.Contains(moHotTrack));
-        SetStyle(TVS_NOSCROLL, FOptions.Contains(moNoScroll));
-        SetStyle(TVS_FULLROWSELECT, FOptions.Contains(moRowSelect));
-        SetStyle(TVS_NOTOOLTIPS, !FOptions.Contains(moToolTips));
-    }
+    // Their styles (and the read-only state) are fixed when the window is made.
+    if (!((added + removed) * RecreatingOptions).empty() && HandleAllocated())
+        RecreateWnd();
 }
 
 // ---- Selection ----
@@ -295,12 +331,12 @@ void TCustommkTreeView::CreateParams(TCreateParams& Params) {
         {FOptions.Contains(moNoScroll), TVS_NOSCROLL},
         {FOptions.Contains(moRowSelect), TVS_FULLROWSELECT},
         {true, WS_CLIPCHILDREN},
-        {true, WS_BORDER},
+        {FBorderStyle == bsSingle, WS_BORDER},
     };
     for (const auto& s : styles)
         if (s.When)
             Params.Style |= s.Style;
-    if (GetCtl3D())
+    if (GetCtl3D() && FBorderStyle == bsSingle)
         Params.ExStyle |= WS_EX_CLIENTEDGE;
     Params.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
 }
@@ -308,11 +344,49 @@ void TCustommkTreeView::CreateParams(TCreateParams& Params) {
 void TCustommkTreeView::CreateWnd() {
     FWindowDestroying = false;
     TWinControl::CreateWnd();
+    if (FRecreateStream != nullptr) {
+        FItems->ClearSelectionList();
+        FItems->ReadData(FRecreateStream.get());
+        FRecreateStream.reset();
+        SetTopItem(FItems->GetNodeFromIndex(FSavedTopIndex));
+        FSavedTopIndex = 0;
+        SetSelection(FItems->GetNodeFromIndex(FSavedSelectedIndex));
+        FSavedSelectedIndex = 0;
+    }
+    if (FSavedIndent != -1)
+        SetIndent(FSavedIndent);
+    if (FSavedItemHeight != -1)
+        SetItemHeight(static_cast<ShortInt>(FSavedItemHeight));
+    if (FImages != nullptr && FImages->GetHandle() != nullptr)
+        SetImageList(FImages->GetHandle(), TVSIL_NORMAL);
+    if (FStateImages != nullptr && FStateImages->GetHandle() != nullptr)
+        SetImageList(FStateImages->GetHandle(), TVSIL_STATE);
+    else
+        SetImageList(CheckImages()->GetHandle(), TVSIL_STATE);
+    SendMessage(GetHandle(), TVM_SETSCROLLTIME, static_cast<WPARAM>(FScrollDelayTime), 0);
+    GetScrollDelayTime();
+    // The only place where the font's colour reaches the window.
+    SendMessage(GetHandle(), WM_SETFONT, reinterpret_cast<WPARAM>(GetFont()->GetHandle()), 1);
+    SendMessage(GetHandle(), TVM_SETTEXTCOLOR, 0,
+                static_cast<LPARAM>(ColorToRGB(GetFont()->GetColor())));
     SendMessage(GetHandle(), TVM_SETUNICODEFORMAT, FALSE, 0);
+    SetMarkColor(FMarkColor);
 }
 
+// The nodes, the top item and the caret node travel to the next window through a stream.
 void TCustommkTreeView::DestroyWnd() {
     FWindowDestroying = true;
+    if (FItems->GetCount() > 0) {
+        FRecreateStream = std::make_unique<TMemoryStream>();
+        FItems->WriteData(FRecreateStream.get());
+        FRecreateStream->SetPosition(0);
+        if (TmkTreeViewNode* top = GetTopItem())
+            FSavedTopIndex = top->GetAbsoluteIndex();
+        if (TmkTreeViewNode* caret = GetSelection())
+            FSavedSelectedIndex = caret->GetAbsoluteIndex();
+    }
+    FSavedIndent = GetIndent();
+    FSavedItemHeight = GetItemHeight();
     TWinControl::DestroyWnd();
 }
 
@@ -323,6 +397,37 @@ void TCustommkTreeView::Dispatch(TMessage& Message) {
         return;
     case WM_DESTROY:
         WMDestroy(Message);
+        return;
+    case WM_NOTIFY:
+        WMNotify(Message);
+        return;
+    case WM_NCHITTEST:
+        TWinControl::Dispatch(Message);
+        if (Message.Result != HTCLIENT)
+            FScrollTimer->SetEnabled(false);
+        return;
+    case WM_ERASEBKGND:
+        if (FOptions.Contains(moAutoEraseBackground))
+            TWinControl::Dispatch(Message);
+        else
+            Message.Result = 1;
+        return;
+    case CM_COLORCHANGED:
+        TWinControl::Dispatch(Message);
+        RecreateWnd();
+        return;
+    case CM_CTL3DCHANGED:
+        TWinControl::Dispatch(Message);
+        if (FBorderStyle == bsSingle)
+            RecreateWnd();
+        return;
+    case CM_SYSCOLORCHANGE:
+        TWinControl::Dispatch(Message);
+        LoadCheckImages(CheckImages());
+        {
+            TMessage native{WM_SYSCOLORCHANGE, Message.WParam, Message.LParam, 0};
+            DefaultHandler(native);
+        }
         return;
     default:
         TWinControl::Dispatch(Message);

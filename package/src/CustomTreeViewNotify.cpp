@@ -3,10 +3,14 @@
 
 #include <mkTreeView/CustomTreeView.h>
 
+#include <base/CodePage.h>
+#include <comctl/ToolTips.h>
 #include <comctl/TreeView.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 
 void TCustommkTreeView::CNNotify(TMessage& Message) {
     Message.Result = 0;
@@ -47,6 +51,20 @@ void TCustommkTreeView::CNNotify(TMessage& Message) {
         Message.Result = autoCollapse ? TVNRET_DEFAULT : TVNRET_SKIPOLD;
         break;
     }
+    case TVN_BEGINDRAG:
+    case TVN_BEGINRDRAG:
+        FDragDetected = true;
+        FDragNode = GetNodeFromItem(info->itemNew);
+        break;
+    case TVN_GETINFOTIP:
+        NotifyGetInfoTip(*reinterpret_cast<NMTVGETINFOTIP*>(Message.LParam));
+        break;
+    case NM_CUSTOMDRAW:
+        Message.Result = NotifyCustomDraw(*reinterpret_cast<NMTVCUSTOMDRAW*>(Message.LParam));
+        break;
+    case NM_RCLICK:
+        NotifyRightClick();
+        break;
     case NM_SETFOCUS:
         Invalidate();
         if (FAnchorNode == nullptr)
@@ -146,4 +164,74 @@ void TCustommkTreeView::NotifyDeleteItem(const NMTREEVIEW& Info) {
         FItems->Delete(node);
     }
     FItems->InvalidateItemCache();
+}
+
+// Only a descendant that adds TVS_INFOTIP gets asked; the text comes from OnHint.
+void TCustommkTreeView::NotifyGetInfoTip(NMTVGETINFOTIP& Info) {
+    if (!OnHint || Info.pszText == nullptr || Info.cchTextMax <= 0)
+        return;
+    String text;
+    OnHint(this, reinterpret_cast<TmkTreeViewNode*>(Info.lParam), text);
+    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(Info.cchTextMax - 1));
+    std::memcpy(Info.pszText, text.data(), length);
+    Info.pszText[length] = '\0';
+}
+
+TmkTreeViewNode* TCustommkTreeView::NodeUnderCursor() {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    ::ScreenToClient(GetHandle(), &cursor);
+    TVHITTESTINFO hit{};
+    hit.pt = cursor;
+    return FItems->GetNode(TreeView_HitTest(GetHandle(), &hit));
+}
+
+namespace {
+// Stands for "a right click happened" where no node is meant; never a node's address.
+TmkTreeViewNode* const RightClickMarker = reinterpret_cast<TmkTreeViewNode*>(std::intptr_t{1});
+} // namespace
+
+void TCustommkTreeView::NotifyRightClick() {
+    if (!FOptions.Contains(moRightClickSelect)) {
+        FRightClickNode = RightClickMarker;
+        return;
+    }
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    ::ScreenToClient(GetHandle(), &cursor);
+    FRightClickNode = NodeUnderCursor();
+    if (FRightClickNode != nullptr && !FRightClickNode->GetSelected())
+        ClearSelection();
+    SendMessage(GetHandle(), WM_RBUTTONUP, 0, MAKELPARAM(cursor.X, cursor.Y));
+}
+
+namespace {
+constexpr std::size_t ToolTipTextLimit = 80;
+constexpr std::size_t ToolTipShortLength = 76;
+} // namespace
+
+// The control's own tool-tip window asks it for texts. Short texts are the native control's to
+// supply; long ones are shortened here so that they fit the notification's buffer.
+void TCustommkTreeView::WMNotify(TMessage& Message) {
+    auto* header = reinterpret_cast<NMHDR*>(Message.LParam);
+    if (header == nullptr || header->code != TTN_NEEDTEXTW) {
+        TWinControl::Dispatch(Message);
+        return;
+    }
+    auto* info = reinterpret_cast<NMTTDISPINFOW*>(Message.LParam);
+    TmkTreeViewNode* node = NodeUnderCursor();
+    if (node == nullptr || node->GetText().empty() || (info->uFlags & TTF_IDISHWND) == 0)
+        return;
+    String text = node->GetText();
+    if (text.size() < ToolTipTextLimit) {
+        TWinControl::Dispatch(Message);
+        return;
+    }
+    text = text.substr(0, ToolTipShortLength) + "...";
+    std::fill(std::begin(info->szText), std::end(info->szText), 0);
+    const std::u16string wide = AnsiToUtf16(text);
+    std::copy(wide.begin(), wide.end(), info->szText);
+    info->hinst = nullptr;
+    SetWindowPos(header->hwndFrom, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Message.Result = 1;
 }

@@ -56,9 +56,10 @@ TEST_F(ControlTest, FlagsAreClearedWhenAHandlerRaises) {
 }
 
 TEST_F(ControlTest, RowSelectExcludesLinesAndStylesChangeInPlace) {
-    TmkTreeViewNode* a = N("A");
     TTreeOptions options = Tree->GetOptions();
     Tree->SetOptions(options.Include(moRowSelect).Include(moShowLines));
+    // Row selection re-creates the window; the options below change it in place.
+    TmkTreeViewNode* a = N("A");
     EXPECT_FALSE(Tree->GetOptions().Contains(moShowLines));
     EXPECT_TRUE(Tree->GetOptions().Contains(moRowSelect));
     EXPECT_NE(Style() & TVS_FULLROWSELECT, 0);

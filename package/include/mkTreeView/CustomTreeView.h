@@ -9,12 +9,28 @@
 #include <mkTreeView/TreeViewNodes.h>
 #include <mkTreeView/Types.h>
 
+#include <base/MemoryStream.h>
+#include <gfx/ImgList.h>
+#include <vcl/ControlCanvas.h>
 #include <vcl/Timer.h>
 #include <vcl/WinControl.h>
 
+#include <functional>
 #include <memory>
 
 struct TVITEMA;
+struct NMTVCUSTOMDRAW;
+
+enum TBorderStyle : Byte { bsNone, bsSingle };
+enum TmkMarkPlace : Byte { mkBefore, mkAfter };
+
+using TTVCustomDrawEvent = std::function<void(TObject* Sender)>;
+using TTVCustomDrawItemEvent = std::function<void(TObject* Sender, TmkTreeViewNode* Node,
+                                                  const TRect& ARect, TNodeStates NodeStates)>;
+using TTVBeforeCustomDrawItemEvent =
+    std::function<void(TObject* Sender, TmkTreeViewNode* Node, const TRect& ARect,
+                       TNodeStates NodeStates, bool& DefaultDraw)>;
+using TTVHintEvent = std::function<void(TObject* Sender, TmkTreeViewNode* Node, String& NewText)>;
 
 class TCustommkTreeView : public TWinControl {
 public:
@@ -97,6 +113,49 @@ public:
     void LoadFromStream(TStream* Stream);
     void LoadFromFile(const String& FileName);
 
+    // ---- Window and properties ----
+    TBorderStyle GetBorderStyle() const { return FBorderStyle; }
+    // A change re-creates the window.
+    void SetBorderStyle(TBorderStyle Value);
+    TImageList* GetImages() const { return FImages; }
+    void SetImages(TImageList* Value);
+    TImageList* GetStateImages() const { return FStateImages; }
+    // Nil puts the built-in check images back.
+    void SetStateImages(TImageList* Value);
+    // These talk to the window and make one when there is none.
+    Integer GetIndent();
+    void SetIndent(Integer Value);
+    ShortInt GetItemHeight();
+    void SetItemHeight(ShortInt Value);
+    Integer GetScrollDelayTime();
+    void SetScrollDelayTime(Integer Value);
+    TmkTreeViewNode* GetLastVisibleNode();
+    HWND GetToolTips();
+    void SetToolTips(HWND Value);
+    TColor GetMarkColor() const { return FMarkColor; }
+    void SetMarkColor(TColor Value);
+    void SetTopItem(TmkTreeViewNode* Value);
+    // Copies the given collection's nodes into Items.
+    void SetItems(TmkTreeViewNodes* Value);
+    TColor GetSelectedColor() const { return FSelectedColor; }
+    void SetSelectedColor(TColor Value);
+    TColor GetUnfocusedSelectedColor() const { return FUnfocusedSelectedColor; }
+    void SetUnfocusedSelectedColor(TColor Value);
+    TColor GetDropSelectedColor() const { return FDropSelectedColor; }
+    void SetDropSelectedColor(TColor Value);
+    void SetDragMode(TDragMode Value) override;
+    TControlCanvas* GetCanvas() const { return FCanvas.get(); }
+
+    // ---- Drawing ----
+    // Shows the native insert mark before or after Node; nil removes it.
+    void ShowMark(TmkTreeViewNode* Node, TmkMarkPlace Place);
+    // Copies the whole tree, its scrolled-out parts included, onto Canvas.
+    void DrawTree(TCanvas* Canvas);
+    Integer GetCanvasWidth();
+    Integer GetCanvasHeight();
+    // The font a node's own font replaced in the painting context; nullptr when none.
+    HFONT GetSavedFont() const { return FSavedFont; }
+
     void Dispatch(TMessage& Message) override;
 
     TTVChangingEvent OnChanging;
@@ -115,6 +174,11 @@ public:
     TTVAutoExpandingEvent OnAutoExpanded;
     TTVCompareEvent OnCompare;
     TLevelErrorEvent OnLevelError;
+    TTVCustomDrawEvent OnCustomDraw;
+    TTVCustomDrawItemEvent OnCustomDrawItem;
+    TTVCustomDrawEvent OnBeforeCustomDraw;
+    TTVBeforeCustomDrawItemEvent OnBeforeCustomDrawItem;
+    TTVHintEvent OnHint;
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -125,6 +189,9 @@ protected:
     virtual void GetSelectedIndex(TmkTreeViewNode* Node);
     // Adds or removes a window style bit on an existing window.
     void SetStyle(Integer Value, bool UseStyle);
+    void SetImageList(HIMAGELIST Value, Integer Flags);
+    void ImageListChange(TObject* Sender);
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     friend class TmkTreeViewNodes;
@@ -137,6 +204,15 @@ private:
     LRESULT NotifyItemExpanding(const struct NMTREEVIEWA& Info);
     void NotifyItemExpanded(const struct NMTREEVIEWA& Info);
     void NotifyDeleteItem(const struct NMTREEVIEWA& Info);
+    void NotifyGetInfoTip(struct NMTVGETINFOTIPA& Info);
+    void NotifyRightClick();
+    LRESULT NotifyCustomDraw(NMTVCUSTOMDRAW& Draw);
+    void WMNotify(TMessage& Message);
+    // The node under the mouse cursor, nil when there is none.
+    TmkTreeViewNode* NodeUnderCursor();
+    // Called by the image lists' change links when a list is destroyed.
+    void ImageListGone(TChangeLink* Link);
+    std::unique_ptr<TChangeLink> MakeImageChangeLink();
 
     std::unique_ptr<TmkTreeViewNodes> FItems;
     TTimer* FChangeTimer;
@@ -145,4 +221,29 @@ private:
     bool FSuppressExpandNotify = false;
     bool FWindowDestroying = false;
     TSortType FSortType = stNone;
+
+    TBorderStyle FBorderStyle = bsSingle;
+    TImageList* FImages = nullptr;
+    TImageList* FStateImages = nullptr;
+    std::unique_ptr<TChangeLink> FImageChangeLink;
+    std::unique_ptr<TChangeLink> FStateChangeLink;
+    TTimer* FDragExpandTimer = nullptr;
+    TTimer* FScrollTimer = nullptr;
+    std::unique_ptr<TImageList> FDragImageList;
+    Integer FSavedTopIndex = 0;
+    Integer FSavedSelectedIndex = 0;
+    Integer FSavedIndent = -1;
+    Integer FSavedItemHeight = -1;
+    Integer FScrollDelayTime = 300;
+    std::unique_ptr<TMemoryStream> FRecreateStream;
+    TColor FMarkColor = clBtnFace;
+    std::unique_ptr<TControlCanvas> FCanvas;
+    TColor FUnfocusedSelectedColor = clBtnFace;
+    TColor FSelectedColor = clHighlight;
+    TColor FDropSelectedColor = clBtnFace;
+    HFONT FSavedFont = nullptr;
+    // Set by a right click; without moRightClickSelect it only marks that one happened.
+    TmkTreeViewNode* FRightClickNode = nullptr;
+    bool FDragDetected = false;
+    TmkTreeViewNode* FDragNode = nullptr;
 };

@@ -1,0 +1,115 @@
+// Custom drawing: per-node fonts and colours, the selection colours of the control and the
+// four drawing events, answered to the native control's NM_CUSTOMDRAW at each stage.
+
+#include <mkTreeView/CustomTreeView.h>
+
+#include <comctl/TreeView.h>
+#include <gfx/Font.h>
+#include <gfx/SysColors.h>
+
+namespace {
+
+TNodeStates StatesOf(UINT ItemState) {
+    const struct {
+        UINT Flag;
+        TNodeState State;
+    } map[] = {
+        {CDIS_SELECTED, nsSelected},
+        {CDIS_GRAYED, nsGrayed},
+        {CDIS_DISABLED, nsDisabled},
+        {CDIS_FOCUS, nsFocused},
+        {CDIS_HOT, nsHot},
+        {CDIS_MARKED, nsMarked},
+        {CDIS_INDETERMINATE, nsIndeterminate},
+    };
+    TNodeStates result;
+    for (const auto& m : map)
+        if ((ItemState & m.Flag) != 0)
+            result.Include(m.State);
+    return result;
+}
+
+const TRect& RectOf(const RECT& R) {
+    return R;
+}
+
+} // namespace
+
+LRESULT TCustommkTreeView::NotifyCustomDraw(NMTVCUSTOMDRAW& Draw) {
+    switch (Draw.nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+        // A bulk selection change paints once when it ends, not row by row on the way.
+        if (FItems->GetSelectionUpdating())
+            return CDRF_SKIPDEFAULT;
+        if (OnBeforeCustomDraw)
+            OnBeforeCustomDraw(this);
+        return CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT | CDRF_NOTIFYPOSTERASE |
+               CDRF_NOTIFYITEMERASE;
+    case CDDS_ITEMPREPAINT: {
+        auto* node = reinterpret_cast<TmkTreeViewNode*>(Draw.nmcd.lItemlParam);
+        if (node == nullptr)
+            return CDRF_DODEFAULT;
+        TNodeStates states = StatesOf(Draw.nmcd.uItemState);
+        const TCheckState check = node->GetCheckState();
+        if (check == mksChecked || check == mksCheckedGrayed)
+            states.Include(nsChecked);
+        bool defaultDraw = false;
+        if (OnBeforeCustomDrawItem)
+            OnBeforeCustomDrawItem(this, node, RectOf(Draw.nmcd.rc), states, defaultDraw);
+        if (defaultDraw)
+            return CDRF_SKIPDEFAULT;
+
+        const bool selected = node->GetSelected();
+        TColor background;
+        if (selected && Dragging())
+            background = node == GetDropTarget() ? FDropSelectedColor : FSelectedColor;
+        else if (selected && !Focused())
+            background = FUnfocusedSelectedColor;
+        else if (selected && node->GetParentColor() && Draw.clrTextBk == ColorToRGB(clWindow))
+            background = GetColor();
+        else if (selected)
+            background = FSelectedColor;
+        else if (node->GetDropTarget())
+            background = FSelectedColor;
+        else if (node->GetParentColor())
+            background = GetColor();
+        else
+            background = node->GetColor();
+        Draw.clrTextBk = ColorToRGB(background);
+
+        LRESULT result = CDRF_NOTIFYPOSTPAINT;
+        if (!node->GetParentFont()) {
+            TFont* font = node->GetFont();
+            HGDIOBJ replaced = SelectObject(Draw.nmcd.hdc, font->GetHandle());
+            // Only the control's own font is worth keeping: another node's font may go first.
+            if (FSavedFont == nullptr)
+                FSavedFont = static_cast<HFONT>(replaced);
+            if (!selected)
+                Draw.clrText = ColorToRGB(font->GetColor());
+            result |= CDRF_NEWFONT;
+        } else if (FSavedFont != nullptr) {
+            SelectObject(Draw.nmcd.hdc, FSavedFont);
+            FSavedFont = nullptr;
+            result |= CDRF_NEWFONT;
+        }
+        return result;
+    }
+    case CDDS_ITEMPOSTPAINT:
+        if (OnCustomDrawItem)
+            OnCustomDrawItem(this, reinterpret_cast<TmkTreeViewNode*>(Draw.nmcd.lItemlParam),
+                             RectOf(Draw.nmcd.rc), StatesOf(Draw.nmcd.uItemState));
+        return CDRF_DODEFAULT;
+    case CDDS_POSTPAINT:
+        if (OnCustomDraw)
+            OnCustomDraw(this);
+        if (FSavedFont != nullptr) {
+            SelectObject(Draw.nmcd.hdc, FSavedFont);
+            FSavedFont = nullptr;
+        }
+        return CDRF_DODEFAULT;
+    case CDDS_ITEMPREERASE:
+        return CDRF_NOTIFYPOSTERASE;
+    default:
+        return CDRF_DODEFAULT;
+    }
+}

@@ -1,0 +1,137 @@
+// The control's window: re-creation with the nodes handed over, the accessors that talk to the
+// window, and the image lists.
+
+#include "TreeFixture.h"
+
+#include <mkTreeView/CheckImages.h>
+
+#include <gfx/ImgList.h>
+
+using namespace mktest;
+
+namespace {
+
+class ControlWindowTest : public TreeTest {
+protected:
+    void SetUp() override {
+        TreeTest::SetUp();
+        BuildSample();
+    }
+    LPARAM ImageList(WPARAM Kind) { return Send(TVM_GETIMAGELIST, Kind, nullptr); }
+};
+
+TEST_F(ControlWindowTest, ReCreationHandsOverNodesCaretTopItemAndChecks) {
+    N("A")->Expand(true);
+    Items->SetCheckType(mktCheckBox);
+    N("B")->SetCheckState(mksChecked);
+    Tree->SetIndent(31);
+    TmkTreeViewNode* third = Items->GetNodeFromIndex(2);
+    Tree->SetSelection(third);
+    TmkTreeViewNode* old = third;
+    Spy();
+    TTreeOptions options = Tree->GetOptions();
+    Tree->SetOptions(options.Include(moReadOnly));
+
+    EXPECT_EQ(Texts(), "A A1 A1a A2 B B1 C");
+    TmkTreeViewNode* caret = Tree->GetSelection();
+    ASSERT_NE(caret, nullptr);
+    EXPECT_EQ(caret->GetAbsoluteIndex(), 2);
+    EXPECT_EQ(caret->GetText(), "A1a");
+    EXPECT_NE(caret, old) << "the nodes are new objects";
+    EXPECT_EQ(Tree->GetTopItem(), N("A"));
+    EXPECT_TRUE(N("A")->GetExpanded());
+    EXPECT_EQ(N("B")->GetCheckState(), mksChecked);
+    EXPECT_EQ(Tree->GetIndent(), 31);
+    // The old nodes went without OnDeletion; the caret's restoring was a selection change.
+    for (const std::string& e : Events)
+        EXPECT_EQ(e.rfind("Deletion", 0), std::string::npos) << e;
+}
+
+TEST_F(ControlWindowTest, OnlyTheFixedStyleOptionsReCreateTheWindow) {
+    const struct {
+        TTreeOption Option;
+        bool ReCreates;
+    } cases[] = {
+        {moShowButtons, false},   {moShowLines, false},  {moShowRoot, false},
+        {moHideSelection, false}, {moAutoExpand, false}, {moCheckSupport, false},
+        {moHotTrack, true},       {moNoScroll, true},    {moReadOnly, true},
+        {moRowSelect, true},      {moToolTips, true},
+    };
+    for (const auto& c : cases) {
+        const HWND before = Tree->GetHandle();
+        TmkTreeViewNode* a = N("A");
+        TTreeOptions options = Tree->GetOptions();
+        Tree->SetOptions(options.Contains(c.Option) ? options.Exclude(c.Option)
+                                                    : options.Include(c.Option));
+        EXPECT_EQ(N("A") != a, c.ReCreates) << int(c.Option);
+        EXPECT_EQ(Texts(), "A A1 A1a A2 B B1 C") << int(c.Option);
+        (void)before;
+    }
+}
+
+TEST_F(ControlWindowTest, ScrollDelayTimeIsAtLeastAHundred) {
+    EXPECT_EQ(Tree->GetScrollDelayTime(), 300);
+    const struct {
+        Integer Set;
+        Integer Read;
+    } cases[] = {{50, 100}, {100, 100}, {50, 100}, {750, 750}};
+    for (const auto& c : cases) {
+        Tree->SetScrollDelayTime(c.Set);
+        EXPECT_EQ(Send(TVM_GETSCROLLTIME, 0, nullptr), c.Read) << c.Set;
+    }
+}
+
+TEST_F(ControlWindowTest, ItemHeightBelowOneRestoresTheDefault) {
+    const ShortInt standard = Tree->GetItemHeight();
+    ASSERT_GT(standard, 0);
+    for (ShortInt value : {ShortInt(0), ShortInt(-5)}) {
+        Tree->SetItemHeight(40);
+        Tree->SetItemHeight(value);
+        EXPECT_EQ(Tree->GetItemHeight(), standard) << int(value);
+    }
+    // A native height of 200 does not fit a signed byte; a re-creation then restores the
+    // default height.
+    Send(TVM_SETITEMHEIGHT, 200, nullptr);
+    EXPECT_EQ(Tree->GetItemHeight(), -56);
+    Tree->SetBorderStyle(bsNone);
+    EXPECT_EQ(Tree->GetItemHeight(), standard);
+}
+
+TEST_F(ControlWindowTest, MarkColorSurvivesReCreation) {
+    Tree->SetMarkColor(clRed);
+    Tree->SetBorderStyle(bsNone);
+    EXPECT_EQ(Send(TVM_GETINSERTMARKCOLOR, 0, nullptr), static_cast<LRESULT>(ColorToRGB(clRed)));
+    EXPECT_EQ(GetWindowLongPtr(Tree->GetHandle(), GWL_STYLE) & WS_BORDER, 0);
+}
+
+TEST_F(ControlWindowTest, ImageListsFollowTheirProperties) {
+    EXPECT_EQ(ImageList(TVSIL_STATE), reinterpret_cast<LPARAM>(CheckImages()->GetHandle()));
+    auto* states = new TImageList();
+    Tree->SetStateImages(states);
+    EXPECT_EQ(ImageList(TVSIL_STATE), reinterpret_cast<LPARAM>(states->GetHandle()));
+    Tree->SetStateImages(nullptr);
+    EXPECT_EQ(ImageList(TVSIL_STATE), reinterpret_cast<LPARAM>(CheckImages()->GetHandle()));
+
+    // Freeing the list held in Images sets Images to nil and takes the images off the window;
+    // the same for StateImages, which falls back to the check images.
+    auto* images = new TImageList();
+    Tree->SetImages(images);
+    Tree->SetStateImages(states);
+    EXPECT_EQ(ImageList(TVSIL_NORMAL), reinterpret_cast<LPARAM>(images->GetHandle()));
+    delete images;
+    delete states;
+    EXPECT_EQ(Tree->GetImages(), nullptr);
+    EXPECT_EQ(Tree->GetStateImages(), nullptr);
+    EXPECT_EQ(ImageList(TVSIL_NORMAL), 0);
+    EXPECT_EQ(ImageList(TVSIL_STATE), reinterpret_cast<LPARAM>(CheckImages()->GetHandle()));
+}
+
+TEST_F(ControlWindowTest, AnEmptyTreeIsNotSavedAcrossReCreation) {
+    Items->Clear();
+    Tree->SetBorderStyle(bsNone);
+    EXPECT_EQ(Items->GetCount(), 0);
+    Items->AddChild(nullptr, "new");
+    EXPECT_EQ(Texts(), "new");
+}
+
+} // namespace
