@@ -25,6 +25,10 @@ void TCustommkTreeView::SaveToStream(TStream* Stream, bool Binary) {
 // to four small writes per node, each a system call on a file.
 void TCustommkTreeView::SaveToFile(const String& FileName, bool Binary) {
     TMemoryStream content;
+    // Room for a typical record up front: growing a buffer of a hundred megabytes step by step
+    // costs more than writing it.
+    if (Binary)
+        content.SetCapacity(static_cast<Int64>(FItems->GetCount()) * (4 + 100 + 16) + 16);
     SaveToStream(&content, Binary);
     SaveStreamToFileAtomically(FileName, [&](TStream* Stream) { content.SaveToStream(Stream); });
 }
