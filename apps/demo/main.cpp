@@ -1,18 +1,31 @@
-// The demo program: a top-level kernel window on the Qt backend that paints, answers clicks and
-// keys, and runs Qt's event loop. Without a display it renders offscreen, writes a screenshot
-// and exits.
+// The demo program: a tree control in a Qt main window, hosted through the Qt backend, with
+// switches for its options, loading and saving of tree files, and a log of the events it
+// fires. Without a display it renders offscreen, writes a screenshot and exits.
 
-#include "DemoTree.h"
+#include "SampleTree.h"
 
+#include <mkTreeView/mkTreeView.h>
+
+#include <qtbackend/KernelHostWidget.h>
 #include <qtbackend/QtScreenBackend.h>
-#include <qtbackend/WindowComposer.h>
 
-#include <gfx/Gdi.h>
-#include <gfx/SysColors.h>
+#include <vcl/Messages.h>
 #include <win/Kernel.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,234 +33,224 @@
 
 namespace {
 
-constexpr const char* kFrameClass = "mkTreeDemoFrame";
-constexpr const char* kCanvasClass = "mkTreeDemoCanvas";
-constexpr const char* kDefaultScreenshot = "mktree-demo.png";
-constexpr int kFrameWidth = 640;
-constexpr int kFrameHeight = 480;
-constexpr int kMargin = 12;
-constexpr int kTitleHeight = 28;
-constexpr int kSwatchSize = 40;
-constexpr int kMarkerRadius = 5;
-constexpr int kFanLines = 8;
-constexpr UINT_PTR kCanvasId = 1;
-constexpr UINT_PTR kTreeId = 2;
-// The canvas takes this share (in fifths) of the width beside the tree.
-constexpr int kCanvasFifths = 2;
-
-// What the canvas shows about the user's last actions.
-struct DemoState {
-    POINT lastClick{-1, -1};
-    std::string lastKey = "(none)";
-};
-DemoState gState;
+constexpr const char* DefaultScreenshot = "mktree-demo.png";
+constexpr int LogLimit = 500;
 
 struct Options {
-    bool offscreen = false;
-    std::string screenshot = kDefaultScreenshot;
+    bool Offscreen = false;
+    std::string Screenshot = DefaultScreenshot;
 };
 
 Options ParseOptions(int argc, char** argv) {
     Options options;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
-            options.offscreen = true;
-            options.screenshot = argv[++i];
+            options.Offscreen = true;
+            options.Screenshot = argv[++i];
         }
-    }
     const char* platform = std::getenv("QT_QPA_PLATFORM");
-    const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    if (!hasDisplay || (platform && std::strcmp(platform, "offscreen") == 0)) {
-        options.offscreen = true;
-    }
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (!display || (platform && std::strcmp(platform, "offscreen") == 0))
+        options.Offscreen = true;
     return options;
 }
 
-void FillSolid(HDC dc, const RECT& rect, COLORREF color) {
-    HBRUSH brush = CreateSolidBrush(color);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
+struct OptionSwitch {
+    TTreeOption Option;
+    const char* Label;
+};
 
-void DrawLabel(HDC dc, int x, int y, const std::string& text) {
-    TextOut(dc, x, y, text.c_str(), static_cast<int>(text.size()));
-}
+const OptionSwitch Switches[] = {
+    {moMultiSelect, "Multi-select"},
+    {moCheckSupport, "Check images"},
+    {moShowLines, "Lines"},
+    {moShowButtons, "Buttons"},
+    {moShowRoot, "Root lines"},
+    {moRowSelect, "Row select"},
+    {moHotTrack, "Hot tracking"},
+    {moHideSelection, "Hide selection"},
+    {moToolTips, "Tool tips"},
+    {moAutoExpand, "Single expand"},
+    {moLevelSelection, "Level select"},
+    {moReadOnly, "Read-only"},
+};
 
-void PaintCanvas(HWND hwnd, HDC dc) {
-    RECT client;
-    GetClientRect(hwnd, &client);
-    FillSolid(dc, client, GetSysColor(COLOR_WINDOW));
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+class DemoWindow : public QMainWindow {
+public:
+    DemoWindow() {
+        setWindowTitle("mkTreeView demo");
+        auto* central = new QWidget(this);
+        auto* columns = new QHBoxLayout(central);
+        // Made first: filling the tree already fires events.
+        FLog = new QListWidget(central);
 
-    const COLORREF swatches[] = {RGB(200, 40, 40), RGB(40, 160, 60), RGB(40, 80, 200),
-                                 RGB(230, 180, 30)};
-    int x = kMargin;
-    for (COLORREF colour : swatches) {
-        FillSolid(dc, Bounds(x, kMargin, kSwatchSize, kSwatchSize), colour);
-        x += kSwatchSize + kMargin;
+        FHost = new qtbackend::KernelHostWidget(central);
+        FHost->setMinimumSize(320, 360);
+        columns->addWidget(FHost, 3);
+
+        FTree = new TmkTreeView(nullptr);
+        FTree->SetParentWindow(FHost->Handle());
+        // The container window passes its control's notifications back to it, and keeps the
+        // tree as large as itself.
+        FHost->OnMessage = [this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+            if (msg == WM_NOTIFY || msg == WM_COMMAND) {
+                HWND from = msg == WM_NOTIFY ? reinterpret_cast<const NMHDR*>(lParam)->hwndFrom
+                                             : reinterpret_cast<HWND>(lParam);
+                TMessage message{msg, wParam, lParam, 0};
+                if (DoControlMsg(from, message)) {
+                    result = message.Result;
+                    return true;
+                }
+            }
+            if (msg == WM_SIZE)
+                FTree->SetBounds(0, 0, LOWORD(lParam), HIWORD(lParam));
+            return false;
+        };
+        TTreeOptions options = FTree->GetOptions();
+        FTree->SetOptions(
+            options.Include(moMultiSelect).Include(moCheckSupport).Include(moToolTips));
+        FTree->SetBounds(0, 0, FHost->width(), FHost->height());
+        FTree->SetVisible(true);
+        FillSampleTree(FTree);
+        FTree->SetSelection(FTree->GetItems()->GetFirstNode());
+        WatchEvents();
+        Log("Sample tree: " + std::to_string(FTree->GetItems()->GetCount()) + " nodes");
+
+        auto* side = new QVBoxLayout();
+        columns->addLayout(side, 2);
+        auto* optionBox = new QGroupBox("Options", central);
+        auto* grid = new QGridLayout(optionBox);
+        int row = 0;
+        int column = 0;
+        for (const OptionSwitch& s : Switches) {
+            auto* box = new QCheckBox(s.Label, optionBox);
+            box->setChecked(FTree->GetOptions().Contains(s.Option));
+            const TTreeOption option = s.Option;
+            connect(box, &QCheckBox::toggled, this, [this, option](bool on) {
+                TTreeOptions value = FTree->GetOptions();
+                FTree->SetOptions(on ? value.Include(option) : value.Exclude(option));
+                Log(std::string("Options changed"));
+            });
+            grid->addWidget(box, row, column);
+            if (++column == 2) {
+                column = 0;
+                ++row;
+            }
+        }
+        side->addWidget(optionBox);
+
+        auto* buttons = new QGridLayout();
+        auto addButton = [&](const char* text, int r, int c, auto handler) {
+            auto* button = new QPushButton(text, central);
+            connect(button, &QPushButton::clicked, this, handler);
+            buttons->addWidget(button, r, c);
+        };
+        addButton("Load tree...", 0, 0, [this] { LoadTree(); });
+        addButton("Save tree...", 0, 1, [this] { SaveTree(); });
+        addButton("Expand all", 1, 0, [this] { FTree->FullExpand(); });
+        addButton("Collapse all", 1, 1, [this] { FTree->FullCollapse(); });
+        side->addLayout(buttons);
+
+        side->addWidget(new QLabel("Events", central));
+        side->addWidget(FLog, 1);
+
+        setCentralWidget(central);
+        resize(820, 560);
     }
 
-    // Two lines of text under the swatches tell what the user did last.
-    TEXTMETRIC metrics;
-    GetTextMetrics(dc, &metrics);
-    const int lineHeight = metrics.tmHeight + metrics.tmExternalLeading;
-    const int textTop = 2 * kMargin + kSwatchSize;
-    DrawLabel(dc, kMargin, textTop, "Last key: " + gState.lastKey);
-    if (gState.lastClick.X >= 0) {
-        DrawLabel(dc, kMargin, textTop + lineHeight,
-                  "Clicked at " + std::to_string(gState.lastClick.X) + ", " +
-                      std::to_string(gState.lastClick.Y));
+    ~DemoWindow() override {
+        // The tree's window lives in the host's; it goes before the host does.
+        FHost->OnMessage = nullptr;
+        delete FTree;
     }
 
-    // A fan of lines, so that line drawing shows at a glance.
-    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 128));
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    const int fanTop = textTop + 2 * lineHeight + kMargin;
-    for (int step = 0; step <= kFanLines; ++step) {
-        MoveToEx(dc, kMargin, client.Bottom - kMargin, nullptr);
-        LineTo(dc, kMargin + step * (client.Width() - 2 * kMargin) / kFanLines, fanTop);
+private:
+    static std::string Name(TmkTreeViewNode* Node) {
+        return Node != nullptr ? "\"" + Node->GetText() + "\"" : "nil";
     }
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
 
-    if (gState.lastClick.X >= 0) {
-        HBRUSH marker = CreateSolidBrush(RGB(220, 0, 120));
-        HGDIOBJ oldBrush = SelectObject(dc, marker);
-        Ellipse(dc, gState.lastClick.X - kMarkerRadius, gState.lastClick.Y - kMarkerRadius,
-                gState.lastClick.X + kMarkerRadius + 1, gState.lastClick.Y + kMarkerRadius + 1);
-        SelectObject(dc, oldBrush);
-        DeleteObject(marker);
+    void Log(const std::string& Text) {
+        FLog->addItem(QString::fromStdString(Text));
+        while (FLog->count() > LogLimit)
+            delete FLog->takeItem(0);
+        FLog->scrollToBottom();
     }
-}
 
-LRESULT CanvasProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        PaintCanvas(hwnd, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
+    void WatchEvents() {
+        auto node = [this](const char* Event) {
+            return [this, Event](TObject*, TmkTreeViewNode* Node) {
+                Log(std::string(Event) + " " + Name(Node));
+            };
+        };
+        FTree->OnChange = node("OnChange");
+        FTree->OnChecked = node("OnChecked");
+        FTree->OnExpanded = node("OnExpanded");
+        FTree->OnCollapsed = node("OnCollapsed");
+        FTree->OnChanging = [this](TObject*, TmkTreeViewNode* Node, bool&) {
+            Log("OnChanging " + Name(Node));
+        };
     }
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-        gState.lastClick = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        SetFocus(hwnd);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_KEYDOWN:
-        gState.lastKey = "virtual key " + std::to_string(wParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_CHAR:
-        gState.lastKey += " '" + std::string(1, static_cast<char>(wParam)) + "'";
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    default:
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
-}
 
-HWND ChildById(HWND parent, UINT_PTR id) {
-    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (static_cast<UINT_PTR>(GetDlgCtrlID(child)) == id) {
-            return child;
+    void LoadTree() {
+        const QString file = QFileDialog::getOpenFileName(this, "Load tree", QString(),
+                                                          "Tree files (*.tre *.txt);;All (*)");
+        if (file.isEmpty())
+            return;
+        try {
+            FTree->LoadFromFile(file.toStdString());
+            Log("Loaded " + file.toStdString());
+        } catch (const std::exception& e) {
+            QMessageBox::warning(this, "Load tree", e.what());
         }
     }
-    return nullptr;
-}
 
-void LayoutFrame(HWND frame) {
-    RECT client;
-    GetClientRect(frame, &client);
-    const int top = kTitleHeight + kMargin;
-    const int height = client.Height() - top - kMargin;
-    const int room = client.Width() - 3 * kMargin;
-    const int canvasWidth = room * kCanvasFifths / 5;
-    if (HWND canvas = ChildById(frame, kCanvasId)) {
-        MoveWindow(canvas, kMargin, top, canvasWidth, height, TRUE);
+    void SaveTree() {
+        QString filter;
+        const QString file = QFileDialog::getSaveFileName(
+            this, "Save tree", "tree.tre", "Binary tree (*.tre);;Indented text (*.txt)", &filter);
+        if (file.isEmpty())
+            return;
+        try {
+            FTree->SaveToFile(file.toStdString(), !file.endsWith(".txt"));
+            Log("Saved " + file.toStdString());
+        } catch (const std::exception& e) {
+            QMessageBox::warning(this, "Save tree", e.what());
+        }
     }
-    if (HWND tree = ChildById(frame, kTreeId)) {
-        MoveWindow(tree, 2 * kMargin + canvasWidth, top, room - canvasWidth, height, TRUE);
-    }
-}
 
-LRESULT FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-        DrawLabel(dc, kMargin, kMargin,
-                  "mkTreeView demo - click and type on the left, browse the tree on the right");
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_SIZE:
-        LayoutFrame(hwnd);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        QCoreApplication::quit();
-        return 0;
-    default:
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
-}
-
-void RegisterClasses() {
-    WNDCLASS frame;
-    frame.lpfnWndProc = &FrameProc;
-    frame.hCursor = IDC_ARROW;
-    frame.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::intptr_t>(COLOR_BTNFACE + 1));
-    frame.lpszClassName = kFrameClass;
-    RegisterClass(&frame);
-
-    WNDCLASS canvas;
-    canvas.style = CS_DBLCLKS;
-    canvas.lpfnWndProc = &CanvasProc;
-    canvas.hCursor = IDC_CROSS;
-    canvas.lpszClassName = kCanvasClass;
-    RegisterClass(&canvas);
-}
+    qtbackend::KernelHostWidget* FHost = nullptr;
+    TmkTreeView* FTree = nullptr;
+    QListWidget* FLog = nullptr;
+};
 
 } // namespace
 
 int main(int argc, char** argv) {
     const Options options = ParseOptions(argc, argv);
-    if (options.offscreen) {
+    if (options.Offscreen)
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
     QApplication app(argc, argv);
     qtbackend::Install(app);
-    RegisterClasses();
 
-    HWND frame = CreateWindowEx(0, kFrameClass, "mkTreeView demo", WS_OVERLAPPEDWINDOW, 100, 100,
-                                kFrameWidth, kFrameHeight, nullptr, nullptr, nullptr, nullptr);
-    CreateWindowEx(WS_EX_CLIENTEDGE, kCanvasClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, frame,
-                   reinterpret_cast<HMENU>(kCanvasId), nullptr, nullptr);
-    if (HWND tree = CreateDemoTree(frame, kTreeId)) {
-        SetFocus(tree);
-    }
-    LayoutFrame(frame);
-    ShowWindow(frame, SW_SHOW);
-
-    if (options.offscreen) {
+    auto* window = new DemoWindow();
+    window->show();
+    if (options.Offscreen) {
+        QCoreApplication::processEvents();
         kernel::PumpMessages();
-        if (!qtbackend::SaveScreenshot(frame, QString::fromStdString(options.screenshot))) {
+        QCoreApplication::processEvents();
+        const QString path = QString::fromStdString(options.Screenshot);
+        if (!window->grab().save(path)) {
             std::fprintf(stderr, "mktree-demo: cannot write the screenshot %s\n",
-                         options.screenshot.c_str());
+                         options.Screenshot.c_str());
+            delete window;
             return 1;
         }
-        std::printf("mktree-demo: no display; screenshot written to %s\n",
-                    QFileInfo(QString::fromStdString(options.screenshot))
-                        .absoluteFilePath()
-                        .toLocal8Bit()
-                        .constData());
-        DestroyWindow(frame);
+        std::printf("mktree-demo: rendered offscreen; screenshot written to %s\n",
+                    QFileInfo(path).absoluteFilePath().toLocal8Bit().constData());
+        delete window;
         return 0;
     }
-    return app.exec();
+    const int result = app.exec();
+    delete window;
+    return result;
 }
