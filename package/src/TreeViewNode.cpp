@@ -22,7 +22,7 @@ void TmkTreeViewNode::Unlink(std::exception_ptr& Error) {
     if (FParent != nullptr && !FParent->FDeleting) {
         const Integer index = GetIndex();
         if (index >= 0)
-            FParent->FChildList->Delete(index);
+            FParent->FChildList.Delete(index);
         if (FParent->GetCount() == 0) {
             // Collapsing asks and tells the application; whatever its handlers raise, the node
             // still goes, and the error follows once it has.
@@ -66,7 +66,7 @@ void TmkTreeViewNode::DeleteChildren() {
     if (GetCount() > 0 && FItemId != nullptr)
         TreeView_Expand(GetHandle(), FItemId, TVE_COLLAPSE | TVE_COLLAPSERESET);
     SetChildren(false);
-    FChildList->Clear();
+    FChildList.Clear();
 }
 
 TCustommkTreeView* TmkTreeViewNode::GetmkTreeView() const {
@@ -276,7 +276,7 @@ void TmkTreeViewNode::ExpandItem(bool Expand, bool Recurse) {
     tree->SetSuppressExpandNotify(false);
     if (Recurse)
         for (Integer i = 0; i < GetCount(); ++i)
-            (*FChildList)[i]->ExpandItem(Expand, true);
+            FChildList[i]->ExpandItem(Expand, true);
 }
 
 void TmkTreeViewNode::SetExpanded(bool Value) {

@@ -75,7 +75,7 @@ void TmkTreeViewNode::SetCheckState(TCheckState Value) {
         if ((FCheckType == mktCheckBox || FCheckType == mktCheckBoxGrayed) &&
             (Value == mksUnchecked || Value == mksChecked))
             for (Integer i = 0; i < GetCount(); ++i)
-                (*FChildList)[i]->SetCheckState(Value);
+                FChildList[i]->SetCheckState(Value);
         recalcParent();
         break;
     case mktRadioButton:
@@ -84,7 +84,7 @@ void TmkTreeViewNode::SetCheckState(TCheckState Value) {
             SetCheckImage(mkCheckImage::RadioOn);
             // Radio exclusivity changes the siblings directly, disabled ones too, silently.
             for (Integer i = 0; parent != nullptr && i < parent->GetCount(); ++i) {
-                TmkTreeViewNode* sibling = (*parent->FChildList)[i];
+                TmkTreeViewNode* sibling = parent->FChildList[i];
                 if (sibling == this)
                     continue;
                 sibling->FCheckState = mksUnchecked;
@@ -98,7 +98,7 @@ void TmkTreeViewNode::SetCheckState(TCheckState Value) {
             FCheckState = Value;
             SetCheckImage(ButtonImage(type));
             for (Integer i = 0; i < GetCount(); ++i)
-                (*FChildList)[i]->SetCheckState(Value);
+                FChildList[i]->SetCheckState(Value);
         }
         break;
     }
@@ -110,7 +110,7 @@ void TmkTreeViewNode::RecalcCheckState() {
     // chain costs no stack.
     for (TmkTreeViewNode* node = this;;) {
         Integer checked = 0;
-        for (TmkTreeViewNode* child : *node->FChildList)
+        for (TmkTreeViewNode* child : node->FChildList)
             if (child != nullptr && IsCheckedOrPartly(child->FCheckState))
                 ++checked;
         if (checked == 0) {
@@ -162,7 +162,7 @@ void TmkTreeViewNode::DoCheckClick() {
 void TmkTreeViewNode::SetCheckType(TCheckType Value) {
     if (Value == FCheckType)
         return;
-    for (TmkTreeViewNode* child : *FChildList) {
+    for (TmkTreeViewNode* child : FChildList) {
         if (child == nullptr)
             continue;
         const bool enabled = child->FEnabled;
@@ -194,7 +194,7 @@ void TmkTreeViewNode::SetCheckType(TCheckType Value) {
         }
     }
     if (Value == mktRadioButton)
-        for (TmkTreeViewNode* child : *FChildList)
+        for (TmkTreeViewNode* child : FChildList)
             if (child != nullptr && child->FEnabled) {
                 child->FCheckState = mksChecked;
                 child->SetCheckImage(mkCheckImage::RadioOn);

@@ -117,11 +117,11 @@ void TmkTreeViewNode::MoveTo(TmkTreeViewNode* Destination, TNodeAttachMode Mode)
                 break;
             }
             TmkTreeViewNode* parentNode = newParent != nullptr ? newParent : FOwner->GetRoot();
-            FParent->FChildList->Remove(this);
+            FParent->FChildList.Remove(this);
             if (FParent->GetCount() == 0)
                 FParent->SetChildren(false);
             InternalMove(newParent, Destination, parentNode->FItemId, addMode);
-            TmkTreeNodeList& siblings = *parentNode->FChildList;
+            TmkTreeNodeList& siblings = parentNode->FChildList;
             switch (addMode) {
             case taAddFirst:
                 siblings.Insert(0, this);
@@ -170,7 +170,7 @@ void TmkTreeViewNode::InternalMove(TmkTreeViewNode* ParentNode, TmkTreeViewNode*
         throw EOutOfResources(SInsertError);
     // Children go first in reverse, each to the front, so that they keep their order.
     for (Integer i = GetCount() - 1; i >= 0; --i)
-        (*FChildList)[i]->InternalMove(this, nullptr, newItem, taAddFirst);
+        FChildList[i]->InternalMove(this, nullptr, newItem, taAddFirst);
     const HTREEITEM oldId = FItemId;
     FItemId = newItem;
     TreeView_DeleteItem(handle, oldId);
@@ -196,7 +196,7 @@ bool TmkTreeViewNode::CustomSort(TTVSortProc SortProc, Integer Data) {
     sort.lParam = Data;
     const bool result =
         SendMessage(GetHandle(), TVM_SORTCHILDRENCB, 0, reinterpret_cast<LPARAM>(&sort)) != 0;
-    FChildList->Sort(SortProc != nullptr ? SortProc : &TCustommkTreeView::ModelCompare, Data);
+    FChildList.Sort(SortProc != nullptr ? SortProc : &TCustommkTreeView::ModelCompare, Data);
     FOwner->InvalidateItemCache();
     return result;
 }

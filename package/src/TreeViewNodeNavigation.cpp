@@ -18,7 +18,7 @@ TmkTreeViewNode* TmkTreeViewNode::GetItem(Integer Index) const {
     // all, as the documented behaviour has it; a negative one meets the list's own check.
     if (Index > GetCount() - 1)
         throw EmkTreeViewError(SListIndexError);
-    return FChildList->Get(Index);
+    return FChildList.Get(Index);
 }
 
 void TmkTreeViewNode::SetItem(Integer Index, TmkTreeViewNode* Value) {
@@ -36,7 +36,7 @@ Integer TmkTreeViewNode::IndexOf(const TmkTreeViewNode* Value) const {
 Integer TmkTreeViewNode::GetIndex() const {
     if (FParent == nullptr)
         return -1;
-    const TmkTreeNodeList& siblings = *FParent->FChildList;
+    const TmkTreeNodeList& siblings = FParent->FChildList;
     if (FSiblingPos >= 0 && FSiblingPos < siblings.GetCount() && siblings[FSiblingPos] == this)
         return FSiblingPos;
     Integer found = -1;
@@ -52,11 +52,11 @@ Integer TmkTreeViewNode::GetIndex() const {
 }
 
 TmkTreeViewNode* TmkTreeViewNode::GetFirstChild() const {
-    return GetCount() > 0 ? (*FChildList)[0] : nullptr;
+    return GetCount() > 0 ? FChildList[0] : nullptr;
 }
 
 TmkTreeViewNode* TmkTreeViewNode::GetLastChild() const {
-    return GetCount() > 0 ? (*FChildList)[GetCount() - 1] : nullptr;
+    return GetCount() > 0 ? FChildList[GetCount() - 1] : nullptr;
 }
 
 TmkTreeViewNode* TmkTreeViewNode::GetNextSibling() const {
@@ -65,7 +65,7 @@ TmkTreeViewNode* TmkTreeViewNode::GetNextSibling() const {
     const Integer index = GetIndex();
     if (index >= FParent->GetCount() - 1)
         return nullptr;
-    return (*FParent->FChildList)[index + 1];
+    return FParent->FChildList[index + 1];
 }
 
 TmkTreeViewNode* TmkTreeViewNode::GetPrevSibling() const {
@@ -74,7 +74,7 @@ TmkTreeViewNode* TmkTreeViewNode::GetPrevSibling() const {
     const Integer index = GetIndex();
     if (index < 1)
         return nullptr;
-    return (*FParent->FChildList)[index - 1];
+    return FParent->FChildList[index - 1];
 }
 
 TmkTreeViewNode* TmkTreeViewNode::GetNextChild(const TmkTreeViewNode* Value) const {
@@ -156,7 +156,7 @@ Integer TmkTreeViewNode::GetChildrenCount() const {
         const TmkTreeViewNode* node = pending.back();
         pending.pop_back();
         count += node->GetCount();
-        for (TmkTreeViewNode* child : *node->FChildList)
+        for (TmkTreeViewNode* child : node->FChildList)
             if (child != nullptr)
                 pending.push_back(child);
     }

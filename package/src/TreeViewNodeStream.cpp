@@ -102,7 +102,7 @@ void TmkTreeViewNode::WriteData(TStream* Stream, TNodeInfo* Info) {
     if (!FVarValue.empty())
         Stream->WriteBuffer(FVarValue.data(), static_cast<Integer>(FVarValue.size()));
     for (Integer i = 0; i < GetCount(); ++i)
-        (*FChildList)[i]->WriteData(Stream, Info);
+        FChildList[i]->WriteData(Stream, Info);
 }
 
 void TmkTreeViewNode::ReadData(TStream* Stream, TNodeInfo* Info) {
@@ -212,7 +212,7 @@ void TmkTreeViewNode::WriteStrings(TStream* Stream, Integer Level) {
     line += "\r\n";
     Stream->WriteBuffer(line.data(), static_cast<Integer>(line.size()));
     for (Integer i = 0; i < GetCount(); ++i)
-        (*FChildList)[i]->WriteStrings(Stream, Level + 1);
+        FChildList[i]->WriteStrings(Stream, Level + 1);
 }
 
 namespace {

@@ -141,7 +141,7 @@ void TmkTreeViewNodes::LinkNewNode(TmkTreeViewNode* Node, TmkTreeViewNode* Paren
         Node->FItemId = handle;
         Node->FParent = Parent;
         AddedNode(Parent);
-        TmkTreeNodeList& siblings = *Parent->FChildList;
+        TmkTreeNodeList& siblings = Parent->FChildList;
         if (AddMode == taAdd) {
             Node->FSiblingPos = siblings.Add(Node);
         } else {
@@ -249,18 +249,18 @@ void TmkTreeViewNodes::Clear() {
         // From the last top-level node to the first; with Root marked as being deleted the
         // freed nodes leave Root's list alone, and it is emptied once at the end.
         for (Integer i = FRoot->GetCount() - 1; i >= 0; --i) {
-            TmkTreeViewNode* node = (*FRoot->FChildList)[i];
+            TmkTreeViewNode* node = FRoot->FChildList[i];
             node->DeleteChildren();
             node->Delete();
         }
     } catch (...) {
-        FRoot->FChildList->Clear();
+        FRoot->FChildList.Clear();
         InvalidateItemCache();
         FRoot->FDeleting = false;
         FDeleting = false;
         throw;
     }
-    FRoot->FChildList->Clear();
+    FRoot->FChildList.Clear();
     InvalidateItemCache();
     FRoot->FDeleting = false;
     FDeleting = false;
@@ -318,7 +318,7 @@ void TmkTreeViewNodes::FillCache() const {
             stack.pop_back();
             continue;
         }
-        TmkTreeViewNode* node = (*parent->FChildList)[next++];
+        TmkTreeViewNode* node = parent->FChildList[next++];
         if (node == nullptr)
             continue;
         node->FCachePos = cache->Add(node);

@@ -121,7 +121,7 @@ public:
     // ---- Navigation ----
     // Nil for a top-level node (whose parent is the collection's hidden root).
     TmkTreeViewNode* GetParent() const;
-    Integer GetCount() const { return FChildList->GetCount(); }
+    Integer GetCount() const { return FChildList.GetCount(); }
     TmkTreeViewNode* GetItem(Integer Index) const;
     // Copies Value into the child at Index.
     void SetItem(Integer Index, TmkTreeViewNode* Value);
@@ -142,7 +142,7 @@ public:
     Integer GetChildrenCount() const;
     bool HasAsParent(const TmkTreeViewNode* Value) const;
     bool IsNodeVisible() const;
-    const TmkTreeNodeList& GetChildList() const { return *FChildList; }
+    const TmkTreeNodeList& GetChildList() const { return FChildList; }
 
     // ---- Copying, moving and sorting ----
     // Copies another node's properties (not its children); any other source is refused with
@@ -220,7 +220,9 @@ private:
     TColor FColor = 0;
     bool FInTree = false;
     Integer FUpdateCount = 0;
-    std::unique_ptr<TmkTreeNodeList> FChildList = std::make_unique<TmkTreeNodeList>();
+    // Held inside the node: building a large tree then costs no second allocation per node, and
+    // walking it reads the count and the children from the node's own memory.
+    TmkTreeNodeList FChildList;
     TCheckState FCheckState = mksUnchecked;
     TCheckType FCheckType = mktNone;
     bool FEnabled = true;
