@@ -63,8 +63,8 @@ void LoadCheckImages(TImageList* ImageList) {
     TBitmap square;
     square.SetSize(size, size);
     for (Integer i = 0; i < strip.GetWidth() / size; ++i) {
-        square.GetCanvas()->CopyRect(TRect(0, 0, size, size), strip.GetCanvas(),
-                                     TRect(i * size, 0, (i + 1) * size, size));
+        square.GetCanvas()->CopyRect(TRect{0, 0, size, size}, strip.GetCanvas(),
+                                     TRect{i * size, 0, (i + 1) * size, size});
         ImageList->AddMasked(&square, transparent);
     }
 }

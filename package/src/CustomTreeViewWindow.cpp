@@ -239,16 +239,22 @@ SCROLLINFO ScrollInfo(HWND Wnd, int Bar) {
     return info;
 }
 
+// The native control keeps a page size also while everything fits and no bar shows; only a
+// range larger than the page means that part of the tree lies outside the window.
+bool Scrolls(const SCROLLINFO& Info) {
+    return Info.nPage > 0 && Info.nMax + 1 > static_cast<int>(Info.nPage);
+}
+
 } // namespace
 
 Integer TCustommkTreeView::GetCanvasWidth() {
     const SCROLLINFO info = ScrollInfo(GetHandle(), SB_HORZ);
-    return info.nPage > 0 ? info.nMax + 1 : GetClientWidth();
+    return Scrolls(info) ? info.nMax + 1 : GetClientWidth();
 }
 
 Integer TCustommkTreeView::GetCanvasHeight() {
     const SCROLLINFO info = ScrollInfo(GetHandle(), SB_VERT);
-    return info.nPage > 0 ? (info.nMax + 1) * LineHeight(this) : GetClientHeight();
+    return Scrolls(info) ? (info.nMax + 1) * LineHeight(this) : GetClientHeight();
 }
 
 void TCustommkTreeView::DrawTree(TCanvas* Canvas) {
@@ -258,18 +264,18 @@ void TCustommkTreeView::DrawTree(TCanvas* Canvas) {
     const Integer line = LineHeight(this);
     const SCROLLINFO horz = ScrollInfo(wnd, SB_HORZ);
     const SCROLLINFO vert = ScrollInfo(wnd, SB_VERT);
-    const Integer width = horz.nPage > 0 ? horz.nMax : GetClientWidth();
-    const Integer height = vert.nPage > 0 ? (vert.nMax + 1) * line : GetClientHeight();
+    const Integer width = Scrolls(horz) ? horz.nMax : GetClientWidth();
+    const Integer height = Scrolls(vert) ? (vert.nMax + 1) * line : GetClientHeight();
     const Integer clientWidth = GetClientWidth();
     const Integer clientHeight = GetClientHeight();
     SendMessage(wnd, WM_VSCROLL, SB_TOP, 0);
     for (Integer v = 0; v <= Steps(height, clientHeight); ++v) {
-        const Integer y = vert.nPage > 0 ? GetScrollPos(wnd, SB_VERT) * line : 0;
+        const Integer y = Scrolls(vert) ? GetScrollPos(wnd, SB_VERT) * line : 0;
         SendMessage(wnd, WM_HSCROLL, SB_LEFT, 0);
         for (Integer h = 0; h <= Steps(width, clientWidth); ++h) {
             const Integer x = GetScrollPos(wnd, SB_HORZ);
-            Canvas->CopyRect(TRect(x, y, x + clientWidth, y + clientHeight), FCanvas.get(),
-                             TRect(0, 0, clientWidth, clientHeight));
+            Canvas->CopyRect(TRect{x, y, x + clientWidth, y + clientHeight}, FCanvas.get(),
+                             TRect{0, 0, clientWidth, clientHeight});
             SendMessage(wnd, WM_HSCROLL, SB_PAGERIGHT, 0);
         }
         SendMessage(wnd, WM_VSCROLL, SB_PAGEDOWN, 0);
