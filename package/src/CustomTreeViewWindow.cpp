@@ -274,6 +274,8 @@ void TCustommkTreeView::DrawTree(TCanvas* Canvas) {
         SendMessage(wnd, WM_HSCROLL, SB_LEFT, 0);
         for (Integer h = 0; h <= Steps(width, clientWidth); ++h) {
             const Integer x = GetScrollPos(wnd, SB_HORZ);
+            // What scrolling uncovered is painted before it is copied.
+            UpdateWindow(wnd);
             Canvas->CopyRect(TRect{x, y, x + clientWidth, y + clientHeight}, FCanvas.get(),
                              TRect{0, 0, clientWidth, clientHeight});
             SendMessage(wnd, WM_HSCROLL, SB_PAGERIGHT, 0);
