@@ -69,5 +69,5 @@ TEST(TreeViewItems, RowsMatchANaiveWalkThroughEveryKindOfChange) {
     ExpectConsistent(store);
     EXPECT_EQ(store.Count(), before - subtree.size());
     for (TREEITEM__* x : subtree)
-        TTreeItemStore::Dispose(x);
+        store.Dispose(x);
 }

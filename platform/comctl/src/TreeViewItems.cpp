@@ -7,6 +7,12 @@ namespace {
 // Child lists up to this length are walked; longer ones get a prefix-sum index.
 constexpr Integer kIndexThreshold = 48;
 
+// The item blocks start small and grow with the store's size up to this many items, which keeps
+// a block inside the heap rather than in a mapping of its own that is returned and faulted in
+// again whenever a tree is rebuilt.
+constexpr std::size_t kFirstBlockItems = 16;
+constexpr std::size_t kLargestBlockItems = 512;
+
 } // namespace
 
 TTreeItemStore::TTreeItemStore() {
@@ -15,26 +21,30 @@ TTreeItemStore::TTreeItemStore() {
     FRoot.State = TVIS_EXPANDED;
 }
 
-TTreeItemStore::~TTreeItemStore() {
-    // Free what is left without recursion, so a deep tree cannot exhaust the stack. The item
-    // freed is always its parent's first child, because the walk always descends to first
-    // children.
-    TREEITEM__* item = FRoot.FirstChild;
-    while (item) {
-        if (item->FirstChild) {
-            item = item->FirstChild;
-            continue;
-        }
-        TREEITEM__* parent = item->Parent;
-        parent->FirstChild = item->Next;
-        TREEITEM__* next = item->Next ? item->Next : (parent == &FRoot ? nullptr : parent);
-        delete item;
-        item = next;
+// The blocks free every item, with no walk of the tree.
+TTreeItemStore::~TTreeItemStore() = default;
+
+TREEITEM__* TTreeItemStore::Allocate() {
+    if (!FFree.empty()) {
+        TREEITEM__* item = FFree.back();
+        FFree.pop_back();
+        return item;
     }
+    if (FBlockUsed == FBlockSize) {
+        FBlockSize = std::clamp<std::size_t>(FCount, kFirstBlockItems, kLargestBlockItems);
+        FBlocks.push_back(std::make_unique<TREEITEM__[]>(FBlockSize));
+        FBlockUsed = 0;
+    }
+    return &FBlocks.back()[FBlockUsed++];
+}
+
+void TTreeItemStore::Dispose(TREEITEM__* item) {
+    *item = TREEITEM__{};
+    FFree.push_back(item);
 }
 
 TREEITEM__* TTreeItemStore::Create(TREEITEM__* parent, TREEITEM__* after) {
-    auto* item = new TREEITEM__;
+    TREEITEM__* item = Allocate();
     item->Parent = parent;
     item->Level = static_cast<SmallInt>(parent->Level + 1);
     item->Prev = after;

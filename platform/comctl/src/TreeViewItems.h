@@ -68,7 +68,9 @@ public:
     // Removes an unlinked item from the count. Its memory stays until Dispose, so that handles
     // held by a notification handler that is still running do not point at freed memory.
     void Retire(TREEITEM__* item) { --FCount; }
-    static void Dispose(TREEITEM__* item) { delete item; }
+    // Gives a retired item's slot back for a later Create. The slot is left holding a blank
+    // item, so that a stale handle to it reads as a deleted item rather than as freed memory.
+    void Dispose(TREEITEM__* item);
     // Puts a parent's children into a new order (the vector holds all of them).
     void Relink(TREEITEM__* parent, const std::vector<TREEITEM__*>& children);
 
@@ -103,6 +105,16 @@ private:
             parent->Index->Valid = false;
     }
 
+    // A slot for a new item: a disposed one, or the next unused one of the newest block.
+    TREEITEM__* Allocate();
+
     TREEITEM__ FRoot;
     std::size_t FCount = 0;
+    // Items live in blocks that the store owns and frees with itself; building or clearing a
+    // large tree then costs no heap call per item. Blocks grow with the store, so that a small
+    // tree stays small.
+    std::vector<std::unique_ptr<TREEITEM__[]>> FBlocks;
+    std::size_t FBlockSize = 0;
+    std::size_t FBlockUsed = 0;
+    std::vector<TREEITEM__*> FFree;
 };

@@ -38,7 +38,7 @@ TTreeView::~TTreeView() {
     if (FBoldFont)
         DeleteObject(FBoldFont);
     for (HTREEITEM item : FGraveyard)
-        TTreeItemStore::Dispose(item);
+        FItems.Dispose(item);
 }
 
 LRESULT TTreeView::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -57,7 +57,7 @@ LRESULT TTreeView::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (--tree->FDepth == 0) {
         // Items deleted during this message are freed now that no handler can hold them.
         for (HTREEITEM item : tree->FGraveyard)
-            TTreeItemStore::Dispose(item);
+            tree->FItems.Dispose(item);
         tree->FGraveyard.clear();
         if (tree->FDestroyed) {
             trees.erase(hwnd);
