@@ -16,6 +16,9 @@ std::vector<TControlCanvas*>& CanvasList() {
 } // namespace
 
 void FreeDeviceContexts(TControl* Control) {
+    // Every message ends here, and most leave no canvas holding a context.
+    if (CanvasList().empty())
+        return;
     // Freeing takes the canvas out of the list, so the list is copied first.
     const std::vector<TControlCanvas*> canvases = CanvasList();
     for (TControlCanvas* canvas : canvases)

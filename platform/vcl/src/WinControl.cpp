@@ -13,10 +13,42 @@
 namespace {
 
 // Which control each window belongs to. A window is bound to its control by the first message
-// it receives while the control creates it, and unbound when it is destroyed.
-std::unordered_map<HWND, TWinControl*>& WindowControls() {
-    static std::unordered_map<HWND, TWinControl*> map;
-    return map;
+// it receives while the control creates it, and unbound when it is destroyed. Messages come in
+// runs for one window, so the window found last is kept beside the map and answered first.
+class TWindowControls {
+public:
+    TWinControl* Find(HWND hwnd) {
+        if (hwnd == FLastWindow)
+            return FLastControl;
+        const auto it = FMap.find(hwnd);
+        if (it == FMap.end())
+            return nullptr;
+        FLastWindow = hwnd;
+        FLastControl = it->second;
+        return FLastControl;
+    }
+    void Bind(HWND hwnd, TWinControl* control) {
+        FMap[hwnd] = control;
+        FLastWindow = hwnd;
+        FLastControl = control;
+    }
+    void Erase(HWND hwnd) {
+        FMap.erase(hwnd);
+        if (hwnd == FLastWindow) {
+            FLastWindow = nullptr;
+            FLastControl = nullptr;
+        }
+    }
+
+private:
+    std::unordered_map<HWND, TWinControl*> FMap;
+    HWND FLastWindow = nullptr;
+    TWinControl* FLastControl = nullptr;
+};
+
+TWindowControls& WindowControls() {
+    static TWindowControls controls;
+    return controls;
 }
 
 // The control whose window is being created; its window's first message binds the two.
@@ -26,41 +58,36 @@ constexpr UINT WM_KEYFIRST = WM_KEYDOWN;
 constexpr UINT WM_KEYLAST = 0x0108;
 
 void Unbind(HWND hwnd, const TWinControl* control) {
-    auto& map = WindowControls();
-    const auto it = map.find(hwnd);
-    if (it != map.end() && it->second == control)
-        map.erase(it);
+    auto& controls = WindowControls();
+    if (hwnd != nullptr && controls.Find(hwnd) == control)
+        controls.Erase(hwnd);
 }
 
 } // namespace
 
 // The window procedure of every control's window class.
 LRESULT ControlWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto& map = WindowControls();
-    TWinControl* control = nullptr;
-    if (const auto it = map.find(hwnd); it != map.end()) {
-        control = it->second;
-    } else if (CreationControl != nullptr) {
+    auto& controls = WindowControls();
+    TWinControl* control = controls.Find(hwnd);
+    if (control == nullptr) {
+        if (CreationControl == nullptr)
+            return DefWindowProc(hwnd, msg, wParam, lParam);
         control = CreationControl;
         CreationControl = nullptr;
         control->FHandle = hwnd;
-        map[hwnd] = control;
-    } else {
-        return DefWindowProc(hwnd, msg, wParam, lParam);
+        controls.Bind(hwnd, control);
     }
     TMessage message{msg, wParam, lParam, 0};
     control->MainWndProc(message);
     if (msg == WM_NCDESTROY)
-        map.erase(hwnd);
+        controls.Erase(hwnd);
     return message.Result;
 }
 
 TWinControl* FindControl(HWND hwnd) {
     if (hwnd == nullptr)
         return nullptr;
-    const auto& map = WindowControls();
-    const auto it = map.find(hwnd);
-    return it == map.end() ? nullptr : it->second;
+    return WindowControls().Find(hwnd);
 }
 
 bool DoControlMsg(HWND ControlHandle, TMessage& Message) {
