@@ -5,6 +5,7 @@
 #include <mkTreeView/CheckImages.h>
 
 #include <comctl/TreeView.h>
+#include <cstdint>
 #include <gfx/SysColors.h>
 #include <vcl/Messages.h>
 
@@ -263,6 +264,11 @@ void TCustommkTreeView::ClearSelection() {
 TmkTreeViewNode* TCustommkTreeView::GetSelection() {
     if (!HandleAllocated())
         return nullptr;
+    // The address 1 marks a right click without a node (see NotifyRightClick).
+    if (FOptions.Contains(moRightClickSelect) && FRightClickNode != nullptr &&
+        reinterpret_cast<std::intptr_t>(FRightClickNode) != 1 &&
+        FItems->GetNode(FRightClickNode->GetItemId()) == FRightClickNode)
+        return FRightClickNode;
     return FItems->GetNode(TreeView_GetNextItem(GetHandle(), nullptr, TVGN_CARET));
 }
 

@@ -155,6 +155,8 @@ void TCustommkTreeView::NotifyDeleteItem(const NMTREEVIEW& Info) {
     if (node == nullptr)
         return;
     node->FItemId = nullptr;
+    if (FRightClickNode == node)
+        FRightClickNode = nullptr;
     if (FChangeTimer != nullptr)
         FChangeTimer->SetEnabled(false);
     if (FWindowDestroying) {
@@ -202,7 +204,10 @@ void TCustommkTreeView::NotifyRightClick() {
     FRightClickNode = NodeUnderCursor();
     if (FRightClickNode != nullptr && !FRightClickNode->GetSelected())
         ClearSelection();
+    // The node stands as the caret node only while the click is handled, so that no reference
+    // to it outlives the click.
     SendMessage(GetHandle(), WM_RBUTTONUP, 0, MAKELPARAM(cursor.X, cursor.Y));
+    FRightClickNode = nullptr;
 }
 
 namespace {
