@@ -2,7 +2,9 @@
 // a million nodes (100,000 parents with 9 children each) built inside an update bracket, walked
 // in pre-order, looked up by 100,000 random absolute indexes, all selected, the selection
 // cleared, 100,000 nodes deleted as a selection, and everything cleared. Prints one row per
-// operation with the three times and our time's ratio to each of Qt's.
+// operation with the three times and our time's ratio to each of Qt's. Each side builds and
+// clears once before the measured runs, so that all of them build in memory the process
+// already has.
 
 #include <mkTreeView/mkTreeView.h>
 
@@ -51,9 +53,47 @@ std::pair<int, int> RowsOf(int absolute) {
     return {absolute / (kChildren + 1), absolute % (kChildren + 1) - 1};
 }
 
-void RunOurs(std::vector<TRow>& rows, const std::vector<int>& lookups) {
-    kernel::Reset();
-    auto* form = new TForm(nullptr);
+void BuildOurs(TmkTreeViewNodes* items) {
+    items->BeginUpdate();
+    for (int p = 0; p < kParents; ++p) {
+        TmkTreeViewNode* parent = items->AddChild(nullptr, "Parent");
+        for (int c = 0; c < kChildren; ++c)
+            items->AddChild(parent, "Child");
+    }
+    items->EndUpdate();
+}
+
+void BuildWidget(QTreeWidget& tree) {
+    tree.setUpdatesEnabled(false);
+    QList<QTreeWidgetItem*> parents;
+    parents.reserve(kParents);
+    for (int p = 0; p < kParents; ++p) {
+        auto* parent = new QTreeWidgetItem(QStringList{QStringLiteral("Parent")});
+        for (int c = 0; c < kChildren; ++c)
+            new QTreeWidgetItem(parent, QStringList{QStringLiteral("Child")});
+        parents.append(parent);
+    }
+    tree.addTopLevelItems(parents);
+    tree.setUpdatesEnabled(true);
+}
+
+void BuildModel(QStandardItemModel& model) {
+    QStandardItem* root = model.invisibleRootItem();
+    QList<QStandardItem*> parents;
+    parents.reserve(kParents);
+    for (int p = 0; p < kParents; ++p) {
+        auto* parent = new QStandardItem(QStringLiteral("Parent"));
+        QList<QStandardItem*> children;
+        children.reserve(kChildren);
+        for (int c = 0; c < kChildren; ++c)
+            children.append(new QStandardItem(QStringLiteral("Child")));
+        parent->appendRows(children);
+        parents.append(parent);
+    }
+    root->appendRows(parents);
+}
+
+TCustommkTreeView* NewTree(TForm* form) {
     form->SetBounds(0, 0, 800, 600);
     form->Show();
     auto* tree = new TCustommkTreeView(form);
@@ -61,17 +101,38 @@ void RunOurs(std::vector<TRow>& rows, const std::vector<int>& lookups) {
     tree->SetParent(form);
     TTreeOptions options = tree->GetOptions();
     tree->SetOptions(options.Include(moMultiSelect));
+    return tree;
+}
+
+// Fresh memory is expensive, on a virtual machine above all: whichever side first builds a
+// million nodes would pay for the process's heap growing, and the others would build in the
+// memory it freed. So each side builds and clears its tree once, untimed, before anything is
+// measured.
+void WarmUp() {
+    kernel::Reset();
+    auto* form = new TForm(nullptr);
+    TmkTreeViewNodes* items = NewTree(form)->GetItems();
+    BuildOurs(items);
+    items->Clear();
+    delete form;
+    kernel::Reset();
+    {
+        QTreeWidget tree;
+        BuildWidget(tree);
+        tree.clear();
+    }
+    QStandardItemModel model;
+    BuildModel(model);
+    model.clear();
+}
+
+void RunOurs(std::vector<TRow>& rows, const std::vector<int>& lookups) {
+    kernel::Reset();
+    auto* form = new TForm(nullptr);
+    TCustommkTreeView* tree = NewTree(form);
     TmkTreeViewNodes* items = tree->GetItems();
 
-    rows[0].Ours = TimeMs([&] {
-        items->BeginUpdate();
-        for (int p = 0; p < kParents; ++p) {
-            TmkTreeViewNode* parent = items->AddChild(nullptr, "Parent");
-            for (int c = 0; c < kChildren; ++c)
-                items->AddChild(parent, "Child");
-        }
-        items->EndUpdate();
-    });
+    rows[0].Ours = TimeMs([&] { BuildOurs(items); });
     rows[1].Ours = TimeMs([&] {
         std::uintptr_t sum = 0;
         for (TmkTreeViewNode* node = items->GetFirstNode(); node != nullptr; node = node->GetNext())
@@ -101,19 +162,7 @@ void RunWidget(std::vector<TRow>& rows, const std::vector<int>& lookups) {
     QTreeWidget tree;
     tree.setSelectionMode(QAbstractItemView::ExtendedSelection);
     tree.resize(800, 600);
-    rows[0].Widget = TimeMs([&] {
-        tree.setUpdatesEnabled(false);
-        QList<QTreeWidgetItem*> parents;
-        parents.reserve(kParents);
-        for (int p = 0; p < kParents; ++p) {
-            auto* parent = new QTreeWidgetItem(QStringList{QStringLiteral("Parent")});
-            for (int c = 0; c < kChildren; ++c)
-                new QTreeWidgetItem(parent, QStringList{QStringLiteral("Child")});
-            parents.append(parent);
-        }
-        tree.addTopLevelItems(parents);
-        tree.setUpdatesEnabled(true);
-    });
+    rows[0].Widget = TimeMs([&] { BuildWidget(tree); });
     rows[1].Widget = TimeMs([&] {
         std::uintptr_t sum = 0;
         for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it)
@@ -152,21 +201,7 @@ void RunWidget(std::vector<TRow>& rows, const std::vector<int>& lookups) {
 void RunModel(std::vector<TRow>& rows, const std::vector<int>& lookups) {
     QStandardItemModel model;
     QItemSelectionModel selection(&model);
-    rows[0].Model = TimeMs([&] {
-        QStandardItem* root = model.invisibleRootItem();
-        QList<QStandardItem*> parents;
-        parents.reserve(kParents);
-        for (int p = 0; p < kParents; ++p) {
-            auto* parent = new QStandardItem(QStringLiteral("Parent"));
-            QList<QStandardItem*> children;
-            children.reserve(kChildren);
-            for (int c = 0; c < kChildren; ++c)
-                children.append(new QStandardItem(QStringLiteral("Child")));
-            parent->appendRows(children);
-            parents.append(parent);
-        }
-        root->appendRows(parents);
-    });
+    rows[0].Model = TimeMs([&] { BuildModel(model); });
     rows[1].Model = TimeMs([&] {
         std::uintptr_t sum = 0;
         QStandardItem* root = model.invisibleRootItem();
@@ -233,6 +268,7 @@ int main(int argc, char** argv) {
         {"delete 100,000 selected nodes"},
         {"clear"},
     };
+    WarmUp();
     RunOurs(rows, lookups);
     RunWidget(rows, lookups);
     RunModel(rows, lookups);
