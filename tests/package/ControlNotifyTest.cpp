@@ -94,4 +94,31 @@ TEST_F(ControlNotifyTest, RightClickOnAnUnselectedNodeEmptiesTheSelection) {
     }
 }
 
+TEST_F(ControlNotifyTest, ADelayedChangeNamesTheLastNodeOnceOrNoneAfterADeletion) {
+    const struct {
+        const char* Name;
+        bool DeleteWhilePending;
+        std::vector<std::string> Expected;
+    } cases[] = {
+        {"burst", false, {"Changing:A", "Changing:B", "Changing:C", "Change:C"}},
+        {"deleted", true, {"Changing:A", "Changing:B", "Changing:C", "Deletion:A2"}},
+    };
+    for (const auto& c : cases) {
+        Restart();
+        BuildSample();
+        Tree->SetChangeDelay(500);
+        Spy();
+        for (const char* text : {"A", "B", "C"}) {
+            SelectByControl(N(text));
+            kernel::AdvanceClock(100);
+            kernel::PumpMessages();
+        }
+        if (c.DeleteWhilePending)
+            Items->Delete(N("A2"));
+        kernel::AdvanceClock(600);
+        kernel::PumpMessages();
+        EXPECT_EQ(Events, c.Expected) << c.Name;
+    }
+}
+
 } // namespace

@@ -58,14 +58,14 @@ TEST_F(ControlWindowTest, OnlyTheFixedStyleOptionsReCreateTheWindow) {
         {moRowSelect, true},      {moToolTips, true},
     };
     for (const auto& c : cases) {
-        const HWND before = Tree->GetHandle();
-        TmkTreeViewNode* a = N("A");
+        // A re-created window deletes every native item; the node objects go with them.
+        bool recreated = false;
+        Tree->OnCollapsing = [&](TObject*, TmkTreeViewNode*, bool&) { recreated = true; };
         TTreeOptions options = Tree->GetOptions();
         Tree->SetOptions(options.Contains(c.Option) ? options.Exclude(c.Option)
                                                     : options.Include(c.Option));
-        EXPECT_EQ(N("A") != a, c.ReCreates) << int(c.Option);
+        EXPECT_EQ(recreated, c.ReCreates) << int(c.Option);
         EXPECT_EQ(Texts(), "A A1 A1a A2 B B1 C") << int(c.Option);
-        (void)before;
     }
 }
 
