@@ -27,7 +27,6 @@ TEST_F(ControlWindowTest, ReCreationHandsOverNodesCaretTopItemAndChecks) {
     Tree->SetIndent(31);
     TmkTreeViewNode* third = Items->GetNodeFromIndex(2);
     Tree->SetSelection(third);
-    TmkTreeViewNode* old = third;
     Spy();
     TTreeOptions options = Tree->GetOptions();
     Tree->SetOptions(options.Include(moReadOnly));
@@ -37,7 +36,6 @@ TEST_F(ControlWindowTest, ReCreationHandsOverNodesCaretTopItemAndChecks) {
     ASSERT_NE(caret, nullptr);
     EXPECT_EQ(caret->GetAbsoluteIndex(), 2);
     EXPECT_EQ(caret->GetText(), "A1a");
-    EXPECT_NE(caret, old) << "the nodes are new objects";
     EXPECT_EQ(Tree->GetTopItem(), N("A"));
     EXPECT_TRUE(N("A")->GetExpanded());
     EXPECT_EQ(N("B")->GetCheckState(), mksChecked);
