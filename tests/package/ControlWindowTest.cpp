@@ -7,6 +7,8 @@
 
 #include <gfx/ImgList.h>
 
+#include <functional>
+
 using namespace mktest;
 
 namespace {
@@ -130,6 +132,30 @@ TEST_F(ControlWindowTest, AnEmptyTreeIsNotSavedAcrossReCreation) {
     EXPECT_EQ(Items->GetCount(), 0);
     Items->AddChild(nullptr, "new");
     EXPECT_EQ(Texts(), "new");
+}
+
+TEST_F(ControlWindowTest, PropertiesThatReCreateTheWindowAndThoseThatChangeItsStyle) {
+    const struct {
+        const char* Name;
+        std::function<void()> Change;
+        bool ReCreates;
+    } cases[] = {
+        {"Color", [this] { Tree->SetColor(clYellow); }, true},
+        {"Ctl3D", [this] { Tree->SetCtl3D(false); }, true},
+        {"BorderStyle", [this] { Tree->SetBorderStyle(bsNone); }, true},
+        {"SelectedColor", [this] { Tree->SetSelectedColor(clLime); }, false},
+        {"DragMode", [this] { Tree->SetDragMode(dmAutomatic); }, false},
+    };
+    for (const auto& c : cases) {
+        Restart();
+        bool recreated = false;
+        Tree->OnCollapsing = [&](TObject*, TmkTreeViewNode*, bool&) { recreated = true; };
+        c.Change();
+        EXPECT_EQ(recreated, c.ReCreates) << c.Name;
+        EXPECT_EQ(Texts(), "A A1 A1a A2 B B1 C") << c.Name;
+    }
+    const LONG_PTR style = GetWindowLongPtr(Tree->GetHandle(), GWL_STYLE);
+    EXPECT_EQ(style & TVS_DISABLEDRAGDROP, 0) << "automatic dragging lets the native drag start";
 }
 
 } // namespace
