@@ -396,6 +396,19 @@ void TCustommkTreeView::DestroyWnd() {
     TWinControl::DestroyWnd();
 }
 
+void TCustommkTreeView::WndProc(TMessage& Message) {
+    const bool press = Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK;
+    if (press && GetDragMode() == dmAutomatic && !GetComponentState().Contains(csDesigning)) {
+        if (IsControlMouseMsg(Message))
+            return;
+        TControlState state = GetControlState();
+        SetControlState(state.Include(csLButtonDown));
+        Dispatch(Message);
+        return;
+    }
+    TWinControl::WndProc(Message);
+}
+
 void TCustommkTreeView::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
     case CN_NOTIFY:

@@ -192,6 +192,9 @@ protected:
     void SetImageList(HIMAGELIST Value, Integer Flags);
     void ImageListChange(TObject* Sender);
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // With automatic dragging, left presses go straight to the message handlers, so that the
+    // native control (not the platform) decides when a drag begins.
+    void WndProc(TMessage& Message) override;
 
 private:
     friend class TmkTreeViewNodes;
