@@ -7,7 +7,6 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev libgl-dev            # Qt 6 Core, Gui, Widgets, PrintSupport (screens, fonts, painting, dialogs, printing)
   libgtest-dev libgmock-dev googletest  # unit tests
-  libbenchmark-dev                  # benchmarks in bench/
   clang libclang-rt-dev             # sanitizer and libFuzzer runtimes for the fuzz targets
   fonts-dejavu-core fonts-liberation2  # the fonts behind the default font names
   xvfb xauth                        # a virtual display for screenshots of real windows
