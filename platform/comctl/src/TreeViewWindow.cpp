@@ -15,8 +15,37 @@ constexpr int kDefaultIndent = 19;
 constexpr int kDefaultScrollTime = 200;
 constexpr int kMinScrollTime = 100;
 
-std::unordered_map<HWND, TTreeView*>& Trees() {
-    static std::unordered_map<HWND, TTreeView*> trees;
+// The tree of each window. Messages come in runs for one window, so the tree found last is kept
+// beside the map and answered first.
+class TTreeTable {
+public:
+    TTreeView* Find(HWND hwnd) {
+        if (hwnd == FLastWindow)
+            return FLastTree;
+        const auto it = FMap.find(hwnd);
+        if (it == FMap.end())
+            return nullptr;
+        FLastWindow = hwnd;
+        FLastTree = it->second;
+        return FLastTree;
+    }
+    void Add(HWND hwnd, TTreeView* tree) { FMap.emplace(hwnd, tree); }
+    void Erase(HWND hwnd) {
+        FMap.erase(hwnd);
+        if (hwnd == FLastWindow) {
+            FLastWindow = nullptr;
+            FLastTree = nullptr;
+        }
+    }
+
+private:
+    std::unordered_map<HWND, TTreeView*> FMap;
+    HWND FLastWindow = nullptr;
+    TTreeView* FLastTree = nullptr;
+};
+
+TTreeTable& Trees() {
+    static TTreeTable trees;
     return trees;
 }
 
@@ -43,15 +72,14 @@ TTreeView::~TTreeView() {
 
 LRESULT TTreeView::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto& trees = Trees();
-    auto it = trees.find(hwnd);
-    if (it == trees.end()) {
+    TTreeView* tree = trees.Find(hwnd);
+    if (tree == nullptr) {
         if (msg != WM_NCCREATE)
             return DefWindowProc(hwnd, msg, wParam, lParam);
         const auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        it = trees.emplace(hwnd, new TTreeView(hwnd, *create)).first;
+        trees.Add(hwnd, new TTreeView(hwnd, *create));
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
-    TTreeView* tree = it->second;
     ++tree->FDepth;
     LRESULT result = tree->Dispatch(msg, wParam, lParam);
     if (--tree->FDepth == 0) {
@@ -60,7 +88,7 @@ LRESULT TTreeView::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             tree->FItems.Dispose(item);
         tree->FGraveyard.clear();
         if (tree->FDestroyed) {
-            trees.erase(hwnd);
+            trees.Erase(hwnd);
             delete tree;
         }
     }
