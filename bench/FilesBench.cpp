@@ -4,6 +4,8 @@
 // for the file rows, and our time's ratio to Qt's where Qt does comparable work (for loading,
 // building the same tree in a QTreeWidget).
 
+#include "BenchCommon.h"
+
 #include <mkTreeView/mkTreeView.h>
 
 #include <base/MemoryStream.h>
@@ -25,18 +27,9 @@
 
 namespace {
 
-constexpr int kParents = 100000;
-constexpr int kChildren = 9;
-constexpr int kNodes = kParents * (kChildren + 1);
-constexpr int kSiblings = 100000;
-constexpr unsigned kSeed = 20261215;
+using namespace bench;
 
-double TimeMs(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    const auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::milli>(end - start).count();
-}
+constexpr int kSiblings = 100000;
 
 struct TRow {
     std::string Operation;

@@ -6,6 +6,8 @@
 // clears once before the measured runs, so that all of them build in memory the process
 // already has.
 
+#include "BenchCommon.h"
+
 #include <mkTreeView/mkTreeView.h>
 
 #include <vcl/Form.h>
@@ -24,18 +26,9 @@
 
 namespace {
 
-constexpr int kParents = 100000;
-constexpr int kChildren = 9;
-constexpr int kNodes = kParents * (kChildren + 1);
-constexpr int kLookups = 100000;
-constexpr unsigned kSeed = 20261215;
+using namespace bench;
 
-double TimeMs(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    const auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::milli>(end - start).count();
-}
+constexpr int kLookups = 100000;
 
 struct TRow {
     const char* Operation;

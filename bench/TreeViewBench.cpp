@@ -2,6 +2,8 @@
 // with 9 children each) inserted, all expanded, scrolled to the middle, a page hit-tested and
 // painted, and everything deleted. Prints one row per operation with both times and their ratio.
 
+#include "BenchCommon.h"
+
 #include <comctl/CommCtrl.h>
 #include <comctl/TreeView.h>
 #include <win/Kernel.h>
@@ -20,19 +22,12 @@
 
 namespace {
 
-constexpr int kParents = 100000;
-constexpr int kChildren = 9;
+using namespace bench;
+
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 // Points per row that the hit-test pass asks about.
 constexpr int kHitColumns = 8;
-
-double TimeMs(const std::function<void()>& work) {
-    auto start = std::chrono::steady_clock::now();
-    work();
-    auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::milli>(end - start).count();
-}
 
 struct TResult {
     const char* Operation;
