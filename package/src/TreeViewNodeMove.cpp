@@ -7,34 +7,6 @@
 
 #include <comctl/TreeView.h>
 
-namespace {
-
-// The message of a native insertion the control refused.
-constexpr char SInsertError[] = "Unable to insert an item";
-
-// The unchecked image of a sibling group of this check type.
-Integer UncheckedImage(TCheckType Type) {
-    switch (Type) {
-    case mktCheckBox:
-    case mktCheckBoxGrayed:
-        return mkCheckImage::BoxOff;
-    case mktRadioButton:
-        return mkCheckImage::RadioOff;
-    case mktTextButton:
-        return mkCheckImage::TextButton;
-    case mktNumberButton:
-        return mkCheckImage::NumberButton;
-    case mktDateButton:
-        return mkCheckImage::DateButton;
-    case mktTimeButton:
-        return mkCheckImage::TimeButton;
-    default:
-        return mkCheckImage::None;
-    }
-}
-
-} // namespace
-
 // ---- Copying and comparing ----
 
 void TmkTreeViewNode::Assign(TPersistent* Source) {
@@ -134,7 +106,7 @@ void TmkTreeViewNode::MoveTo(TmkTreeViewNode* Destination, TNodeAttachMode Mode)
                 break;
             }
             FOwner->InvalidateItemCache();
-            tree->SetCheckImage(this, UncheckedImage(parentNode->FCheckType));
+            tree->SetCheckImage(this, mkCheckImage::Unchecked(parentNode->FCheckType));
             parentNode->SetChildren(true);
             parentNode->SetExpanded(true);
         }

@@ -10,34 +10,6 @@
 #include <unordered_set>
 #include <vector>
 
-namespace {
-
-// The message of a native insertion the control refused.
-constexpr char SInsertError[] = "Unable to insert an item";
-
-// The initial mark image of a new node, by the check type of its parent.
-Integer InitialCheckImage(TCheckType Type) {
-    switch (Type) {
-    case mktCheckBox:
-    case mktCheckBoxGrayed:
-        return mkCheckImage::BoxOff;
-    case mktRadioButton:
-        return mkCheckImage::RadioOff;
-    case mktTextButton:
-        return mkCheckImage::TextButton;
-    case mktNumberButton:
-        return mkCheckImage::NumberButton;
-    case mktDateButton:
-        return mkCheckImage::DateButton;
-    case mktTimeButton:
-        return mkCheckImage::TimeButton;
-    default:
-        return mkCheckImage::None;
-    }
-}
-
-} // namespace
-
 TmkTreeViewNodes::TmkTreeViewNodes(TCustommkTreeView* AOwner)
     : FOwner(AOwner), FRoot(std::make_unique<TmkTreeViewNode>(this)) {
     FRoot->FExpanded = true;
@@ -149,7 +121,7 @@ void TmkTreeViewNodes::LinkNewNode(TmkTreeViewNode* Node, TmkTreeViewNode* Paren
             siblings.Insert(index, Node);
             Node->FSiblingPos = index;
         }
-        FOwner->SetCheckImage(Node, InitialCheckImage(Parent->FCheckType));
+        FOwner->SetCheckImage(Node, mkCheckImage::Unchecked(Parent->FCheckType));
         InvalidateItemCache();
         FOwner->DoChange(Node);
     } catch (...) {

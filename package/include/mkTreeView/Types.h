@@ -92,6 +92,9 @@ enum TTreeOption : Byte {
 };
 using TTreeOptions = TSet<TTreeOption, moVerifyData>;
 
+// The message of a native insertion the control refused.
+constexpr char SInsertError[] = "Unable to insert an item";
+
 // The check image indexes of the mark strip; 0 shows no state image.
 namespace mkCheckImage {
 constexpr Integer None = 0;
@@ -110,6 +113,28 @@ constexpr Integer DateButton = 11;
 constexpr Integer TimeButton = 12;
 // The padlock: the disabled form of any push button.
 constexpr Integer Locked = 13;
+
+// The image of an enabled, unchecked node whose siblings are governed by Type: what a new or
+// moved node shows first.
+constexpr Integer Unchecked(TCheckType Type) {
+    switch (Type) {
+    case mktCheckBox:
+    case mktCheckBoxGrayed:
+        return BoxOff;
+    case mktRadioButton:
+        return RadioOff;
+    case mktTextButton:
+        return TextButton;
+    case mktNumberButton:
+        return NumberButton;
+    case mktDateButton:
+        return DateButton;
+    case mktTimeButton:
+        return TimeButton;
+    default:
+        return None;
+    }
+}
 } // namespace mkCheckImage
 
 // A node class, as OnCreateNode may substitute it: a routine that makes a node of that class
