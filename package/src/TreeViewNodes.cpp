@@ -17,8 +17,34 @@ TmkTreeViewNodes::TmkTreeViewNodes(TCustommkTreeView* AOwner)
 
 TmkTreeViewNodes::~TmkTreeViewNodes() {
     Clear();
+    FreeOrphans();
     FRoot.reset();
     FNodeCache.reset();
+}
+
+// Nodes whose native items went without their deletion reaching the control (a parent window
+// that does not pass the notifications back, say) would outlive the collection. They are freed
+// here quietly, children before their parents, without touching a window that is gone.
+void TmkTreeViewNodes::FreeOrphans() {
+    // The selection forgets its nodes while they still exist.
+    FSelectionList.Clear();
+    std::vector<TmkTreeViewNode*> nodes;
+    std::vector<TmkTreeViewNode*> pending{FRoot.get()};
+    while (!pending.empty()) {
+        TmkTreeViewNode* parent = pending.back();
+        pending.pop_back();
+        for (Integer i = 0; i < parent->FChildList.GetCount(); ++i) {
+            TmkTreeViewNode* child = parent->FChildList[i];
+            nodes.push_back(child);
+            pending.push_back(child);
+        }
+        parent->FChildList.Clear();
+    }
+    for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
+        (*node)->FDeleting = true;
+        (*node)->FItemId = nullptr;
+        delete *node;
+    }
 }
 
 HWND TmkTreeViewNodes::GetHandle() const {

@@ -153,6 +153,8 @@ TEST_F(ControlWindowTest, PropertiesThatReCreateTheWindowAndThoseThatChangeItsSt
         c.Change();
         EXPECT_EQ(recreated, c.ReCreates) << c.Name;
         EXPECT_EQ(Texts(), "A A1 A1a A2 B B1 C") << c.Name;
+        // The handler refers to this round's flag; the next round or the tear-down must not.
+        Tree->OnCollapsing = nullptr;
     }
     const LONG_PTR style = GetWindowLongPtr(Tree->GetHandle(), GWL_STYLE);
     EXPECT_EQ(style & TVS_DISABLEDRAGDROP, 0) << "automatic dragging lets the native drag start";

@@ -118,6 +118,7 @@ protected:
     void AddedNode(TmkTreeViewNode* Parent);
 
 private:
+    void FreeOrphans();
     friend class TmkTreeViewNode;
     friend class TCustommkTreeView;
 
