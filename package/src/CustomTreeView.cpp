@@ -1,6 +1,9 @@
 #include <mkTreeView/CustomTreeView.h>
 
 #include "BulkRedraw.h"
+#include "NodeWatch.h"
+
+#include <base/ScopeExit.h>
 
 #include <mkTreeView/CheckImages.h>
 
@@ -230,35 +233,27 @@ void TCustommkTreeView::ClearSelection() {
         return;
     TBulkRedraw redraw(FItems.get());
     FItems->LockSelection();
-    FItems->SetSelectionUpdating(true);
-    // Whatever a handler raises, the list ends empty, the flags are restored and the lock is
-    // released.
-    const auto finish = [this] {
-        FItems->ClearSelectionList();
-        FItems->SetSelectionUpdating(false);
-    };
-    try {
-        for (TmkTreeViewNode* node = FItems->GetFirstSelected(); node != nullptr;) {
-            TmkTreeViewNode* next = node->GetNextSelected();
-            FItems->SelectNode(node, stReset);
-            node = next;
-        }
-    } catch (...) {
-        finish();
-        FItems->UnlockSelection();
-        throw;
+    const TScopeExit unlock([this] { FItems->UnlockSelection(); });
+    {
+        FItems->SetSelectionUpdating(true);
+        // Whatever a handler raises, the list ends empty and the flag is restored.
+        const TScopeExit finish([this] {
+            FItems->ClearSelectionList();
+            FItems->SetSelectionUpdating(false);
+        });
+        // The nodes are taken before any OnChanging handler runs; one that a handler deletes
+        // is passed over, the others all lose their highlight.
+        TmkTreeNodeList nodes;
+        FItems->GetSelectionList().CopyTo(nodes);
+        TmkNodeWatch watch(FItems.get());
+        for (TmkTreeViewNode* node : nodes)
+            if (watch.Alive(node))
+                FItems->SelectNode(node, stReset);
     }
-    finish();
-    try {
-        if (GetChangeDelay() > 0)
-            DoChange(nullptr);
-        else
-            Change(nullptr);
-    } catch (...) {
-        FItems->UnlockSelection();
-        throw;
-    }
-    FItems->UnlockSelection();
+    if (GetChangeDelay() > 0)
+        DoChange(nullptr);
+    else
+        Change(nullptr);
 }
 
 TmkTreeViewNode* TCustommkTreeView::GetSelection() {

@@ -6,6 +6,7 @@
 #include <base/AtomicFile.h>
 #include <base/FileStream.h>
 #include <base/MemoryStream.h>
+#include <base/ScopeExit.h>
 
 #include <cstring>
 
@@ -38,20 +39,15 @@ void TCustommkTreeView::LoadFromStream(TStream* Stream) {
     Byte magic[sizeof mkTreeFileMagic] = {};
     const Integer got = Stream->Read(magic, sizeof magic);
     FItems->BeginUpdate();
-    try {
-        FItems->Clear();
-        if (got == static_cast<Integer>(sizeof magic) &&
-            std::memcmp(magic, mkTreeFileMagic, sizeof magic) == 0) {
-            FItems->ReadData(Stream);
-        } else {
-            Stream->SetPosition(position);
-            FItems->ReadStrings(Stream);
-        }
-    } catch (...) {
-        FItems->EndUpdate();
-        throw;
+    const TScopeExit update([this] { FItems->EndUpdate(); });
+    FItems->Clear();
+    if (got == static_cast<Integer>(sizeof magic) &&
+        std::memcmp(magic, mkTreeFileMagic, sizeof magic) == 0) {
+        FItems->ReadData(Stream);
+    } else {
+        Stream->SetPosition(position);
+        FItems->ReadStrings(Stream);
     }
-    FItems->EndUpdate();
 }
 
 // The file is read whole into memory first: the reader takes a record in a few small reads and

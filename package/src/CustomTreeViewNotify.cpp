@@ -81,9 +81,14 @@ void TCustommkTreeView::CNNotify(TMessage& Message) {
 // A caret change moves the caret's entry in the selection list: out with the old caret node,
 // in with the new one, whose level becomes the selection level unless a bulk change runs.
 void TCustommkTreeView::NotifySelChanged(const NMTREEVIEW& Info) {
-    if (TmkTreeViewNode* old = GetNodeFromItem(Info.itemOld))
-        FItems->RemoveFromSelection(old);
+    TmkTreeViewNode* old = GetNodeFromItem(Info.itemOld);
     TmkTreeViewNode* node = GetNodeFromItem(Info.itemNew);
+    if (FCaretTrail != nullptr)
+        for (TmkTreeViewNode* passed : {old, node})
+            if (passed != nullptr)
+                FCaretTrail->push_back(passed);
+    if (old != nullptr)
+        FItems->RemoveFromSelection(old);
     if (node != nullptr) {
         FItems->AddToSelection(node);
         if (!FItems->GetSelectionUpdating())

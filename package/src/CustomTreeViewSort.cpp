@@ -91,6 +91,11 @@ bool TCustommkTreeView::CustomSort(TTVSortProc SortProc, Integer Data) {
     return result;
 }
 
+bool TCustommkTreeView::SortsOnAssign() const {
+    return FSortType == stText || FSortType == stBoth ||
+           (FSortType == stData && static_cast<bool>(OnCompare));
+}
+
 void TCustommkTreeView::SetSortType(TSortType Value) {
     if (Value == FSortType)
         return;

@@ -3,8 +3,14 @@
 #include <mkTreeView/CustomTreeView.h>
 #include <mkTreeView/TreeViewNodes.h>
 
+#include "NodeWatch.h"
+
+#include <base/ScopeExit.h>
+
 #include <base/Consts.h>
 #include <comctl/TreeView.h>
+
+#include <vector>
 
 TmkTreeViewNode::TmkTreeViewNode(TmkTreeViewNodes* AOwner) : FOwner(AOwner) {}
 
@@ -19,20 +25,18 @@ void TmkTreeViewNode::Unlink(std::exception_ptr& Error) {
     TCustommkTreeView* tree = GetmkTreeView();
     if (tree != nullptr && tree->GetAnchorNode() == this)
         tree->SetAnchorNode(nullptr);
-    if (FParent != nullptr && !FParent->FDeleting) {
+    if (TmkTreeViewNode* parent = FParent; parent != nullptr) {
         const Integer index = GetIndex();
-        if (index >= 0)
-            FParent->FChildList.Delete(index);
-        if (FParent->GetCount() == 0) {
-            // Collapsing asks and tells the application; whatever its handlers raise, the node
-            // still goes, and the error follows once it has.
-            try {
-                FParent->SetExpanded(false);
-            } catch (...) {
-                if (!Error)
-                    Error = std::current_exception();
-            }
-            FParent->SetChildren(false);
+        if (parent->FDeleting || parent->FChildrenGoing) {
+            // The parent's children all go: the slot is emptied, so that nobody meets this node
+            // in the list once it is freed, and the others keep their positions.
+            if (index >= 0)
+                parent->FChildList.Put(index, nullptr);
+        } else {
+            if (index >= 0)
+                parent->FChildList.Delete(index);
+            if (parent->GetCount() == 0)
+                CollapseEmptiedParent(parent, Error);
         }
     }
     // A cache that still lists this node must not hand it out once it is gone.
@@ -41,6 +45,21 @@ void TmkTreeViewNode::Unlink(std::exception_ptr& Error) {
         const HWND handle = GetHandle();
         TreeView_DeleteItem(handle, FItemId);
     }
+}
+
+// Collapsing asks and tells the application; whatever its handlers raise, the node still goes,
+// and the error follows once it has. A handler may even delete the parent (and with it, natively,
+// this node's item); then the parent is left alone.
+void TmkTreeViewNode::CollapseEmptiedParent(TmkTreeViewNode* Parent, std::exception_ptr& Error) {
+    TmkNodeWatch watch(FOwner);
+    try {
+        Parent->SetExpanded(false);
+    } catch (...) {
+        if (!Error)
+            Error = std::current_exception();
+    }
+    if (watch.Alive(Parent))
+        Parent->SetChildren(false);
 }
 
 TmkTreeViewNode::~TmkTreeViewNode() {
@@ -55,6 +74,7 @@ TmkTreeViewNode::~TmkTreeViewNode() {
 void TmkTreeViewNode::Delete() {
     if (FDeleting)
         return;
+    FOwner->CheckNotSorting();
     std::exception_ptr error;
     Unlink(error);
     delete this;
@@ -62,11 +82,33 @@ void TmkTreeViewNode::Delete() {
         std::rethrow_exception(error);
 }
 
+// The native control deletes the child items, and each deletion it reports frees a child. The
+// handlers of those reports may delete this node too, or add children meanwhile; a child added
+// while the others go stays when the native control kept its item.
 void TmkTreeViewNode::DeleteChildren() {
-    if (GetCount() > 0 && FItemId != nullptr)
-        TreeView_Expand(GetHandle(), FItemId, TVE_COLLAPSE | TVE_COLLAPSERESET);
-    SetChildren(false);
-    FChildList.Clear();
+    TmkNodeWatch watch(FOwner);
+    if (GetCount() > 0 && FItemId != nullptr) {
+        FChildrenGoing = true;
+        try {
+            TreeView_Expand(GetHandle(), FItemId, TVE_COLLAPSE | TVE_COLLAPSERESET);
+        } catch (...) {
+            if (watch.Alive(this))
+                FinishChildrenGoing();
+            throw;
+        }
+        if (!watch.Alive(this))
+            return;
+    }
+    FinishChildrenGoing();
+}
+
+void TmkTreeViewNode::FinishChildrenGoing() {
+    FChildrenGoing = false;
+    FChildList.Pack();
+    if (FChildList.GetCount() == 0)
+        FChildList.Clear();
+    SetChildren(FChildList.GetCount() > 0);
+    FOwner->InvalidateItemCache();
 }
 
 TCustommkTreeView* TmkTreeViewNode::GetmkTreeView() const {
@@ -89,7 +131,7 @@ void TmkTreeViewNode::SetText(const String& S) {
     item.pszText = LPSTR_TEXTCALLBACK;
     TreeView_SetItem(GetHandle(), &item);
     const TSortType sortType = GetmkTreeView()->GetSortType();
-    if (sortType == stText || sortType == stBoth)
+    if ((sortType == stText || sortType == stBoth) && FOwner->FMoveDepth == 0)
         ReSortSiblings();
 }
 
@@ -97,7 +139,7 @@ void TmkTreeViewNode::SetData(Pointer Value) {
     FData = Value;
     const TSortType sortType = GetmkTreeView()->GetSortType();
     if ((sortType == stData || sortType == stBoth) && GetmkTreeView()->OnCompare &&
-        FItemId != nullptr && !FDeleting)
+        FItemId != nullptr && !FDeleting && FOwner->FMoveDepth == 0)
         ReSortSiblings();
 }
 
@@ -253,30 +295,46 @@ void TmkTreeViewNode::DoExpand(bool Expand) {
 
 // The node fires its own events and then asks the native control to follow; the control
 // ignores the notifications that this request causes, so nothing is reported twice.
-void TmkTreeViewNode::ExpandItem(bool Expand, bool Recurse) {
+void TmkTreeViewNode::ExpandOne(bool Expand) {
     TCustommkTreeView* tree = GetmkTreeView();
     tree->SetSuppressExpandNotify(true);
-    try {
-        UINT code = 0;
-        if (Expand && DoCanExpand(true)) {
-            code = TVE_EXPAND;
-            DoExpand(true);
-            FExpanded = true;
-        } else if (!Expand && DoCanExpand(false)) {
-            code = TVE_COLLAPSE;
-            DoExpand(false);
-            FExpanded = false;
-        }
-        if (FItemId != nullptr)
-            TreeView_Expand(GetHandle(), FItemId, code);
-    } catch (...) {
-        tree->SetSuppressExpandNotify(false);
-        throw;
+    const TScopeExit restore([tree] { tree->SetSuppressExpandNotify(false); });
+    TmkNodeWatch watch(FOwner);
+    // The handlers of the events may delete this node; then the request is not sent.
+    UINT code = 0;
+    if (DoCanExpand(Expand) && watch.Alive(this)) {
+        code = Expand ? TVE_EXPAND : TVE_COLLAPSE;
+        DoExpand(Expand);
+        if (watch.Alive(this))
+            FExpanded = Expand;
     }
-    tree->SetSuppressExpandNotify(false);
-    if (Recurse)
-        for (Integer i = 0; i < GetCount(); ++i)
-            FChildList[i]->ExpandItem(Expand, true);
+    if (watch.Alive(this) && FItemId != nullptr)
+        TreeView_Expand(GetHandle(), FItemId, code);
+}
+
+// With Recurse, the subtree in pre-order: each node before its children, which are visited even
+// when the node itself was refused. The walk keeps its own stack, so a deep chain costs no call
+// stack, and it skips the nodes that the application's handlers deleted on the way; children
+// that a handler adds to a node before the walk reaches its children are visited too.
+void TmkTreeViewNode::ExpandItem(bool Expand, bool Recurse) {
+    if (!Recurse) {
+        ExpandOne(Expand);
+        return;
+    }
+    TmkNodeWatch watch(FOwner);
+    std::vector<TmkTreeViewNode*> pending{this};
+    while (!pending.empty()) {
+        TmkTreeViewNode* node = pending.back();
+        pending.pop_back();
+        if (!watch.Alive(node))
+            continue;
+        node->ExpandOne(Expand);
+        if (!watch.Alive(node))
+            continue;
+        for (Integer i = node->GetCount() - 1; i >= 0; --i)
+            if (TmkTreeViewNode* child = node->FChildList[i])
+                pending.push_back(child);
+    }
 }
 
 void TmkTreeViewNode::SetExpanded(bool Value) {

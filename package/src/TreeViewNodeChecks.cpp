@@ -6,6 +6,10 @@
 #include <mkTreeView/CustomTreeView.h>
 #include <mkTreeView/TreeViewNodes.h>
 
+#include "NodeWatch.h"
+
+#include <vector>
+
 namespace {
 
 bool IsCheckedOrPartly(TCheckState State) {
@@ -39,15 +43,20 @@ void TmkTreeViewNode::SetCheckImage(Integer Index) {
     GetmkTreeView()->SetCheckImage(this, Index);
 }
 
+// The events of a check change run the application's handlers, which may delete this node,
+// its parent, or children the cascade has not reached yet: every step checks what is still there,
+// and nothing further happens to a node that is gone.
 void TmkTreeViewNode::SetCheckState(TCheckState Value) {
     if (!FEnabled)
         return;
     TCustommkTreeView* tree = GetmkTreeView();
-    if (!tree->CanCheck(this))
+    TmkNodeWatch watch(FOwner);
+    if (!tree->CanCheck(this) || !watch.Alive(this))
         return;
     TmkTreeViewNode* parent = FParent;
     const auto recalcParent = [&] {
-        if (parent != nullptr && parent != FOwner->GetRoot() && parent->IsThreeState())
+        if (parent != nullptr && parent != FOwner->GetRoot() && watch.Alive(parent) &&
+            parent->IsThreeState())
             parent->RecalcCheckState();
     };
     const TCheckType type = GoverningType();
@@ -73,9 +82,8 @@ void TmkTreeViewNode::SetCheckState(TCheckState Value) {
         else if (Value == mksCheckedGrayed)
             SetCheckImage(mkCheckImage::BoxOnDisabled);
         if ((FCheckType == mktCheckBox || FCheckType == mktCheckBoxGrayed) &&
-            (Value == mksUnchecked || Value == mksChecked))
-            for (Integer i = 0; i < GetCount(); ++i)
-                FChildList[i]->SetCheckState(Value);
+            (Value == mksUnchecked || Value == mksChecked) && !CascadeCheckState(Value, watch))
+            return;
         recalcParent();
         break;
     case mktRadioButton:
@@ -85,7 +93,7 @@ void TmkTreeViewNode::SetCheckState(TCheckState Value) {
             // Radio exclusivity changes the siblings directly, disabled ones too, silently.
             for (Integer i = 0; parent != nullptr && i < parent->GetCount(); ++i) {
                 TmkTreeViewNode* sibling = parent->FChildList[i];
-                if (sibling == this)
+                if (sibling == this || sibling == nullptr)
                     continue;
                 sibling->FCheckState = mksUnchecked;
                 sibling->SetCheckImage(sibling->FEnabled ? mkCheckImage::RadioOff
@@ -97,12 +105,25 @@ void TmkTreeViewNode::SetCheckState(TCheckState Value) {
         if (IsButtonType(type) && Value == ButtonState(type)) {
             FCheckState = Value;
             SetCheckImage(ButtonImage(type));
-            for (Integer i = 0; i < GetCount(); ++i)
-                FChildList[i]->SetCheckState(Value);
+            if (!CascadeCheckState(Value, watch))
+                return;
         }
         break;
     }
     tree->Check(this);
+}
+
+// Sets the state of each child that is still a child of this node when its turn comes, in the
+// order the children had; false when a handler deleted this node on the way.
+bool TmkTreeViewNode::CascadeCheckState(TCheckState Value, const TmkNodeWatch& Watch) {
+    const std::vector<TmkTreeViewNode*> children(FChildList.begin(), FChildList.end());
+    for (TmkTreeViewNode* child : children) {
+        if (child != nullptr && Watch.Alive(child) && child->FParent == this)
+            child->SetCheckState(Value);
+        if (!Watch.Alive(this))
+            return false;
+    }
+    return true;
 }
 
 void TmkTreeViewNode::RecalcCheckState() {

@@ -5,7 +5,12 @@
 #include <mkTreeView/TreeViewNode.h>
 #include <mkTreeView/TreeViewNodes.h>
 
+#include "NodeWatch.h"
+
+#include <base/ScopeExit.h>
 #include <comctl/TreeView.h>
+
+#include <vector>
 
 // ---- Copying and comparing ----
 
@@ -15,19 +20,31 @@ void TmkTreeViewNode::Assign(TPersistent* Source) {
         TPersistent::Assign(Source);
         return;
     }
+    // The setters that fire events or re-sort may run handlers that delete either node; the
+    // copy stops as soon as one of them is gone.
+    TmkNodeWatch watch(FOwner);
+    const auto bothAlive = [&] { return watch.Alive(this) && watch.Alive(source); };
     SetText(source->FText);
+    if (!bothAlive())
+        return;
     FVarType = source->FVarType;
     FVarName = source->FVarName;
     FVarValue = source->FVarValue;
     SetData(source->FData);
+    if (!bothAlive())
+        return;
     SetImageIndex(source->FImageIndex);
     SetSelectedIndex(source->FSelectedIndex);
     SetStateIndex(source->FStateIndex);
     SetCheckType(source->FCheckType);
     SetCheckState(source->FCheckState);
+    if (!bothAlive())
+        return;
     SetEnabled(source->FEnabled);
     SetOverlayIndex(source->FOverlayIndex);
     SetExpanded(source->GetExpanded());
+    if (!bothAlive())
+        return;
     SetMultiHeight(source->GetMultiHeight());
     SetChildren(source->GetChildren());
     FParentColor = source->FParentColor;
@@ -53,78 +70,136 @@ bool TmkTreeViewNode::IsEqual(const TmkTreeViewNode* Node) const {
 
 // ---- Moving ----
 
+namespace {
+
+// The new parent and insertion mode of a move, by attach mode.
+void MoveTarget(TmkTreeViewNode* Destination, TNodeAttachMode Mode, TmkTreeViewNode*& NewParent,
+                TAddMode& AddMode) {
+    NewParent = nullptr;
+    AddMode = taAdd;
+    switch (Mode) {
+    case naAdd:
+    case naAddFirst:
+        NewParent = Destination != nullptr ? Destination->GetParent() : nullptr;
+        AddMode = Mode == naAdd ? taAdd : taAddFirst;
+        break;
+    case naAddChild:
+    case naAddChildFirst:
+        NewParent = Destination;
+        AddMode = Mode == naAddChild ? taAdd : taAddFirst;
+        break;
+    case naInsert:
+        NewParent = Destination != nullptr ? Destination->GetParent() : nullptr;
+        AddMode = Destination != nullptr ? taInsert : taAdd;
+        break;
+    }
+}
+
+} // namespace
+
+// The caret wanders while the node's old item goes (the native control gives it to a neighbour)
+// and comes back at the end. The selection list is held still meanwhile, and every node the
+// caret passed over gets its own highlight back, so that only the moved node's own items change.
 void TmkTreeViewNode::MoveTo(TmkTreeViewNode* Destination, TNodeAttachMode Mode) {
     if (Destination != nullptr && Destination->GetmkTreeView() != GetmkTreeView())
         return;
+    FOwner->CheckNotSorting();
     TCustommkTreeView* tree = GetmkTreeView();
     TTVChangingEvent savedChanging = tree->OnChanging;
     TTVChangedEvent savedChange = tree->OnChange;
     TmkTreeViewNode* caret = tree->GetSelection();
     tree->OnChanging = nullptr;
     tree->OnChange = nullptr;
-    // The caret and the handlers come back whatever happens in between.
-    auto restore = [&] {
-        tree->SetSelection(caret);
+    TmkNodeWatch watch(FOwner);
+    std::vector<TmkTreeViewNode*> trail;
+    std::vector<TmkTreeViewNode*>* const savedTrail = tree->FCaretTrail;
+    tree->FCaretTrail = &trail;
+    FOwner->LockSelection();
+    // The caret, the highlights and the handlers come back whatever happens in between.
+    const TScopeExit restore([&] {
+        if (caret == nullptr || watch.Alive(caret))
+            tree->SetSelection(caret);
+        FOwner->UnlockSelection();
+        tree->FCaretTrail = savedTrail;
+        for (TmkTreeViewNode* node : trail)
+            if (watch.Alive(node) && node->GetSelected())
+                node->SetNativeState(TVIS_SELECTED, TVIS_SELECTED);
         tree->OnChanging = std::move(savedChanging);
         tree->OnChange = std::move(savedChange);
-    };
-    try {
-        if (Destination == nullptr || (Destination != this && !Destination->HasAsParent(this))) {
-            TmkTreeViewNode* newParent = nullptr;
-            TAddMode addMode = taAdd;
-            switch (Mode) {
-            case naAdd:
-            case naAddFirst:
-                newParent = Destination != nullptr ? Destination->GetParent() : nullptr;
-                addMode = Mode == naAdd ? taAdd : taAddFirst;
-                break;
-            case naAddChild:
-            case naAddChildFirst:
-                newParent = Destination;
-                addMode = Mode == naAddChild ? taAdd : taAddFirst;
-                break;
-            case naInsert:
-                newParent = Destination != nullptr ? Destination->GetParent() : nullptr;
-                addMode = Destination != nullptr ? taInsert : taAdd;
-                break;
-            }
-            TmkTreeViewNode* parentNode = newParent != nullptr ? newParent : FOwner->GetRoot();
-            FParent->FChildList.Remove(this);
-            if (FParent->GetCount() == 0)
-                FParent->SetChildren(false);
-            InternalMove(newParent, Destination, parentNode->FItemId, addMode);
-            TmkTreeNodeList& siblings = parentNode->FChildList;
-            switch (addMode) {
-            case taAddFirst:
-                siblings.Insert(0, this);
-                break;
-            case taAdd:
-                siblings.Add(this);
-                break;
-            case taInsert:
-                siblings.Insert(Destination->GetIndex() + 1, this);
-                break;
-            }
-            FOwner->InvalidateItemCache();
-            tree->SetCheckImage(this, mkCheckImage::Unchecked(parentNode->FCheckType));
-            parentNode->SetChildren(true);
-            parentNode->SetExpanded(true);
-        }
-    } catch (...) {
-        restore();
-        throw;
+    });
+    if (Destination != nullptr && (Destination == this || Destination->HasAsParent(this)))
+        return;
+    TmkTreeViewNode* newParent = nullptr;
+    TAddMode addMode = taAdd;
+    MoveTarget(Destination, Mode, newParent, addMode);
+    TmkTreeViewNode* parentNode = newParent != nullptr ? newParent : FOwner->GetRoot();
+    FParent->FChildList.Remove(this);
+    if (FParent->GetCount() == 0)
+        FParent->SetChildren(false);
+    {
+        // The automatic re-sort waits until the node is in its new parent's list; re-sorting a
+        // list that does not hold it yet would leave it out of place.
+        ++FOwner->FMoveDepth;
+        const TScopeExit moved([this] { --FOwner->FMoveDepth; });
+        InternalMove(newParent, Destination, parentNode->FItemId, addMode);
     }
-    restore();
+    // A handler may have deleted this node, its new parent or the destination meanwhile.
+    if (!watch.Alive(this) || !watch.Alive(parentNode) ||
+        (addMode == taInsert && !watch.Alive(Destination)))
+        return;
+    TmkTreeNodeList& siblings = parentNode->FChildList;
+    switch (addMode) {
+    case taAddFirst:
+        siblings.Insert(0, this);
+        break;
+    case taAdd:
+        siblings.Add(this);
+        break;
+    case taInsert:
+        siblings.Insert(Destination->GetIndex() + 1, this);
+        break;
+    }
+    FOwner->InvalidateItemCache();
+    tree->SetCheckImage(this, mkCheckImage::Unchecked(parentNode->FCheckType));
+    parentNode->SetChildren(true);
+    ReSortMoved(watch);
+    if (watch.Alive(parentNode))
+        parentNode->SetExpanded(true);
+}
+
+// The re-sorts that assigning the moved nodes to themselves asks for, once every node is in
+// place: the children of each moved node, then the moved node's new siblings.
+void TmkTreeViewNode::ReSortMoved(const TmkNodeWatch& Watch) {
+    if (!GetmkTreeView()->SortsOnAssign())
+        return;
+    std::vector<TmkTreeViewNode*> pending{this};
+    while (!pending.empty()) {
+        TmkTreeViewNode* node = pending.back();
+        pending.pop_back();
+        if (!Watch.Alive(node) || node->GetCount() == 0)
+            continue;
+        node->AlphaSort();
+        for (TmkTreeViewNode* child : node->FChildList)
+            if (child != nullptr)
+                pending.push_back(child);
+    }
+    if (Watch.Alive(this))
+        ReSortSiblings();
 }
 
 void TmkTreeViewNode::InternalMove(TmkTreeViewNode* ParentNode, TmkTreeViewNode* Node,
                                    HTREEITEM HItem, TAddMode AddMode) {
+    TmkNodeWatch watch(FOwner);
     const bool hadChildren = GetChildren();
     const bool wasSelected = GetSelected();
     const bool wasExpanded = GetExpanded();
     if (FParent != nullptr && FParent->GetCount() == 0) {
-        FParent->SetExpanded(false);
-        FParent->SetChildren(false);
+        TmkTreeViewNode* parent = FParent;
+        parent->SetExpanded(false);
+        if (!watch.Alive(this))
+            return;
+        if (watch.Alive(parent))
+            parent->SetChildren(false);
     }
     const HWND handle = GetHandle();
     // The old item forgets its node, so that deleting it below does not free this node.
@@ -140,18 +215,26 @@ void TmkTreeViewNode::InternalMove(TmkTreeViewNode* ParentNode, TmkTreeViewNode*
         FOwner->AddItem(HItem, Node != nullptr ? Node->FItemId : nullptr, item, AddMode);
     if (newItem == nullptr)
         throw EOutOfResources(SInsertError);
-    // Children go first in reverse, each to the front, so that they keep their order.
-    for (Integer i = GetCount() - 1; i >= 0; --i)
-        FChildList[i]->InternalMove(this, nullptr, newItem, taAddFirst);
     const HTREEITEM oldId = FItemId;
+    // Children go first in reverse, each to the front, so that they keep their order.
+    const std::vector<TmkTreeViewNode*> children(FChildList.begin(), FChildList.end());
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        if (*child != nullptr && watch.Alive(*child) && (*child)->FParent == this)
+            (*child)->InternalMove(this, nullptr, newItem, taAddFirst);
+        if (!watch.Alive(this))
+            return;
+    }
     FItemId = newItem;
     TreeView_DeleteItem(handle, oldId);
     FParent = ParentNode != nullptr ? ParentNode : FOwner->GetRoot();
     Assign(this);
+    if (!watch.Alive(this))
+        return;
     SetChildren(hadChildren);
     if (wasSelected)
         FOwner->SelectNode(this, stSet);
-    SetExpanded(wasExpanded);
+    if (watch.Alive(this))
+        SetExpanded(wasExpanded);
     FOwner->InvalidateItemCache();
 }
 
@@ -162,6 +245,8 @@ bool TmkTreeViewNode::AlphaSort() {
 }
 
 bool TmkTreeViewNode::CustomSort(TTVSortProc SortProc, Integer Data) {
+    ++FOwner->FSortDepth;
+    const TScopeExit sorted([this] { --FOwner->FSortDepth; });
     TVSORTCB sort;
     sort.hParent = FItemId;
     sort.lpfnCompare = SortProc != nullptr ? SortProc : &TCustommkTreeView::NativeCompare;

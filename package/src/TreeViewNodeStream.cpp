@@ -6,6 +6,8 @@
 #include <mkTreeView/TreeViewNode.h>
 #include <mkTreeView/TreeViewNodes.h>
 
+#include "NodeWatch.h"
+
 #include <base/Stream.h>
 #include <base/SysUtils.h>
 
@@ -52,7 +54,8 @@ String ReadCutString(TStream* Stream, Integer Length, const char* Name) {
 
 // ---- Binary records ----
 
-void TmkTreeViewNode::WriteData(TStream* Stream, TNodeInfo* Info) {
+// One record of this node alone: its size, its info part and its two strings.
+void TmkTreeViewNode::WriteRecord(TStream* Stream, TNodeInfo* Info) {
     const Integer textLength = static_cast<Integer>(std::min<std::size_t>(FText.size(), 255));
     const Integer size = mkNodeInfoFixedSize + textLength;
     // Every byte that goes out is set for this node: unused bytes and, with the control's
@@ -101,24 +104,51 @@ void TmkTreeViewNode::WriteData(TStream* Stream, TNodeInfo* Info) {
         Stream->WriteBuffer(FVarName.data(), static_cast<Integer>(FVarName.size()));
     if (!FVarValue.empty())
         Stream->WriteBuffer(FVarValue.data(), static_cast<Integer>(FVarValue.size()));
-    for (Integer i = 0; i < GetCount(); ++i)
-        FChildList[i]->WriteData(Stream, Info);
 }
 
-void TmkTreeViewNode::ReadData(TStream* Stream, TNodeInfo* Info) {
-    ReadDataAt(Stream, Info, GetLevel());
+// The subtree in pre-order, with a stack of its own: a tree of any depth the component can
+// hold is written without running out of call stack.
+void TmkTreeViewNode::WriteData(TStream* Stream, TNodeInfo* Info) {
+    std::vector<std::pair<const TmkTreeViewNode*, Integer>> open;
+    WriteRecord(Stream, Info);
+    open.emplace_back(this, 0);
+    while (!open.empty()) {
+        auto& [node, next] = open.back();
+        if (next >= node->GetCount()) {
+            open.pop_back();
+            continue;
+        }
+        TmkTreeViewNode* child = node->FChildList[next++];
+        child->WriteRecord(Stream, Info);
+        open.emplace_back(child, 0);
+    }
 }
 
-// A tree file is outside input: every size and count is checked against the format's limits
-// and against the bytes the stream still holds before anything is allocated or created, and a
-// refused record leaves the nodes read so far as a consistent tree.
-void TmkTreeViewNode::ReadDataAt(TStream* Stream, TNodeInfo* Info, Integer Depth) {
-    if (Depth >= mkMaxTreeDepth)
-        Malformed("nodes nested deeper than " + IntToStr(mkMaxTreeDepth) + " levels");
+namespace {
+
+// One record as read, checked, before anything of it reaches a node.
+struct TReadRecord {
+    String Text;
+    String VarName;
+    String VarValue;
+};
+
+// Reads one record into Info and Record. Everything the record itself claims is checked
+// against the format and against the bytes left, so that a crafted size or length cannot make
+// a buffer larger than the stream, and a record cut short is refused whole.
+void ReadRecord(TStream* Stream, TNodeInfo* Info, TReadRecord& Record) {
     Integer size = 0;
+    const Int64 left = BytesLeft(Stream);
+    if (left == 0)
+        Malformed("the stream ends before every node it announces was read");
+    if (left > 0 && left < static_cast<Int64>(sizeof size) + mkNodeInfoFixedSize)
+        Malformed("a node record is cut short by the end of the stream");
     Stream->ReadBuffer(&size, sizeof size);
     if (size < mkNodeInfoFixedSize || size > static_cast<Integer>(sizeof(TNodeInfo)))
         Malformed("node record size " + IntToStr(size) + " is outside 100..355");
+    if (const Int64 rest = BytesLeft(Stream); rest >= 0 && size > rest)
+        Malformed("a node record of " + IntToStr(size) +
+                  " bytes is cut short by the end of the stream");
     Stream->ReadBuffer(Info, size);
     const Integer textLength = Info->Text[0];
     if (textLength != size - mkNodeInfoFixedSize)
@@ -128,91 +158,179 @@ void TmkTreeViewNode::ReadDataAt(TStream* Stream, TNodeInfo* Info, Integer Depth
         Malformed("negative variable string length");
     if (Info->Count < 0)
         Malformed("negative child count " + IntToStr(Info->Count));
-    // Every child needs at least its size field and the fixed part of its info.
-    const Int64 left = BytesLeft(Stream);
-    if (left >= 0 && static_cast<Int64>(Info->VarNameLength) + Info->VarValueLength +
-                             static_cast<Int64>(Info->Count) * (4 + mkNodeInfoFixedSize) >
-                         left)
-        Malformed("node record announces more than the stream holds");
     if (Info->CheckState > mksTimeButton)
         Malformed("check state " + IntToStr(Info->CheckState) + " is out of range");
+    Record.Text.assign(reinterpret_cast<const char*>(Info->Text + 1),
+                       static_cast<std::size_t>(textLength));
+    Record.VarName = ReadCutString(Stream, Info->VarNameLength, "variable name");
+    Record.VarValue = ReadCutString(Stream, Info->VarValueLength, "variable value");
+}
 
-    const String text(reinterpret_cast<const char*>(Info->Text + 1),
-                      static_cast<std::size_t>(textLength));
-    const Integer varNameLength = Info->VarNameLength;
-    const Integer varValueLength = Info->VarValueLength;
-    const String varName = ReadCutString(Stream, varNameLength, "variable name");
-    const String varValue = ReadCutString(Stream, varValueLength, "variable value");
+// Every child needs at least its size field and the fixed part of its info.
+void CheckChildCount(TStream* Stream, Integer Count) {
+    const Int64 left = BytesLeft(Stream);
+    if (left >= 0 && static_cast<Int64>(Count) * (4 + mkNodeInfoFixedSize) > left)
+        Malformed(IntToStr(Count) + " child records announced, more than the stream holds");
+}
 
-    // The setters run in the documented order for their side effects. A setter that would
-    // store the value the new node already has, and tell the native item what it knows
-    // already, is left out: loading a large file is mostly such calls.
-    SetText(text);
-    FVarName = varName;
-    FVarValue = varValue;
-    SetVarType(Info->VarType);
-    if (Info->ImageIndex != FImageIndex)
-        SetImageIndex(Info->ImageIndex);
-    if (Info->SelectedIndex != FSelectedIndex)
-        SetSelectedIndex(Info->SelectedIndex);
-    if (Info->StateIndex != FStateIndex)
-        SetStateIndex(Info->StateIndex);
-    SetCheckType(static_cast<TCheckType>(Info->CheckType));
-    SetCheckState(static_cast<TCheckState>(Info->CheckState));
-    SetEnabled(Info->Enabled != 0);
-    if (Info->Selected != 0)
+} // namespace
+
+// The fields of one record, through the node's setters in the documented order, for their side
+// effects. A setter that would store the value the new node already has, and tell the native
+// item what it knows already, is left out: loading a large file is mostly such calls. Returns
+// false when an event handler deleted the node on the way.
+bool TmkTreeViewNode::ApplyRecord(const TNodeInfo& Info, const String& Text,
+                                  const String& VarName, const String& VarValue) {
+    TmkNodeWatch watch(FOwner);
+    SetText(Text);
+    FVarName = VarName;
+    FVarValue = VarValue;
+    SetVarType(Info.VarType);
+    if (Info.ImageIndex != FImageIndex)
+        SetImageIndex(Info.ImageIndex);
+    if (Info.SelectedIndex != FSelectedIndex)
+        SetSelectedIndex(Info.SelectedIndex);
+    if (Info.StateIndex != FStateIndex)
+        SetStateIndex(Info.StateIndex);
+    SetCheckType(static_cast<TCheckType>(Info.CheckType));
+    SetCheckState(static_cast<TCheckState>(Info.CheckState));
+    if (!watch.Alive(this))
+        return false;
+    SetEnabled(Info.Enabled != 0);
+    if (Info.Selected != 0) {
         FOwner->SelectNode(this, stSet);
-    const bool expanded = Info->Expanded != 0;
-    if (Info->OverlayIndex != FOverlayIndex)
-        SetOverlayIndex(Info->OverlayIndex);
-    if (Info->MultiHeight != GetMultiHeight())
-        SetMultiHeight(Info->MultiHeight);
-    SetData(reinterpret_cast<Pointer>(static_cast<std::intptr_t>(Info->Data)));
-    FParentColor = Info->ParentColor != 0;
+        if (!watch.Alive(this))
+            return false;
+    }
+    if (Info.OverlayIndex != FOverlayIndex)
+        SetOverlayIndex(Info.OverlayIndex);
+    if (Info.MultiHeight != GetMultiHeight())
+        SetMultiHeight(Info.MultiHeight);
+    SetData(reinterpret_cast<Pointer>(static_cast<std::intptr_t>(Info.Data)));
+    if (!watch.Alive(this))
+        return false;
+    FParentColor = Info.ParentColor != 0;
     if (!FParentColor)
-        FColor = Info->Color;
-    FParentFont = Info->ParentFont != 0;
+        FColor = Info.Color;
+    FParentFont = Info.ParentFont != 0;
     if (!FParentFont) {
         auto font = std::make_unique<TFont>();
         font->Assign(GetmkTreeView()->GetFont());
-        font->SetHeight(Info->FontHeight);
-        const std::size_t nameLength = std::min<std::size_t>(Info->FontName[0], 31);
-        font->SetName(String(reinterpret_cast<const char*>(Info->FontName + 1), nameLength));
-        font->SetPitch(static_cast<TFontPitch>(std::min<Byte>(Info->FontPitch, fpFixed)));
+        font->SetHeight(Info.FontHeight);
+        const std::size_t nameLength = std::min<std::size_t>(Info.FontName[0], 31);
+        font->SetName(String(reinterpret_cast<const char*>(Info.FontName + 1), nameLength));
+        font->SetPitch(static_cast<TFontPitch>(std::min<Byte>(Info.FontPitch, fpFixed)));
         TFontStyles styles;
         for (const TFontStyle item : {fsBold, fsItalic, fsUnderline, fsStrikeOut})
-            if ((Info->FontStyle & (1u << item)) != 0)
+            if ((Info.FontStyle & (1u << item)) != 0)
                 styles.Include(item);
         font->SetStyle(styles);
-        font->SetColor(Info->FontColor);
+        font->SetColor(Info.FontColor);
         font->OnChange = [this](TObject* Sender) { FontChanged(Sender); };
         FFont = std::move(font);
     } else {
         FFont.reset();
     }
+    return true;
+}
 
-    // The children overwrite the shared buffer, so the count is taken first.
+// A node all of whose children were read: its saved expansion, now that it has children to
+// show. A node without children can be neither expanded nor collapsed.
+void TmkTreeViewNode::FinishRead(bool Expanded, Integer Count) {
+    if (!GetmkTreeView()->GetOptions().Contains(moAutoExpand) && Count > 0)
+        SetExpanded(Expanded);
+}
+
+void TmkTreeViewNode::ReadData(TStream* Stream, TNodeInfo* Info) {
+    TReadRecord record;
+    ReadRecord(Stream, Info, record);
     const Integer count = Info->Count;
-    for (Integer i = 0; i < count; ++i) {
-        TmkTreeViewNode* child = FOwner->AddChild(this, String());
-        child->ReadDataAt(Stream, Info, Depth + 1);
+    const bool expanded = Info->Expanded != 0;
+    TmkNodeWatch watch(FOwner);
+    if (!ApplyRecord(*Info, record.Text, record.VarName, record.VarValue))
+        return;
+    CheckChildCount(Stream, count);
+    ReadChildren(Stream, Info, count);
+    if (watch.Alive(this))
+        FinishRead(expanded, count);
+}
+
+// A tree file is outside input. The subtrees of Count children are read with a stack of the
+// open nodes instead of the call stack, so any depth the bytes can hold loads; each record is
+// read and checked whole before its node is made, so a stream cut short leaves every node
+// read so far, with all its fields, and raises naming the fault. The application's handlers
+// run for every node made; one that deletes a node still being filled ends the read.
+void TmkTreeViewNode::ReadChildren(TStream* Stream, TNodeInfo* Info, Integer Count) {
+    struct TOpenNode {
+        TmkTreeViewNode* Node;
+        Integer Left;
+        Integer Count;
+        bool Expanded;
+    };
+    TmkNodeWatch watch(FOwner);
+    std::vector<TOpenNode> open{{this, Count, Count, false}};
+    TReadRecord record;
+    const auto checkOpen = [&] {
+        if (!watch.AnyGone())
+            return;
+        for (const TOpenNode& entry : open)
+            if (!watch.Alive(entry.Node))
+                throw EReadError("Tree stream: a node still being read was deleted");
+    };
+    TmkTreeViewNode* const root = FOwner->GetRoot();
+    while (!open.empty()) {
+        TOpenNode& top = open.back();
+        if (top.Left == 0) {
+            const TOpenNode done = top;
+            open.pop_back();
+            if (done.Node != this)
+                done.Node->FinishRead(done.Expanded, done.Count);
+            checkOpen();
+            continue;
+        }
+        --top.Left;
+        TmkTreeViewNode* parent = top.Node;
+        ReadRecord(Stream, Info, record);
+        const Integer count = Info->Count;
+        const bool expanded = Info->Expanded != 0;
+        TmkTreeViewNode* child = FOwner->AddChild(parent == root ? nullptr : parent, String());
+        checkOpen();
+        if (!watch.Alive(child) || !child->ApplyRecord(*Info, record.Text, record.VarName,
+                                                       record.VarValue)) {
+            // The record was read whole; the node it was meant for is gone, and so are the
+            // places its children would have gone.
+            throw EReadError("Tree stream: a node being read was deleted");
+        }
+        checkOpen();
+        CheckChildCount(Stream, count);
+        open.push_back({child, count, count, expanded});
     }
-    // A node without children can be neither expanded nor collapsed: the request would end
-    // in the native control without any effect.
-    if (!GetmkTreeView()->GetOptions().Contains(moAutoExpand) && count > 0)
-        SetExpanded(expanded);
 }
 
 // ---- Indented text ----
 
+// One line per node, built whole so that a node costs one buffer write; the subtree in
+// pre-order with a stack of its own, so that any depth is written.
 void TmkTreeViewNode::WriteStrings(TStream* Stream, Integer Level) {
-    // One line per node, built whole so that a node costs one buffer write.
-    String line(static_cast<std::size_t>(std::max(Level, 0)), '\t');
-    line += FText;
-    line += "\r\n";
-    Stream->WriteBuffer(line.data(), static_cast<Integer>(line.size()));
-    for (Integer i = 0; i < GetCount(); ++i)
-        FChildList[i]->WriteStrings(Stream, Level + 1);
+    String line;
+    const auto writeLine = [&](const TmkTreeViewNode* Node, Integer Tabs) {
+        line.assign(static_cast<std::size_t>(std::max(Tabs, 0)), '\t');
+        line += Node->FText;
+        line += "\r\n";
+        Stream->WriteBuffer(line.data(), static_cast<Integer>(line.size()));
+    };
+    writeLine(this, Level);
+    std::vector<std::pair<const TmkTreeViewNode*, Integer>> open{{this, 0}};
+    while (!open.empty()) {
+        auto& [node, next] = open.back();
+        if (next >= node->GetCount()) {
+            open.pop_back();
+            continue;
+        }
+        const TmkTreeViewNode* child = node->FChildList[next++];
+        writeLine(child, Level + static_cast<Integer>(open.size()));
+        open.emplace_back(child, 0);
+    }
 }
 
 namespace {
@@ -231,33 +349,60 @@ String ReadLine(const char*& P) {
 
 } // namespace
 
-Integer TmkTreeViewNode::ReadStrings(const char*& P, Integer Level, Integer Depth) {
-    if (Depth >= mkMaxTreeDepth)
-        throw EReadError("Malformed tree text: nodes nested deeper than " +
-                         IntToStr(mkMaxTreeDepth) + " levels");
-    TmkTreeViewNode* const self = this == FOwner->GetRoot() ? nullptr : this;
+// Reads lines into this node as children at Level, and returns the indentation of the line
+// that ended them. The open levels are a stack of their own rather than nested calls, so any
+// depth the text's indentation can express loads; each entry is one level's node and the
+// indentation it reads its children at.
+Integer TmkTreeViewNode::ReadStrings(const char*& P, Integer Level) {
+    struct TOpenLevel {
+        TmkTreeViewNode* Node;
+        Integer Level;
+    };
+    TmkNodeWatch watch(FOwner);
+    std::vector<TOpenLevel> open{{this, Level}};
+    // A level that ends hands the indentation that ended it to the level it was opened from,
+    // which ends too when the indentation lies below its own.
+    const auto endLevel = [&open](Integer Indent) {
+        open.pop_back();
+        while (!open.empty() && Indent < open.back().Level)
+            open.pop_back();
+        return open.empty();
+    };
+    TmkTreeViewNode* const root = FOwner->GetRoot();
     for (;;) {
-        Integer indent = 0;
+        const TOpenLevel current = open.back();
         const String s = ReadLine(P);
         ++LineNumber;
-        if (s.empty())
-            return indent;
-        TmkTreeViewNode* child = FOwner->AddChild(self, s);
+        if (s.empty()) {
+            if (endLevel(0))
+                return 0;
+            continue;
+        }
+        TmkTreeViewNode* child =
+            FOwner->AddChild(current.Node == root ? nullptr : current.Node, s);
+        if (watch.AnyGone())
+            for (const TOpenLevel& entry : open)
+                if (!watch.Alive(entry.Node))
+                    throw EReadError("Tree text: a node still being read was deleted");
         // The next line's indentation is taken here, so it never becomes part of its text.
+        Integer indent = 0;
         while (*P == '\t' || *P == ' ') {
             ++indent;
             ++P;
         }
-        if (indent - Level > 1) {
+        if (indent - current.Level > 1) {
             bool raiseException = true;
             if (GetmkTreeView()->OnLevelError)
                 GetmkTreeView()->OnLevelError(LineNumber, raiseException);
             if (raiseException)
                 throw EmkTreeViewError(SInvalidLevel);
         }
-        if (indent > Level)
-            indent = child->ReadStrings(P, indent, Depth + 1);
-        if (indent < Level)
+        if (indent > current.Level) {
+            if (!watch.Alive(child))
+                throw EReadError("Tree text: a node still being read was deleted");
+            open.push_back({child, indent});
+        } else if (indent < current.Level && endLevel(indent)) {
             return indent;
+        }
     }
 }

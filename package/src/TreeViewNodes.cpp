@@ -3,12 +3,18 @@
 #include <mkTreeView/CustomTreeView.h>
 
 #include "BulkRedraw.h"
+#include "NodeWatch.h"
 
+#include <base/ScopeExit.h>
 #include <base/SysUtils.h>
 #include <comctl/TreeView.h>
 
-#include <unordered_set>
+#include <algorithm>
 #include <vector>
+
+namespace {
+constexpr char SChangeWhileSorting[] = "Nodes cannot be added, deleted or moved while they are sorted";
+} // namespace
 
 TmkTreeViewNodes::TmkTreeViewNodes(TCustommkTreeView* AOwner)
     : FOwner(AOwner), FRoot(std::make_unique<TmkTreeViewNode>(this)) {
@@ -98,8 +104,20 @@ TmkTreeViewNode* TmkTreeViewNodes::Insert(TmkTreeViewNode* Node, const String& S
     return InsertObject(Node, S, nullptr);
 }
 
+void TmkTreeViewNodes::CheckNotSorting() const {
+    if (FSortDepth > 0)
+        throw EmkTreeViewError(SChangeWhileSorting);
+}
+
+void TmkTreeViewNodes::RemoveWatch(TmkNodeWatch* Watch) {
+    const auto found = std::find(FWatches.rbegin(), FWatches.rend(), Watch);
+    if (found != FWatches.rend())
+        FWatches.erase(std::next(found).base());
+}
+
 TmkTreeViewNode* TmkTreeViewNodes::InternalAddObject(TmkTreeViewNode* Parent, const String& S,
                                                      Pointer Ptr, TAddMode AddMode) {
+    CheckNotSorting();
     TmkTreeViewNode* node = FOwner->CreateNode();
     LinkNewNode(node, Parent != nullptr ? Parent : FRoot.get(), nullptr, AddMode, 0, S, Ptr);
     return node;
@@ -110,6 +128,7 @@ TmkTreeViewNode* TmkTreeViewNodes::InsertObject(TmkTreeViewNode* Node, const Str
     // With no sibling to go before, the new node joins the end of the top level.
     if (Node == nullptr)
         return InternalAddObject(nullptr, S, Ptr, taAdd);
+    CheckNotSorting();
     TmkTreeViewNode* node = FOwner->CreateNode();
     TmkTreeViewNode* prev = nullptr;
     try {
@@ -200,8 +219,13 @@ void TmkTreeViewNodes::AddedNode(TmkTreeViewNode* Parent) {
 // ---- Deleting ----
 
 void TmkTreeViewNodes::Delete(TmkTreeViewNode* Node) {
-    if (Node->FItemId == nullptr && FOwner->OnDeletion)
+    if (Node->FItemId == nullptr && FOwner->OnDeletion) {
+        // The handler may free the node itself; then there is nothing left to do.
+        TmkNodeWatch watch(this);
         FOwner->OnDeletion(this, Node);
+        if (!watch.Alive(Node))
+            return;
+    }
     Node->Delete();
 }
 
@@ -212,56 +236,52 @@ void TmkTreeViewNodes::DeleteSelected() {
     TBulkRedraw redraw(this);
     TmkTreeNodeList nodes;
     FSelectionList.CopyTo(nodes);
-    // Deleting a node takes its descendants (and whatever an OnDeletion handler deletes) with
-    // it; the nodes of the copy that are gone that way must not be touched again, so every
-    // destruction during the loop strikes its node from this set.
-    std::unordered_set<const TmkTreeViewNode*> alive(nodes.begin(), nodes.end());
-    FDeleteWatch = &alive;
-    try {
+    {
+        // Deleting a node takes its descendants (and whatever an OnDeletion handler deletes)
+        // with it; the nodes of the copy that went that way are not touched again.
+        TmkNodeWatch watch(this);
         for (TmkTreeViewNode* node : nodes)
-            if (alive.contains(node))
+            if (watch.Alive(node))
                 Delete(node);
-    } catch (...) {
-        FDeleteWatch = nullptr;
-        throw;
     }
-    FDeleteWatch = nullptr;
     if (GetCount() == 0)
         FOwner->DoChange(nullptr);
     InvalidateItemCache();
 }
 
 void TmkTreeViewNodes::NodeDestroyed(const TmkTreeViewNode* Node) {
-    if (FDeleteWatch != nullptr)
-        FDeleteWatch->erase(Node);
+    for (TmkNodeWatch* watch : FWatches)
+        watch->Gone(Node);
     InvalidateItemCache();
 }
 
 void TmkTreeViewNodes::Clear() {
     if (!FOwner->HandleAllocated() || GetCount() == 0)
         return;
+    CheckNotSorting();
     TBulkRedraw redraw(this);
     FDeleting = true;
-    FRoot->FDeleting = true;
-    try {
-        // From the last top-level node to the first; with Root marked as being deleted the
-        // freed nodes leave Root's list alone, and it is emptied once at the end.
-        for (Integer i = FRoot->GetCount() - 1; i >= 0; --i) {
-            TmkTreeViewNode* node = FRoot->FChildList[i];
-            node->DeleteChildren();
-            node->Delete();
-        }
-    } catch (...) {
-        FRoot->FChildList.Clear();
+    TmkTreeViewNode* root = FRoot.get();
+    root->FChildrenGoing = true;
+    // Whatever a handler raises, Root's list ends without the nodes that went, and a node that
+    // a handler added meanwhile stays, as it stays in the native control.
+    const TScopeExit finish([this, root] {
+        root->FChildrenGoing = false;
+        root->FChildList.Pack();
         InvalidateItemCache();
-        FRoot->FDeleting = false;
         FDeleting = false;
-        throw;
+    });
+    // From the last top-level node to the first. A node that goes leaves an empty slot behind,
+    // so the positions of those not reached yet stay put, and a node that an OnDeletion
+    // handler deleted ahead of the walk is an empty slot when the walk gets there.
+    for (Integer i = root->GetCount() - 1; i >= 0; --i) {
+        TmkTreeViewNode* node = root->FChildList[i];
+        if (node == nullptr)
+            continue;
+        node->DeleteChildren();
+        if (i < root->GetCount() && root->FChildList[i] == node)
+            node->Delete();
     }
-    FRoot->FChildList.Clear();
-    InvalidateItemCache();
-    FRoot->FDeleting = false;
-    FDeleting = false;
 }
 
 // ---- Finding and indexing ----

@@ -6,6 +6,7 @@
 #include <mkTreeView/CustomTreeView.h>
 
 #include "BulkRedraw.h"
+#include "NodeWatch.h"
 
 #include <comctl/CommCtrl.h>
 
@@ -64,8 +65,12 @@ void TmkTreeViewNodes::SelectNodes(TmkTreeViewNode* NodeFrom, TmkTreeViewNode* N
     if (NodeFrom == nullptr || NodeTo == nullptr)
         return;
     TBulkRedraw redraw(this);
-    SetSelectionUpdating(true);
+    TmkNodeWatch watch(this);
+    // The change is reported also when a handler raises, naming the range's end if it is still
+    // there.
+    const auto notify = [&] { FOwner->DoChange(watch.Alive(NodeTo) ? NodeTo : nullptr); };
     try {
+        TSelectionUpdatingScope updating(this);
         if (NodeFrom->GetAbsoluteIndex() > NodeTo->GetAbsoluteIndex())
             std::swap(NodeFrom, NodeTo);
         // The range: NodeFrom, then the visible nodes after it up to NodeTo, or to the last
@@ -97,34 +102,42 @@ void TmkTreeViewNodes::SelectNodes(TmkTreeViewNode* NodeFrom, TmkTreeViewNode* N
         for (TmkTreeViewNode* node : range)
             if (!node->GetSelected())
                 toSelect.Add(node);
+        // From here on the application's OnChanging handlers run, and may delete any node of
+        // the lists.
         for (TmkTreeViewNode* node : drop)
-            SelectNode(node, stReset);
+            if (watch.Alive(node))
+                SelectNode(node, stReset);
         for (TmkTreeViewNode* node : toSelect)
-            SelectNode(node, stSet);
+            if (watch.Alive(node))
+                SelectNode(node, stSet);
     } catch (...) {
-        SetSelectionUpdating(false);
-        FOwner->DoChange(NodeTo);
+        notify();
         throw;
     }
-    SetSelectionUpdating(false);
-    FOwner->DoChange(NodeTo);
+    notify();
 }
 
 void TmkTreeViewNodes::ToggleSelectionRange(TmkTreeViewNode* NodeFrom, TmkTreeViewNode* NodeTo) {
     // A missing end has no position to walk from or to; there is nothing to toggle.
     if (NodeFrom == NodeTo || NodeFrom == nullptr || NodeTo == nullptr)
         return;
+    TmkNodeWatch watch(this);
     {
         TSelectionUpdatingScope updating(this);
+        // The nodes between the two ends are found before any handler runs.
         const bool forward = NodeFrom->GetAbsoluteIndex() < NodeTo->GetAbsoluteIndex();
         const auto step = [forward](TmkTreeViewNode* node) {
             return forward ? node->GetNextVisible() : node->GetPrevVisible();
         };
+        TmkTreeNodeList range;
         for (TmkTreeViewNode* node = step(NodeFrom); node != nullptr && node != NodeTo;
              node = step(node))
-            SelectNode(node, stToggle);
+            range.Add(node);
+        for (TmkTreeViewNode* node : range)
+            if (watch.Alive(node))
+                SelectNode(node, stToggle);
     }
-    FOwner->DoChange(NodeTo);
+    FOwner->DoChange(watch.Alive(NodeTo) ? NodeTo : nullptr);
 }
 
 void TmkTreeViewNodes::SelectAll() {
@@ -132,21 +145,20 @@ void TmkTreeViewNodes::SelectAll() {
     if (FNodeCache->GetCount() == 0)
         return;
     // The walk keeps the cache it started with even if a handler discards the collection's
-    // one; it is handed back afterwards only when the tree did not change meanwhile.
+    // one, and passes over the nodes that handlers deleted; the cache is handed back afterwards
+    // only when the tree did not change meanwhile.
     TBulkRedraw redraw(this);
+    TmkNodeWatch watch(this);
     std::unique_ptr<TmkTreeNodeList> cache = std::move(FNodeCache);
     const Integer generation = FStructureGeneration;
-    TmkTreeViewNode* last = nullptr;
     {
         TSelectionUpdatingScope updating(this);
-        for (Integer i = 0; i < cache->GetCount() && FStructureGeneration == generation; ++i)
-            SelectNode((*cache)[i], stSet);
-        if (FStructureGeneration == generation) {
-            last = (*cache)[cache->GetCount() - 1];
-            if (FNodeCache == nullptr)
-                FNodeCache = std::move(cache);
-        }
+        for (TmkTreeViewNode* node : *cache)
+            if (watch.Alive(node))
+                SelectNode(node, stSet);
     }
-    if (last != nullptr)
-        FOwner->DoChange(last);
+    TmkTreeViewNode* last = (*cache)[cache->GetCount() - 1];
+    if (FStructureGeneration == generation && FNodeCache == nullptr)
+        FNodeCache = std::move(cache);
+    FOwner->DoChange(watch.Alive(last) ? last : nullptr);
 }

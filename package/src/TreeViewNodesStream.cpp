@@ -6,6 +6,7 @@
 #include <mkTreeView/TreeViewNodes.h>
 
 #include <base/MemoryStream.h>
+#include <base/ScopeExit.h>
 #include <base/SysUtils.h>
 #include <vcl/Filer.h>
 
@@ -26,26 +27,18 @@ void TmkTreeViewNodes::WriteData(TStream* Stream) {
 void TmkTreeViewNodes::ReadData(TStream* Stream) {
     Clear();
     BeginUpdate();
-    try {
-        TNodeInfo info{};
-        Byte checkType = 0;
-        Stream->ReadBuffer(&checkType, 1);
-        SetCheckType(static_cast<TCheckType>(checkType));
-        Integer count = 0;
-        Stream->ReadBuffer(&count, sizeof count);
-        if (count < 0)
-            throw EReadError("Malformed tree stream: negative node count " + IntToStr(count));
-        const Int64 left = Stream->GetSize() - Stream->GetPosition();
-        if (Stream->GetSize() >= 0 && static_cast<Int64>(count) * (4 + mkNodeInfoFixedSize) > left)
-            throw EReadError("Malformed tree stream: " + IntToStr(count) +
-                             " top-level nodes announced, more than the stream holds");
-        for (Integer i = 0; i < count; ++i)
-            Add(nullptr, String())->ReadData(Stream, &info);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const TScopeExit update([this] { EndUpdate(); });
+    TNodeInfo info{};
+    Byte checkType = 0;
+    Stream->ReadBuffer(&checkType, 1);
+    SetCheckType(static_cast<TCheckType>(checkType));
+    Integer count = 0;
+    Stream->ReadBuffer(&count, sizeof count);
+    if (count < 0)
+        throw EReadError("Malformed tree stream: negative node count " + IntToStr(count));
+    // A count the stream cannot hold is not refused up front: the records that are there are
+    // read, and the first one missing names the fault.
+    FRoot->ReadChildren(Stream, &info, count);
 }
 
 void TmkTreeViewNodes::WriteStrings(TStream* Stream) {
@@ -81,16 +74,11 @@ void TmkTreeViewNodes::Assign(TPersistent* Source) {
         return;
     Clear();
     BeginUpdate();
-    try {
-        TMemoryStream stream;
-        source->WriteData(&stream);
-        stream.SetPosition(0);
-        ReadData(&stream);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const TScopeExit update([this] { EndUpdate(); });
+    TMemoryStream stream;
+    source->WriteData(&stream);
+    stream.SetPosition(0);
+    ReadData(&stream);
 }
 
 // ---- Form property ----

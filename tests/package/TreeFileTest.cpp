@@ -66,19 +66,6 @@ protected:
         Tree->LoadFromStream(&stream);
     }
     std::string Shape() const { return mktest::Shape(Items->GetRoot()->GetChildList()); }
-    // Every node is in its parent's list, the native count matches, and walking finds them all.
-    void ExpectConsistent() {
-        Integer walked = 0;
-        for (TmkTreeViewNode* node = Items->GetFirstNode(); node != nullptr;
-             node = node->GetNext()) {
-            ++walked;
-            TmkTreeViewNode* parent = node->GetParent();
-            const TmkTreeViewNode* list = parent != nullptr ? parent : Items->GetRoot();
-            EXPECT_GE(list->IndexOf(node), 0) << node->GetText();
-            EXPECT_NE(node->GetItemId(), nullptr);
-        }
-        EXPECT_EQ(walked, Items->GetCount());
-    }
 };
 
 TEST_F(TreeFileTest, AnEmptyTreeIsTheMagicACheckTypeAndAZeroCount) {
@@ -297,21 +284,22 @@ TEST_F(TreeFileTest, MalformedStreamsRaiseReadErrorsAndLeaveAConsistentTree) {
         {"size below 100", [&](std::string& s) { PutInt32(s, a, 99); }, "outside 100..355", ""},
         {"size above 355", [&](std::string& s) { PutInt32(s, b, 356); }, "outside 100..355", "A"},
         {"negative top count", [](std::string& s) { PutInt32(s, 6, -1); }, "negative", ""},
-        {"impossible top count", [](std::string& s) { PutInt32(s, 6, 1 << 30); }, "more than", ""},
+        {"impossible top count", [](std::string& s) { PutInt32(s, 6, 1 << 30); }, "stream ends",
+         "A(B) C"},
         {"negative child count", [&](std::string& s) { PutInt32(s, a + 4 + 29, -5); }, "negative",
          ""},
         {"impossible child count", [&](std::string& s) { PutInt32(s, a + 4 + 29, 0x7FFFFFFF); },
-         "more than", ""},
+         "more than", "A"},
         {"negative string length", [&](std::string& s) { PutInt32(s, c + 4 + 91, -1); }, "negative",
          "A(B)"},
-        {"string past the end", [&](std::string& s) { PutInt32(s, c + 4 + 91, 1000); }, "more than",
-         "A(B)"},
+        {"string past the end", [&](std::string& s) { PutInt32(s, c + 4 + 91, 1000); },
+         "runs past the end", "A(B)"},
         {"text longer than its record", [&](std::string& s) { s[b + 4 + 99] = 9; }, "does not fill",
          "A"},
         {"check state out of range", [&](std::string& s) { s[b + 4 + 20] = 40; }, "check state",
          "A"},
-        {"record cut short", [&](std::string& s) { s.resize(c + 50); }, "read error", "A(B)"},
-        {"string cut short", [&](std::string& s) { s.pop_back(); }, "more than", "A(B)"},
+        {"record cut short", [&](std::string& s) { s.resize(c + 50); }, "cut short", "A(B)"},
+        {"string cut short", [&](std::string& s) { s.pop_back(); }, "runs past the end", "A(B)"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
@@ -323,24 +311,55 @@ TEST_F(TreeFileTest, MalformedStreamsRaiseReadErrorsAndLeaveAConsistentTree) {
         } catch (const EReadError& e) {
             EXPECT_NE(std::string(e.what()).find(row.Message), std::string::npos) << e.what();
         }
-        // A node created for the failing record stays, with the empty text it was added with.
-        std::string shape = Shape();
-        EXPECT_EQ(shape.substr(0, std::strlen(row.Left)), row.Left);
+        // Every node read whole stays, with its fields; none is made for the failing record.
+        EXPECT_EQ(Shape(), row.Left);
         ExpectConsistent();
         EXPECT_FALSE(Items->IsUpdating());
     }
 }
 
-TEST_F(TreeFileTest, DeeplyNestedRecordsAreRefusedBeforeTheStackRunsOut) {
+// Every tree the component can hold loads back, however deep: nothing walks it on the call
+// stack. A chain deeper than any stack frame budget would allow under the sanitizers.
+TEST_F(TreeFileTest, ADeepChainSavesAndLoadsBackInBothFormats) {
+    constexpr Integer depth = 20000;
+    TmkTreeViewNode* node = nullptr;
+    for (Integer level = 0; level < depth; ++level)
+        node = Items->AddChild(node, "n" + std::to_string(level));
+    for (const bool binary : {true, false}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        TMemoryStream stream;
+        Tree->SaveToStream(&stream, binary);
+        stream.SetPosition(0);
+        Tree->LoadFromStream(&stream);
+        ASSERT_EQ(Items->GetCount(), depth);
+        TmkTreeViewNode* last = Items->GetNodeFromIndex(depth - 1);
+        EXPECT_EQ(last->GetLevel(), depth - 1);
+        EXPECT_EQ(last->GetText(), "n" + std::to_string(depth - 1));
+    }
+    Items->Clear();
+    EXPECT_EQ(Items->GetCount(), 0);
+}
+
+// The depth a stream claims is limited only by its bytes: a chain of records that each
+// announce one child and run out reads as deep as the bytes go, then names the fault.
+TEST_F(TreeFileTest, AChainOfRecordsEndingTooSoonKeepsWhatWasRead) {
     std::string s("\x0DMKT\x0D\x00\x01\x00\x00\x00", 10);
     TNodeInfo info{};
     info.Count = 1;
     const Integer size = 100;
-    for (Integer level = 0; level < mkMaxTreeDepth + 5; ++level) {
+    constexpr Integer records = 3000;
+    for (Integer level = 0; level < records; ++level) {
         s.append(reinterpret_cast<const char*>(&size), 4);
         s.append(reinterpret_cast<const char*>(&info), 100);
     }
-    EXPECT_THROW(Load(s), EReadError);
+    try {
+        Load(s);
+        ADD_FAILURE() << "no error";
+    } catch (const EReadError& e) {
+        EXPECT_NE(std::string(e.what()).find("more than the stream holds"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(Items->GetCount(), records);
     ExpectConsistent();
 }
 

@@ -2,6 +2,8 @@
 
 #include <comctl/TreeView.h>
 
+#include <cstring>
+
 namespace mktest {
 
 void TreeTest::SetUp() {
@@ -92,6 +94,60 @@ UINT TreeTest::NativeState(const TmkTreeViewNode* Node) {
     item.stateMask = 0xFFFF;
     TreeView_GetItem(Tree->GetHandle(), &item);
     return item.state;
+}
+
+namespace {
+
+class TPoisonedNode : public TmkTreeViewNode {
+public:
+    using TmkTreeViewNode::TmkTreeViewNode;
+    // Runs after the destructor, with the size of this class, before the memory is released.
+    static void operator delete(void* Memory, std::size_t Size) {
+        std::memset(Memory, 0xDB, Size);
+        ::operator delete(Memory);
+    }
+};
+
+} // namespace
+
+void TreeTest::UsePoisonedNodes() {
+    Tree->OnCreateNode = [](TObject*, TmkTreeViewNodeClass& NodeClass) {
+        NodeClass = mkNodeClass<TPoisonedNode>;
+    };
+}
+
+void TreeTest::ExpectConsistent() {
+    const HWND handle = Tree->GetHandle();
+    Integer items = 0;
+    std::vector<std::pair<HTREEITEM, const TmkTreeViewNode*>> pending{{nullptr, Items->GetRoot()}};
+    while (!pending.empty()) {
+        const auto [parentItem, parent] = pending.back();
+        pending.pop_back();
+        HTREEITEM item = TreeView_GetNextItem(handle, parentItem,
+                                              parentItem == nullptr ? TVGN_ROOT : TVGN_CHILD);
+        Integer index = 0;
+        for (; item != nullptr; item = TreeView_GetNextItem(handle, item, TVGN_NEXT), ++index) {
+            ++items;
+            TVITEMEX query;
+            query.mask = TVIF_HANDLE | TVIF_PARAM | TVIF_STATE;
+            query.hItem = item;
+            query.stateMask = TVIS_SELECTED;
+            ASSERT_TRUE(TreeView_GetItem(handle, &query));
+            auto* node = reinterpret_cast<TmkTreeViewNode*>(query.lParam);
+            ASSERT_LT(index, parent->GetCount()) << "a native item the model does not have";
+            ASSERT_EQ(parent->GetChildList()[index], node) << "native and model order differ";
+            EXPECT_EQ(node->GetItemId(), item);
+            EXPECT_EQ(node->GetParent(), parent == Items->GetRoot() ? nullptr : parent);
+            EXPECT_EQ((query.state & TVIS_SELECTED) != 0, node->GetSelected())
+                << "highlight and selection list of " << node->GetText() << " differ";
+            pending.emplace_back(item, node);
+        }
+        EXPECT_EQ(index, parent->GetCount()) << "a node without a native item";
+    }
+    EXPECT_EQ(items, Items->GetCount());
+    for (TmkTreeViewNode* node = Items->GetFirstSelected(); node != nullptr;
+         node = node->GetNextSelected())
+        EXPECT_NE(node->GetItemId(), nullptr) << "a selected node without an item";
 }
 
 } // namespace mktest

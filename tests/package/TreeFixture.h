@@ -60,6 +60,13 @@ protected:
         Send(TVM_SELECTITEM, TVGN_CARET, Node != nullptr ? Node->GetItemId() : nullptr);
     }
     UINT NativeState(const TmkTreeViewNode* Node);
+    // From now on the tree makes its nodes of a class whose memory is poisoned when freed, so
+    // that a walk that touches a freed node fails loudly even without the sanitizers.
+    void UsePoisonedNodes();
+    // Checks that the model and the native control hold the same tree: every native item's
+    // node sits at the item's position in its parent's child list and knows the item, the
+    // counts agree, and a node is highlighted exactly when it is in the selection list.
+    void ExpectConsistent();
 
     TForm* Form = nullptr;
     TCustommkTreeView* Tree = nullptr;

@@ -120,12 +120,16 @@ TEST_F(TreeTextTest, ReadingAppendsAfterTheExistingNodes) {
     EXPECT_EQ(Shape(), "[old] [new]([kid])");
 }
 
-TEST_F(TreeTextTest, DeepIndentationIsRefusedBeforeTheStackRunsOut) {
+TEST_F(TreeTextTest, IndentationReadsToAnyDepthItsCharactersExpress) {
+    constexpr Integer depth = 3000;
     std::string text;
-    for (Integer level = 0; level < 1100; ++level)
+    for (Integer level = 0; level < depth; ++level)
         text += std::string(static_cast<std::size_t>(level), ' ') + "x\n";
-    EXPECT_THROW(Read(text), EReadError);
-    EXPECT_GT(Items->GetCount(), 0);
+    text += "y\n";
+    Read(text);
+    ASSERT_EQ(Items->GetCount(), depth + 1);
+    EXPECT_EQ(Items->GetNodeFromIndex(depth - 1)->GetLevel(), depth - 1);
+    EXPECT_EQ(Items->GetNodeFromIndex(depth)->GetLevel(), 0) << "back to the top at once";
 }
 
 } // namespace

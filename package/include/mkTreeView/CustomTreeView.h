@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct TVITEMA;
 struct NMTVCUSTOMDRAW;
@@ -98,6 +99,9 @@ public:
     TSortType GetSortType() const { return FSortType; }
     // A new type other than stNone sorts the tree at once.
     void SetSortType(TSortType Value);
+    // Whether assigning a node to itself re-sorts its siblings: by text with stText and
+    // stBoth, by data with stData and stBoth when OnCompare is assigned.
+    bool SortsOnAssign() const;
     // The built-in comparisons of two nodes, as sort routines; both ask OnCompare first. The
     // native one (for the native control) compares texts as the system does, case-sensitively;
     // the model one (for the child lists) follows SortType.
@@ -198,6 +202,7 @@ protected:
 
 private:
     friend class TmkTreeViewNodes;
+    friend class TmkTreeViewNode;
 
     void CNNotify(TMessage& Message);
     void WMDestroy(TMessage& Message);
@@ -247,6 +252,8 @@ private:
     HFONT FSavedFont = nullptr;
     // Set by a right click; without moRightClickSelect it only marks that one happened.
     TmkTreeViewNode* FRightClickNode = nullptr;
+    // While a move runs: the nodes the caret passes over, whose highlight the move restores.
+    std::vector<TmkTreeViewNode*>* FCaretTrail = nullptr;
     bool FDragDetected = false;
     TmkTreeViewNode* FDragNode = nullptr;
 };

@@ -57,6 +57,3 @@ static_assert(offsetof(TNodeInfo, Text) == 99);
 
 // The size of the info part of a record: the fixed fields before the text's characters.
 inline constexpr Integer mkNodeInfoFixedSize = 100;
-// Records deeper than this are refused on reading: each level costs a reader's stack frame,
-// and a crafted file could otherwise nest until the stack runs out.
-inline constexpr Integer mkMaxTreeDepth = 1000;

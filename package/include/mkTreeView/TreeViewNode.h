@@ -25,6 +25,7 @@ struct TREEITEM__;
 using HTREEITEM = TREEITEM__*;
 class TStream;
 struct TNodeInfo;
+class TmkNodeWatch;
 
 class TmkTreeViewNode : public TPersistent {
 public:
@@ -151,6 +152,8 @@ public:
     // The binary tree stream: this node's record and its subtree's, Info as scratch space.
     virtual void WriteData(TStream* Stream, TNodeInfo* Info);
     // Reads one record into this node (already in the tree) and creates and reads its children.
+    // Both walk the subtree with a stack of their own; a derived class that overrides them is
+    // called for the node the walk starts at.
     virtual void ReadData(TStream* Stream, TNodeInfo* Info);
     // Same text (case-sensitive) and same data.
     bool IsEqual(const TmkTreeViewNode* Node) const;
@@ -165,9 +168,8 @@ public:
     // The indented text format: this node at Level tabs, then its subtree one level deeper.
     void WriteStrings(TStream* Stream, Integer Level);
     // Reads the lines at P that belong at Level as children of this node; returns the
-    // indentation of the line that ended them. Depth counts the open levels, for the guard
-    // against runaway nesting.
-    Integer ReadStrings(const char*& P, Integer Level, Integer Depth = 0);
+    // indentation of the line that ended them.
+    Integer ReadStrings(const char*& P, Integer Level);
 
     // ---- Update locking and display ----
     void BeginUpdate() { ++FUpdateCount; }
@@ -184,16 +186,29 @@ private:
     // The steps of destruction up to freeing the object; the first error a handler raised on
     // the way is kept in Error.
     void Unlink(std::exception_ptr& Error);
+    // Collapses a parent whose last child just went, unless a handler deletes it meanwhile.
+    void CollapseEmptiedParent(TmkTreeViewNode* Parent, std::exception_ptr& Error);
+    // Packs the child list after its children went all at once.
+    void FinishChildrenGoing();
+    // The expansion of this node alone, with its events.
+    void ExpandOne(bool Expand);
     // The check type of this node's siblings: the parent's CheckType.
     TCheckType GoverningType() const;
     bool IsThreeState() const;
     void SetCheckImage(Integer Index);
     void RecalcCheckState();
+    bool CascadeCheckState(TCheckState Value, const TmkNodeWatch& Watch);
     void FontChanged(TObject* Sender);
     void NewFont(bool Hooked);
     // The automatic re-sort of this node's siblings after its text or data changed.
     void ReSortSiblings();
-    void ReadDataAt(TStream* Stream, TNodeInfo* Info, Integer Depth);
+    void ReSortMoved(const TmkNodeWatch& Watch);
+    void WriteRecord(TStream* Stream, TNodeInfo* Info);
+    bool ApplyRecord(const TNodeInfo& Info, const String& Text, const String& VarName,
+                     const String& VarValue);
+    void FinishRead(bool Expanded, Integer Count);
+    // Reads Count child records with their subtrees into this node.
+    void ReadChildren(TStream* Stream, TNodeInfo* Info, Integer Count);
     void Repaint();
     // Sets native state bits of the item; nothing without a native item.
     void SetNativeState(unsigned State, unsigned StateMask) const;
@@ -217,6 +232,9 @@ private:
     Integer FOverlayIndex = -1;
     Integer FStateIndex = -1;
     bool FDeleting = false;
+    // Set while this node's children go all at once (Clear, DeleteChildren): a child that goes
+    // leaves an empty slot instead of closing the gap, and the list is packed once at the end.
+    bool FChildrenGoing = false;
     TColor FColor = 0;
     bool FInTree = false;
     Integer FUpdateCount = 0;

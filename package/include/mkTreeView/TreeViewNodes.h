@@ -13,11 +13,12 @@
 #include <base/Persistent.h>
 
 #include <memory>
-#include <unordered_set>
+#include <vector>
 
 struct TVITEMA;
 class TStream;
 struct TNodeInfo;
+class TmkNodeWatch;
 
 // The number of the line of indented text whose indentation is being examined, counted from 1
 // at the start of every text read; shared by all trees.
@@ -121,6 +122,13 @@ private:
     void FreeOrphans();
     friend class TmkTreeViewNode;
     friend class TCustommkTreeView;
+    friend class TmkNodeWatch;
+
+    void AddWatch(TmkNodeWatch* Watch) { FWatches.push_back(Watch); }
+    void RemoveWatch(TmkNodeWatch* Watch);
+    // Adding, deleting and moving nodes is refused while a sort runs: the sorts hold the
+    // children they are ordering, and a comparison handler must not change them underneath.
+    void CheckNotSorting() const;
 
     TmkTreeViewNode* InternalAddObject(TmkTreeViewNode* Parent, const String& S, Pointer Ptr,
                                        TAddMode AddMode);
@@ -146,6 +154,9 @@ private:
     Integer FSelectLevel = -1;
     // Counts structural changes, so that a walk can tell whether the tree changed under it.
     Integer FStructureGeneration = 0;
-    // While DeleteSelected runs: the nodes of its copy that have not been destroyed yet.
-    std::unordered_set<const TmkTreeViewNode*>* FDeleteWatch = nullptr;
+    // The open watches of walks that call out to the application, told of every destroyed node.
+    std::vector<TmkNodeWatch*> FWatches;
+    Integer FSortDepth = 0;
+    // While a move re-creates native items: the automatic re-sort waits for its end.
+    Integer FMoveDepth = 0;
 };

@@ -1,0 +1,17 @@
+#pragma once
+// Runs a piece of code when a scope ends, normally or because an exception passes: the C++ form
+// of try/finally, for restoring flags and releasing locks that a routine set on its way in.
+
+#include <utility>
+
+template <typename F>
+class TScopeExit {
+public:
+    explicit TScopeExit(F Action) : FAction(std::move(Action)) {}
+    ~TScopeExit() { FAction(); }
+    TScopeExit(const TScopeExit&) = delete;
+    TScopeExit& operator=(const TScopeExit&) = delete;
+
+private:
+    F FAction;
+};
