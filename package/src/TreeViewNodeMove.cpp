@@ -110,16 +110,19 @@ void TmkTreeViewNode::MoveTo(TmkTreeViewNode* Destination, TNodeAttachMode Mode)
     TmkTreeViewNode* caret = tree->GetSelection();
     tree->OnChanging = nullptr;
     tree->OnChange = nullptr;
-    TmkNodeWatch watch(FOwner);
+    // The restoring below must not reach the collection through this node, which a handler
+    // may have deleted by then.
+    TmkTreeViewNodes* const owner = FOwner;
+    TmkNodeWatch watch(owner);
     std::vector<TmkTreeViewNode*> trail;
     std::vector<TmkTreeViewNode*>* const savedTrail = tree->FCaretTrail;
     tree->FCaretTrail = &trail;
-    FOwner->LockSelection();
+    owner->LockSelection();
     // The caret, the highlights and the handlers come back whatever happens in between.
     const TScopeExit restore([&] {
         if (caret == nullptr || watch.Alive(caret))
             tree->SetSelection(caret);
-        FOwner->UnlockSelection();
+        owner->UnlockSelection();
         tree->FCaretTrail = savedTrail;
         for (TmkTreeViewNode* node : trail)
             if (watch.Alive(node) && node->GetSelected())
@@ -132,32 +135,38 @@ void TmkTreeViewNode::MoveTo(TmkTreeViewNode* Destination, TNodeAttachMode Mode)
     TmkTreeViewNode* newParent = nullptr;
     TAddMode addMode = taAdd;
     MoveTarget(Destination, Mode, newParent, addMode);
-    TmkTreeViewNode* parentNode = newParent != nullptr ? newParent : FOwner->GetRoot();
+    TmkTreeViewNode* parentNode = newParent != nullptr ? newParent : owner->GetRoot();
     FParent->FChildList.Remove(this);
     if (FParent->GetCount() == 0)
         FParent->SetChildren(false);
     {
         // The automatic re-sort waits until the node is in its new parent's list; re-sorting a
         // list that does not hold it yet would leave it out of place.
-        ++FOwner->FMoveDepth;
-        const TScopeExit moved([this] { --FOwner->FMoveDepth; });
+        ++owner->FMoveDepth;
+        const TScopeExit moved([owner] { --owner->FMoveDepth; });
         InternalMove(newParent, Destination, parentNode->FItemId, addMode);
     }
-    // A handler may have deleted this node, its new parent or the destination meanwhile.
-    if (!watch.Alive(this) || !watch.Alive(parentNode) ||
-        (addMode == taInsert && !watch.Alive(Destination)))
+    // A handler may have deleted this node (and with its new parent, natively, this node too)
+    // meanwhile. When it deleted the destination, the node goes where its new item is.
+    if (!watch.Alive(this))
         return;
     TmkTreeNodeList& siblings = parentNode->FChildList;
-    switch (addMode) {
-    case taAddFirst:
-        siblings.Insert(0, this);
-        break;
-    case taAdd:
-        siblings.Add(this);
-        break;
-    case taInsert:
-        siblings.Insert(Destination->GetIndex() + 1, this);
-        break;
+    if (addMode == taInsert && !watch.Alive(Destination)) {
+        const HTREEITEM before = TreeView_GetNextItem(GetHandle(), FItemId, TVGN_PREVIOUS);
+        TmkTreeViewNode* previous = owner->GetNode(before);
+        siblings.Insert(previous != nullptr ? previous->GetIndex() + 1 : 0, this);
+    } else {
+        switch (addMode) {
+        case taAddFirst:
+            siblings.Insert(0, this);
+            break;
+        case taAdd:
+            siblings.Add(this);
+            break;
+        case taInsert:
+            siblings.Insert(Destination->GetIndex() + 1, this);
+            break;
+        }
     }
     FOwner->InvalidateItemCache();
     tree->SetCheckImage(this, mkCheckImage::Unchecked(parentNode->FCheckType));

@@ -179,8 +179,8 @@ void CheckChildCount(TStream* Stream, Integer Count) {
 // effects. A setter that would store the value the new node already has, and tell the native
 // item what it knows already, is left out: loading a large file is mostly such calls. Returns
 // false when an event handler deleted the node on the way.
-bool TmkTreeViewNode::ApplyRecord(const TNodeInfo& Info, const String& Text,
-                                  const String& VarName, const String& VarValue) {
+bool TmkTreeViewNode::ApplyRecord(const TNodeInfo& Info, const String& Text, const String& VarName,
+                                  const String& VarValue) {
     TmkNodeWatch watch(FOwner);
     SetText(Text);
     FVarName = VarName;
@@ -295,8 +295,8 @@ void TmkTreeViewNode::ReadChildren(TStream* Stream, TNodeInfo* Info, Integer Cou
         const bool expanded = Info->Expanded != 0;
         TmkTreeViewNode* child = FOwner->AddChild(parent == root ? nullptr : parent, String());
         checkOpen();
-        if (!watch.Alive(child) || !child->ApplyRecord(*Info, record.Text, record.VarName,
-                                                       record.VarValue)) {
+        if (!watch.Alive(child) ||
+            !child->ApplyRecord(*Info, record.Text, record.VarName, record.VarValue)) {
             // The record was read whole; the node it was meant for is gone, and so are the
             // places its children would have gone.
             throw EReadError("Tree stream: a node being read was deleted");
@@ -378,8 +378,7 @@ Integer TmkTreeViewNode::ReadStrings(const char*& P, Integer Level) {
                 return 0;
             continue;
         }
-        TmkTreeViewNode* child =
-            FOwner->AddChild(current.Node == root ? nullptr : current.Node, s);
+        TmkTreeViewNode* child = FOwner->AddChild(current.Node == root ? nullptr : current.Node, s);
         if (watch.AnyGone())
             for (const TOpenLevel& entry : open)
                 if (!watch.Alive(entry.Node))

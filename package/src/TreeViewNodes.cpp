@@ -13,7 +13,8 @@
 #include <vector>
 
 namespace {
-constexpr char SChangeWhileSorting[] = "Nodes cannot be added, deleted or moved while they are sorted";
+constexpr char SChangeWhileSorting[] =
+    "Nodes cannot be added, deleted or moved while they are sorted";
 } // namespace
 
 TmkTreeViewNodes::TmkTreeViewNodes(TCustommkTreeView* AOwner)

@@ -45,7 +45,9 @@ void TmkTreeViewNodes::UnlockSelection() {
 }
 
 void TmkTreeViewNodes::SelectNode(TmkTreeViewNode* Node, TSelectType SelectType) {
-    if (!FOwner->CanChange(Node))
+    // The OnChanging handler may delete the node it is asked about; then nothing is left to do.
+    TmkNodeWatch watch(this);
+    if (!FOwner->CanChange(Node) || !watch.Alive(Node))
         return;
     const bool select = SelectType == stSet || (SelectType == stToggle && !Node->GetSelected());
     if (select) {

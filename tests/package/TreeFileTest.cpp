@@ -318,6 +318,28 @@ TEST_F(TreeFileTest, MalformedStreamsRaiseReadErrorsAndLeaveAConsistentTree) {
     }
 }
 
+// A stream cut off inside a record keeps every node read whole before it, each with all its
+// fields, and the error names the fault.
+TEST_F(TreeFileTest, AStreamCutOffKeepsTheNodesReadWholeWithTheirFields) {
+    Items->AddChild(nullptr, "first")->SetVarName("name");
+    TmkTreeViewNode* parent = Items->AddChild(nullptr, "parent");
+    parent->SetImageIndex(7);
+    Items->AddChild(parent, "child");
+    const std::string whole = Save();
+    // Cut inside the child's record (its text is the last thing in the stream).
+    const std::string cut = whole.substr(0, whole.size() - 3);
+    try {
+        Load(cut);
+        ADD_FAILURE() << "no error";
+    } catch (const EReadError& e) {
+        EXPECT_NE(std::string(e.what()).find("cut short"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Shape(), "first parent");
+    EXPECT_EQ(N("first")->GetVarName(), "name");
+    EXPECT_EQ(N("parent")->GetImageIndex(), 7) << "the parent's own fields were applied";
+    ExpectConsistent();
+}
+
 // Every tree the component can hold loads back, however deep: nothing walks it on the call
 // stack. A chain deeper than any stack frame budget would allow under the sanitizers.
 TEST_F(TreeFileTest, ADeepChainSavesAndLoadsBackInBothFormats) {

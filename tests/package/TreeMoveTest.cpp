@@ -181,3 +181,47 @@ TEST_F(TreeMoveTest, IsEqualComparesExactTextAndData) {
 
 } // namespace
 } // namespace mktest
+
+namespace mktest {
+namespace {
+
+// In a tree sorted by text, a move re-sorts the destination's children once the node is among
+// them, so the child lists keep the native order whatever the attach mode asked for.
+TEST_F(TreeMoveTest, AMoveIntoASortedTreeKeepsTheChildListInTheNativeOrder) {
+    for (const TSortType sortType : {stText, stBoth}) {
+        SCOPED_TRACE(sortType == stText ? "stText" : "stBoth");
+        Restart();
+        Tree->SetSortType(sortType);
+        TmkTreeViewNode* a = Items->AddChild(nullptr, "a");
+        for (const char* text : {"ax", "ay", "az"})
+            Items->AddChild(a, text);
+        TmkTreeViewNode* cx = Items->AddChild(nullptr, "cx");
+        cx->MoveTo(a, naAddChildFirst);
+        EXPECT_EQ(Shape(), "a(ax ay az cx)");
+        EXPECT_EQ(NativeShape(), Shape());
+        EXPECT_EQ(cx->GetIndex(), 3);
+        EXPECT_EQ(cx->GetAbsoluteIndex(), 4);
+        ExpectConsistent();
+    }
+}
+
+// The caret passes over other nodes while the moved node's old item goes; nodes the move did not
+// touch keep their selection, in the list and on screen.
+TEST_F(TreeMoveTest, MovingTheCaretNodeKeepsTheOtherNodesSelected) {
+    AddOptions({moMultiSelect});
+    BuildSample();
+    Tree->FullExpand();
+    for (const char* text : {"A", "A1", "B", "B1", "C"})
+        Items->SelectNode(N(text), stSet);
+    SelectByControl(N("A2"));
+    ASSERT_EQ(SelectedTexts(), "A A1 B B1 C A2");
+    N("A2")->MoveTo(N("C"), naAddChild);
+    EXPECT_EQ(SelectedTexts(), "A A1 B B1 C A2");
+    EXPECT_EQ(Tree->GetSelection(), N("A2"));
+    for (const char* text : {"A", "A1", "B", "B1", "C", "A2"})
+        EXPECT_NE(NativeState(N(text)) & TVIS_SELECTED, 0u) << text;
+    ExpectConsistent();
+}
+
+} // namespace
+} // namespace mktest

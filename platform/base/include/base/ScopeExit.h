@@ -4,8 +4,7 @@
 
 #include <utility>
 
-template <typename F>
-class TScopeExit {
+template <typename F> class TScopeExit {
 public:
     explicit TScopeExit(F Action) : FAction(std::move(Action)) {}
     ~TScopeExit() { FAction(); }
