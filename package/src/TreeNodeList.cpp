@@ -2,6 +2,7 @@
 
 #include <base/Consts.h>
 #include <base/Format.h>
+#include <mkTreeView/TreeViewNode.h>
 
 #include <algorithm>
 
@@ -30,29 +31,74 @@ void TmkTreeNodeList::CheckIndex(Integer Index) const {
         Error(SListIndexError, Index);
 }
 
+void TmkTreeNodeList::Moved(Integer Lo, Integer Hi) const {
+    if (Lo >= Hi)
+        return;
+    if (FStaleLo >= FStaleHi) {
+        FStaleLo = Lo;
+        FStaleHi = Hi;
+    } else {
+        FStaleLo = std::min(FStaleLo, Lo);
+        FStaleHi = std::max(FStaleHi, Hi);
+    }
+}
+
+void TmkTreeNodeList::Compact() {
+    if (FFirst == 0)
+        return;
+    TmkTreeViewNode** list = FList.get();
+    std::move(list + FFirst, list + FFirst + FCount, list);
+    FFirst = 0;
+    Moved(0, FCount);
+}
+
 Integer TmkTreeNodeList::Add(TmkTreeViewNode* Node) {
     if (FCount == FCapacity)
         Grow();
-    FList[FCount] = Node;
+    else if (FFirst + FCount == FCapacity)
+        Compact();
+    FList[FFirst + FCount] = Node;
     return FCount++;
 }
 
+// The shorter side makes room: the entries before Index move one slot towards the front when
+// there is room there, otherwise the entries from Index on move towards the back.
 void TmkTreeNodeList::Insert(Integer Index, TmkTreeViewNode* Node) {
     if (Index < 0 || Index > FCount)
         Error(SListIndexError, Index);
     if (FCount == FCapacity)
         Grow();
     TmkTreeViewNode** list = FList.get();
-    std::move_backward(list + Index, list + FCount, list + FCount + 1);
-    list[Index] = Node;
+    if (FFirst > 0 && Index < FCount / 2) {
+        std::move(list + FFirst, list + FFirst + Index, list + FFirst - 1);
+        --FFirst;
+        Moved(FFirst, FFirst + Index);
+    } else {
+        if (FFirst + FCount == FCapacity)
+            Compact();
+        std::move_backward(list + FFirst + Index, list + FFirst + FCount,
+                           list + FFirst + FCount + 1);
+        Moved(FFirst + Index + 1, FFirst + FCount + 1);
+    }
+    list[FFirst + Index] = Node;
+    Moved(FFirst + Index, FFirst + Index + 1);
     ++FCount;
 }
 
 void TmkTreeNodeList::Delete(Integer Index) {
     CheckIndex(Index);
     TmkTreeViewNode** list = FList.get();
-    std::move(list + Index + 1, list + FCount, list + Index);
+    if (Index < FCount / 2) {
+        std::move_backward(list + FFirst, list + FFirst + Index, list + FFirst + Index + 1);
+        ++FFirst;
+        Moved(FFirst, FFirst + Index);
+    } else {
+        std::move(list + FFirst + Index + 1, list + FFirst + FCount, list + FFirst + Index);
+        Moved(FFirst + Index, FFirst + FCount - 1);
+    }
     --FCount;
+    if (FCount == 0)
+        FFirst = 0;
 }
 
 Integer TmkTreeNodeList::Remove(TmkTreeViewNode* Node) {
@@ -64,25 +110,29 @@ Integer TmkTreeNodeList::Remove(TmkTreeViewNode* Node) {
 
 Integer TmkTreeNodeList::IndexOf(const TmkTreeViewNode* Node) const {
     for (Integer i = 0; i < FCount; ++i)
-        if (FList[i] == Node)
+        if (FList[FFirst + i] == Node)
             return i;
     return -1;
 }
 
 TmkTreeViewNode* TmkTreeNodeList::Get(Integer Index) const {
     CheckIndex(Index);
-    return FList[Index];
+    return FList[FFirst + Index];
 }
 
 void TmkTreeNodeList::Put(Integer Index, TmkTreeViewNode* Node) {
     CheckIndex(Index);
-    FList[Index] = Node;
+    FList[FFirst + Index] = Node;
+    if (Node != nullptr)
+        Moved(FFirst + Index, FFirst + Index + 1);
 }
 
 void TmkTreeNodeList::Exchange(Integer Index1, Integer Index2) {
     CheckIndex(Index1);
     CheckIndex(Index2);
-    std::swap(FList[Index1], FList[Index2]);
+    std::swap(FList[FFirst + Index1], FList[FFirst + Index2]);
+    Moved(FFirst + Index1, FFirst + Index1 + 1);
+    Moved(FFirst + Index2, FFirst + Index2 + 1);
 }
 
 void TmkTreeNodeList::Move(Integer CurIndex, Integer NewIndex) {
@@ -119,10 +169,14 @@ void TmkTreeNodeList::SetCapacity(Integer NewCapacity) {
     std::unique_ptr<TmkTreeViewNode*[]> list;
     if (NewCapacity > 0) {
         list = std::make_unique_for_overwrite<TmkTreeViewNode*[]>(NewCapacity);
-        std::copy(FList.get(), FList.get() + FCount, list.get());
+        std::copy(FList.get() + FFirst, FList.get() + FFirst + FCount, list.get());
     }
     FList = std::move(list);
     FCapacity = NewCapacity;
+    if (FFirst != 0) {
+        FFirst = 0;
+        Moved(0, FCount);
+    }
 }
 
 void TmkTreeNodeList::SetCount(Integer NewCount) {
@@ -130,14 +184,55 @@ void TmkTreeNodeList::SetCount(Integer NewCount) {
         Error(SListCountError, NewCount);
     if (NewCount > FCapacity)
         SetCapacity(NewCount);
+    else if (FFirst + NewCount > FCapacity)
+        Compact();
     if (NewCount > FCount)
-        std::fill(FList.get() + FCount, FList.get() + NewCount, nullptr);
+        std::fill(FList.get() + FFirst + FCount, FList.get() + FFirst + NewCount, nullptr);
     FCount = NewCount;
+    if (FCount == 0)
+        FFirst = 0;
 }
 
 void TmkTreeNodeList::Pack() {
-    TmkTreeViewNode** list = FList.get();
-    FCount = static_cast<Integer>(std::remove(list, list + FCount, nullptr) - list);
+    TmkTreeViewNode** list = FList.get() + FFirst;
+    const Integer count = static_cast<Integer>(std::remove(list, list + FCount, nullptr) - list);
+    Moved(FFirst, FFirst + count);
+    FCount = count;
+}
+
+Integer TmkTreeNodeList::IndexOfChild(const TmkTreeViewNode* Node) const {
+    const Integer slot = Node->FSiblingPos;
+    if (slot >= FFirst && slot < FFirst + FCount && FList[slot] == Node)
+        return slot - FFirst;
+    // Only the slots that entries were moved across can hold a node that remembers another one;
+    // they are renumbered from the front until the node turns up, and the rest stay marked.
+    FStaleLo = std::max(FStaleLo, FFirst);
+    FStaleHi = std::min(FStaleHi, FFirst + FCount);
+    while (FStaleLo < FStaleHi) {
+        TmkTreeViewNode* node = FList[FStaleLo];
+        const Integer found = FStaleLo++;
+        if (node == nullptr)
+            continue;
+        node->FSiblingPos = found;
+        if (node == Node)
+            return found - FFirst;
+    }
+    // A node the list does not hold, or one placed without telling the list: one full pass.
+    Integer index = -1;
+    for (Integer i = 0; i < FCount; ++i) {
+        TmkTreeViewNode* node = FList[FFirst + i];
+        if (node == nullptr)
+            continue;
+        node->FSiblingPos = FFirst + i;
+        if (node == Node && index < 0)
+            index = i;
+    }
+    return index;
+}
+
+void TmkTreeNodeList::PlaceChild(Integer Index) const {
+    if (TmkTreeViewNode* node = FList[FFirst + Index])
+        node->FSiblingPos = FFirst + Index;
 }
 
 void TmkTreeNodeList::Clear() {

@@ -36,6 +36,8 @@ void QuickSort(TmkTreeViewNode** List, Integer L, Integer R, TTVSortProc Compare
 } // namespace
 
 void TmkTreeNodeList::Sort(TTVSortProc Compare, Integer Data) {
-    if (FCount > 0 && Compare != nullptr)
-        QuickSort(FList.get(), 0, FCount - 1, Compare, Data);
+    if (FCount > 0 && Compare != nullptr) {
+        QuickSort(FList.get() + FFirst, 0, FCount - 1, Compare, Data);
+        Moved(FFirst, FFirst + FCount);
+    }
 }

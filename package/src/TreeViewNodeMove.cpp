@@ -136,7 +136,8 @@ void TmkTreeViewNode::MoveTo(TmkTreeViewNode* Destination, TNodeAttachMode Mode)
     TAddMode addMode = taAdd;
     MoveTarget(Destination, Mode, newParent, addMode);
     TmkTreeViewNode* parentNode = newParent != nullptr ? newParent : owner->GetRoot();
-    FParent->FChildList.Remove(this);
+    if (const Integer index = GetIndex(); index >= 0)
+        FParent->FChildList.Delete(index);
     if (FParent->GetCount() == 0)
         FParent->SetChildren(false);
     {

@@ -31,24 +31,10 @@ Integer TmkTreeViewNode::IndexOf(const TmkTreeViewNode* Value) const {
     return Value->GetIndex();
 }
 
-// The remembered position is checked against the parent's list; when it is stale the whole
-// list is renumbered once, which costs no more than the change that made it stale.
 Integer TmkTreeViewNode::GetIndex() const {
     if (FParent == nullptr)
         return -1;
-    const TmkTreeNodeList& siblings = FParent->FChildList;
-    if (FSiblingPos >= 0 && FSiblingPos < siblings.GetCount() && siblings[FSiblingPos] == this)
-        return FSiblingPos;
-    Integer found = -1;
-    for (Integer i = 0; i < siblings.GetCount(); ++i) {
-        TmkTreeViewNode* sibling = siblings[i];
-        if (sibling == nullptr)
-            continue;
-        sibling->FSiblingPos = i;
-        if (sibling == this && found < 0)
-            found = i;
-    }
-    return found;
+    return FParent->FChildList.IndexOfChild(this);
 }
 
 TmkTreeViewNode* TmkTreeViewNode::GetFirstChild() const {

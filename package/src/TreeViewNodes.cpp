@@ -160,13 +160,11 @@ void TmkTreeViewNodes::LinkNewNode(TmkTreeViewNode* Node, TmkTreeViewNode* Paren
         Node->FParent = Parent;
         AddedNode(Parent);
         TmkTreeNodeList& siblings = Parent->FChildList;
-        if (AddMode == taAdd) {
-            Node->FSiblingPos = siblings.Add(Node);
-        } else {
-            const Integer index = AddMode == taAddFirst ? 0 : ListIndex;
+        const Integer index =
+            AddMode == taAdd ? siblings.Add(Node) : (AddMode == taAddFirst ? 0 : ListIndex);
+        if (AddMode != taAdd)
             siblings.Insert(index, Node);
-            Node->FSiblingPos = index;
-        }
+        siblings.PlaceChild(index);
         FOwner->SetCheckImage(Node, mkCheckImage::Unchecked(Parent->FCheckType));
         InvalidateItemCache();
         FOwner->DoChange(Node);

@@ -321,3 +321,38 @@ TEST_F(NodesTest, BeginUpdateNestsAndOnlyTheLastEndUpdateRedraws) {
 }
 
 } // namespace
+
+namespace mktest {
+namespace {
+
+// Siblings deleted from the front, the back and the middle, and inserted at the front and the
+// middle: every remaining node still knows its index, in the model's and the native order.
+TEST_F(TreeTest, SiblingIndexesStayRightAcrossDeletionsAndInsertionsAnywhere) {
+    TmkTreeViewNode* parent = Items->AddChild(nullptr, "p");
+    std::vector<TmkTreeViewNode*> children;
+    for (int i = 0; i < 40; ++i)
+        children.push_back(Items->AddChild(parent, std::to_string(i)));
+    const auto check = [&](const char* Step) {
+        SCOPED_TRACE(Step);
+        for (Integer i = 0; i < parent->GetCount(); ++i)
+            ASSERT_EQ(parent->GetItem(i)->GetIndex(), i);
+        ExpectConsistent();
+    };
+    children[0]->Delete();
+    children[1]->Delete();
+    check("front");
+    children[39]->Delete();
+    check("back");
+    children[10]->Delete();
+    children[30]->Delete();
+    check("middle, both halves");
+    Items->AddChildFirst(parent, "first");
+    Items->Insert(children[5], "before 5");
+    Items->Insert(children[35], "before 35");
+    check("insertions");
+    parent->GetItem(3)->MoveTo(parent->GetItem(20), naInsert);
+    check("move within the list");
+}
+
+} // namespace
+} // namespace mktest

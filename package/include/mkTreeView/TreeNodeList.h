@@ -2,6 +2,12 @@
 // TmkTreeNodeList: a growable array of node references that does not own the nodes. It holds a
 // node's children, and the collection's node cache. Every bounds failure raises EListError with
 // the class library's list messages and changes nothing.
+//
+// The entries occupy a window of the storage that may start after its beginning: taking an entry
+// out of the front half moves the entries before it rather than after it, so removing entries
+// one by one from either end costs constant time. Nodes remember the storage slot they were last
+// seen in; the list records which slots it moved entries across since (one interval), so that
+// finding a child's index renumbers only what a change actually moved.
 
 #include <mkTreeView/Types.h>
 
@@ -45,17 +51,32 @@ public:
     [[noreturn]] static void Error(const char* Msg, Integer Data);
 
     // Unchecked access for the tree's own loops, which stay inside 0..Count-1.
-    TmkTreeViewNode* operator[](Integer Index) const { return FList[Index]; }
-    TmkTreeViewNode* const* begin() const { return FList.get(); }
-    TmkTreeViewNode* const* end() const { return FList.get() + FCount; }
+    TmkTreeViewNode* operator[](Integer Index) const { return FList[FFirst + Index]; }
+    TmkTreeViewNode* const* begin() const { return FList.get() + FFirst; }
+    TmkTreeViewNode* const* end() const { return FList.get() + FFirst + FCount; }
+
+    // The index of a child node in its parent's list, by the slot the node remembers (which is
+    // brought up to date); -1 when the list does not hold it.
+    Integer IndexOfChild(const TmkTreeViewNode* Node) const;
+    // Tells a child node the slot of its entry at Index, which the caller just stored.
+    void PlaceChild(Integer Index) const;
 
 protected:
     virtual void Grow();
 
 private:
     void CheckIndex(Integer Index) const;
+    // Moves the window to the start of the storage.
+    void Compact();
+    // Entries in the slots [Lo, Hi) moved: the slots their nodes remember may be wrong.
+    void Moved(Integer Lo, Integer Hi) const;
 
     std::unique_ptr<TmkTreeViewNode*[]> FList;
+    // The slot of entry 0.
+    Integer FFirst = 0;
     Integer FCount = 0;
     Integer FCapacity = 0;
+    // The slots whose nodes may remember another slot; empty when FStaleLo >= FStaleHi.
+    mutable Integer FStaleLo = 0;
+    mutable Integer FStaleHi = 0;
 };

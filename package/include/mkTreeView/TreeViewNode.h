@@ -182,6 +182,7 @@ private:
     friend class TmkTreeViewNodes;
     friend class TCustommkTreeView;
     friend class TmkSelectionList;
+    friend class TmkTreeNodeList;
 
     // The steps of destruction up to freeing the object; the first error a handler raised on
     // the way is kept in Error.
@@ -245,9 +246,10 @@ private:
     TCheckType FCheckType = mktNone;
     bool FEnabled = true;
 
-    // Where the node was last seen in its parent's child list and in the collection's node
-    // cache. Each is trusted only after checking that the list holds this node there, so a
-    // stale value costs one renumbering and never gives a wrong answer.
+    // Where the node was last seen: the storage slot of its parent's child list, and its
+    // position in the collection's node cache. Each is trusted only after checking that the
+    // list holds this node there, so a stale value costs a renumbering of what moved and never
+    // gives a wrong answer.
     mutable Integer FSiblingPos = 0;
     mutable Integer FCachePos = -1;
     // The node's slot in the selection list, -1 when it is not selected.
