@@ -293,15 +293,24 @@ void TCustommkTreeView::SetDropTarget(TmkTreeViewNode* Value) {
 }
 
 void TCustommkTreeView::FullExpand() {
-    TmkTreeViewNode* root = FItems->GetRoot();
-    for (Integer i = 0; i < root->GetCount(); ++i)
-        root->GetChildList()[i]->Expand(true);
+    ExpandEveryLevel(true);
 }
 
 void TCustommkTreeView::FullCollapse() {
-    TmkTreeViewNode* root = FItems->GetRoot();
-    for (Integer i = 0; i < root->GetCount(); ++i)
-        root->GetChildList()[i]->Collapse(true);
+    ExpandEveryLevel(false);
+}
+
+// Each top-level node with its subtree. The native control counts its rows once at the end
+// rather than for every level it opens, and a top-level node an event handler deletes on the
+// way is passed over.
+void TCustommkTreeView::ExpandEveryLevel(bool Expand) {
+    TBulkRedraw redraw(FItems.get());
+    const TmkTreeNodeList& topLevel = FItems->GetRoot()->GetChildList();
+    const std::vector<TmkTreeViewNode*> nodes(topLevel.begin(), topLevel.end());
+    TmkNodeWatch watch(FItems.get());
+    for (TmkTreeViewNode* node : nodes)
+        if (node != nullptr && watch.Alive(node))
+            node->ExpandItem(Expand, true);
 }
 
 TmkTreeViewNode* TCustommkTreeView::GetNodeFromItem(const TVITEMA& Item) const {

@@ -204,6 +204,7 @@ private:
     friend class TmkTreeViewNodes;
     friend class TmkTreeViewNode;
 
+    void ExpandEveryLevel(bool Expand);
     void CNNotify(TMessage& Message);
     void WMDestroy(TMessage& Message);
     void OnChangeTimer(TObject* Sender);

@@ -88,6 +88,10 @@ void TTreeItemStore::Relink(TREEITEM__* parent, const std::vector<TREEITEM__*>& 
 void TTreeItemStore::ChangeUnits(TREEITEM__* item, std::int64_t delta) {
     if (delta == 0)
         return;
+    if (FDeferred) {
+        FUnitsDirty = true;
+        return;
+    }
     item->Units += delta;
     for (TREEITEM__* parent = item->Parent; parent; parent = parent->Parent) {
         parent->ChildUnits += delta;
@@ -95,6 +99,35 @@ void TTreeItemStore::ChangeUnits(TREEITEM__* item, std::int64_t delta) {
         if (!IsExpanded(parent))
             break;
         parent->Units += delta;
+    }
+}
+
+void TTreeItemStore::SetDeferred(bool deferred) {
+    FDeferred = deferred;
+    if (!deferred)
+        EnsureUnits();
+}
+
+// Every item's row counts from its children's, children before their parents, with a stack of
+// its own so that any depth is counted. The children's prefix sums go out of date with them.
+void TTreeItemStore::RecountUnits() {
+    FUnitsDirty = false;
+    std::vector<std::pair<TREEITEM__*, TREEITEM__*>> open{{&FRoot, FRoot.FirstChild}};
+    FRoot.ChildUnits = 0;
+    while (!open.empty()) {
+        auto& [item, next] = open.back();
+        if (next != nullptr) {
+            TREEITEM__* child = next;
+            next = child->Next;
+            child->ChildUnits = 0;
+            open.emplace_back(child, child->FirstChild);
+            continue;
+        }
+        item->Units = item->Integral + (IsExpanded(item) ? item->ChildUnits : 0);
+        Touch(item);
+        open.pop_back();
+        if (!open.empty())
+            open.back().first->ChildUnits += item->Units;
     }
 }
 
@@ -165,6 +198,7 @@ std::int64_t TTreeItemStore::RowsBefore(TREEITEM__* item) {
 }
 
 std::int64_t TTreeItemStore::RowOf(TREEITEM__* item) {
+    EnsureUnits();
     std::int64_t row = 0;
     for (TREEITEM__* x = item; x && x != &FRoot; x = x->Parent)
         row += RowsBefore(x) + x->Parent->Integral;
@@ -172,6 +206,7 @@ std::int64_t TTreeItemStore::RowOf(TREEITEM__* item) {
 }
 
 TREEITEM__* TTreeItemStore::ItemAtRow(std::int64_t row) {
+    EnsureUnits();
     if (row < 0 || row >= FRoot.Units)
         return nullptr;
     TREEITEM__* parent = &FRoot;

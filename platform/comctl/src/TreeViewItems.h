@@ -83,7 +83,15 @@ public:
     bool IsShown(const TREEITEM__* item) const;
     bool IsAncestor(const TREEITEM__* ancestor, const TREEITEM__* item) const;
 
-    std::int64_t RowCount() const { return FRoot.Units; }
+    std::int64_t RowCount() {
+        EnsureUnits();
+        return FRoot.Units;
+    }
+    // While deferred (the control's redrawing is off), changes leave the row counts alone and
+    // only mark them out of date; the first question about rows, or the end of the deferral,
+    // counts them all again in one pass. So a bulk change (expanding every level of a deep
+    // chain, inserting or deleting many items) costs nothing per item for its ancestors.
+    void SetDeferred(bool deferred);
     // The first row of a shown item.
     std::int64_t RowOf(TREEITEM__* item);
     // The item whose rows include `row`, or nullptr past the end.
@@ -100,6 +108,11 @@ private:
     std::int64_t RowsBefore(TREEITEM__* item);
     TChildIndex& EnsureIndex(TREEITEM__* parent);
     void ChangeUnits(TREEITEM__* item, std::int64_t delta);
+    void EnsureUnits() {
+        if (FUnitsDirty)
+            RecountUnits();
+    }
+    void RecountUnits();
     static void Touch(TREEITEM__* parent) {
         if (parent->Index)
             parent->Index->Valid = false;
@@ -117,4 +130,6 @@ private:
     std::size_t FBlockSize = 0;
     std::size_t FBlockUsed = 0;
     std::vector<TREEITEM__*> FFree;
+    bool FDeferred = false;
+    bool FUnitsDirty = false;
 };

@@ -372,6 +372,7 @@ void TTreeView::OnSetFont(HFONT font, bool redraw) {
 // again brings both up to date.
 void TTreeView::OnSetRedraw(bool redraw) {
     FRedraw = redraw;
+    FItems.SetDeferred(!redraw);
     if (redraw) {
         FTopDirty = true;
         UpdateScrollBars();
@@ -388,6 +389,7 @@ void TTreeView::OnDestroy() {
     CancelPress();
     DestroyToolTip();
     FRedraw = false;
+    FItems.SetDeferred(true);
     // A window that is going away reports no selection change, only the deletions.
     if (FCaret)
         FCaret->State &= ~TVIS_SELECTED;
