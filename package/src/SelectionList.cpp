@@ -17,7 +17,7 @@ bool TmkSelectionList::Contains(const TmkTreeViewNode* Node) const {
 void TmkSelectionList::Add(TmkTreeViewNode* Node) {
     if (Node == nullptr || Node->FSelectionPos >= 0)
         return;
-    Node->FSelectionPos = static_cast<std::ptrdiff_t>(FEntries.size());
+    Node->FSelectionPos = static_cast<Integer>(FEntries.size());
     FEntries.push_back(Node);
     ++FLive;
 }
@@ -41,7 +41,7 @@ void TmkSelectionList::Compact() {
     std::size_t to = 0;
     for (TmkTreeViewNode* node : FEntries)
         if (node != nullptr) {
-            node->FSelectionPos = static_cast<std::ptrdiff_t>(to);
+            node->FSelectionPos = static_cast<Integer>(to);
             FEntries[to++] = node;
         }
     FEntries.resize(to);

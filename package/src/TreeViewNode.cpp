@@ -232,25 +232,58 @@ void TmkTreeViewNode::SetParentColor(bool Value) {
         Repaint();
 }
 
+TmkTreeViewNode::TExtras& TmkTreeViewNode::Extras() {
+    if (FExtras == nullptr)
+        FExtras = std::make_unique<TExtras>();
+    return *FExtras;
+}
+
+namespace {
+const String EmptyString;
+} // namespace
+
+const String& TmkTreeViewNode::GetVarName() const {
+    return FExtras != nullptr ? FExtras->VarName : EmptyString;
+}
+
+void TmkTreeViewNode::SetVarName(const String& Value) {
+    if (FExtras != nullptr || !Value.empty())
+        Extras().VarName = Value;
+}
+
+const String& TmkTreeViewNode::GetVarValue() const {
+    return FExtras != nullptr ? FExtras->VarValue : EmptyString;
+}
+
+void TmkTreeViewNode::SetVarValue(const String& Value) {
+    if (FExtras != nullptr || !Value.empty())
+        Extras().VarValue = Value;
+}
+
+void TmkTreeViewNode::SetOwnFont(std::unique_ptr<TFont> Font) {
+    if (Font != nullptr || FExtras != nullptr)
+        Extras().Font = std::move(Font);
+}
+
 void TmkTreeViewNode::NewFont(bool Hooked) {
     auto font = std::make_unique<TFont>();
     font->Assign(GetmkTreeView()->GetFont());
     if (Hooked)
         font->OnChange = [this](TObject* Sender) { FontChanged(Sender); };
-    FFont = std::move(font);
+    SetOwnFont(std::move(font));
 }
 
 TFont* TmkTreeViewNode::GetFont() {
-    if (FFont == nullptr)
+    if (OwnFont() == nullptr)
         NewFont(true);
-    return FFont.get();
+    return OwnFont();
 }
 
 void TmkTreeViewNode::SetFont(TFont* Value) {
     FParentFont = false;
-    if (FFont == nullptr)
+    if (OwnFont() == nullptr)
         NewFont(true);
-    FFont->Assign(Value);
+    OwnFont()->Assign(Value);
 }
 
 void TmkTreeViewNode::SetParentFont(bool Value) {
@@ -258,7 +291,7 @@ void TmkTreeViewNode::SetParentFont(bool Value) {
         return;
     FParentFont = Value;
     if (Value)
-        FFont.reset();
+        SetOwnFont(nullptr);
     else
         NewFont(false);
     if (!IsUpdating())

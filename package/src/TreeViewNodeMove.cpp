@@ -28,8 +28,8 @@ void TmkTreeViewNode::Assign(TPersistent* Source) {
     if (!bothAlive())
         return;
     FVarType = source->FVarType;
-    FVarName = source->FVarName;
-    FVarValue = source->FVarValue;
+    SetVarName(source->GetVarName());
+    SetVarValue(source->GetVarValue());
     SetData(source->FData);
     if (!bothAlive())
         return;
@@ -52,15 +52,16 @@ void TmkTreeViewNode::Assign(TPersistent* Source) {
         FColor = source->FColor;
     FParentFont = source->FParentFont;
     if (FParentFont) {
-        FFont.reset();
+        SetOwnFont(nullptr);
     } else {
-        if (FFont == nullptr)
+        if (OwnFont() == nullptr)
             NewFont(false);
         // The copy must not count as the user changing the font, which would repaint per field.
-        FFont->OnChange = nullptr;
-        if (source != this && source->FFont != nullptr)
-            FFont->Assign(source->FFont.get());
-        FFont->OnChange = [this](TObject* Sender) { FontChanged(Sender); };
+        TFont* font = OwnFont();
+        font->OnChange = nullptr;
+        if (source != this && source->OwnFont() != nullptr)
+            font->Assign(source->OwnFont());
+        font->OnChange = [this](TObject* Sender) { FontChanged(Sender); };
     }
 }
 

@@ -61,8 +61,10 @@ void TmkTreeViewNode::WriteRecord(TStream* Stream, TNodeInfo* Info) {
     // Every byte that goes out is set for this node: unused bytes and, with the control's
     // font, the font fields are zeros rather than leftovers of the node before.
     std::memset(Info, 0, sizeof(TNodeInfo));
-    Info->VarNameLength = static_cast<Integer>(FVarName.size());
-    Info->VarValueLength = static_cast<Integer>(FVarValue.size());
+    const String& varName = GetVarName();
+    const String& varValue = GetVarValue();
+    Info->VarNameLength = static_cast<Integer>(varName.size());
+    Info->VarValueLength = static_cast<Integer>(varValue.size());
     Info->VarType = FVarType;
     Info->Text[0] = static_cast<Byte>(textLength);
     std::memcpy(Info->Text + 1, FText.data(), static_cast<std::size_t>(textLength));
@@ -82,28 +84,28 @@ void TmkTreeViewNode::WriteRecord(TStream* Stream, TNodeInfo* Info) {
     Info->Color = FColor;
     Info->ParentFont = FParentFont ? 1 : 0;
     Info->ParentColor = FParentColor ? 1 : 0;
-    if (!FParentFont && FFont != nullptr) {
-        Info->FontHeight = FFont->GetHeight();
-        const String& name = FFont->GetName();
+    if (const TFont* font = OwnFont(); !FParentFont && font != nullptr) {
+        Info->FontHeight = font->GetHeight();
+        const String& name = font->GetName();
         const std::size_t nameLength = std::min<std::size_t>(name.size(), 31);
         Info->FontName[0] = static_cast<Byte>(nameLength);
         std::memcpy(Info->FontName + 1, name.data(), nameLength);
-        Info->FontPitch = static_cast<Byte>(FFont->GetPitch());
+        Info->FontPitch = static_cast<Byte>(font->GetPitch());
         Byte style = 0;
-        const TFontStyles styles = FFont->GetStyle();
+        const TFontStyles styles = font->GetStyle();
         for (const TFontStyle item : {fsBold, fsItalic, fsUnderline, fsStrikeOut})
             if (styles.Contains(item))
                 style |= static_cast<Byte>(1u << item);
         Info->FontStyle = style;
-        Info->FontColor = FFont->GetColor();
+        Info->FontColor = font->GetColor();
     }
     Info->Count = GetCount();
     Stream->WriteBuffer(&size, sizeof size);
     Stream->WriteBuffer(Info, size);
-    if (!FVarName.empty())
-        Stream->WriteBuffer(FVarName.data(), static_cast<Integer>(FVarName.size()));
-    if (!FVarValue.empty())
-        Stream->WriteBuffer(FVarValue.data(), static_cast<Integer>(FVarValue.size()));
+    if (!varName.empty())
+        Stream->WriteBuffer(varName.data(), static_cast<Integer>(varName.size()));
+    if (!varValue.empty())
+        Stream->WriteBuffer(varValue.data(), static_cast<Integer>(varValue.size()));
 }
 
 // The subtree in pre-order, with a stack of its own: a tree of any depth the component can
@@ -183,8 +185,8 @@ bool TmkTreeViewNode::ApplyRecord(const TNodeInfo& Info, const String& Text, con
                                   const String& VarValue) {
     TmkNodeWatch watch(FOwner);
     SetText(Text);
-    FVarName = VarName;
-    FVarValue = VarValue;
+    SetVarName(VarName);
+    SetVarValue(VarValue);
     SetVarType(Info.VarType);
     if (Info.ImageIndex != FImageIndex)
         SetImageIndex(Info.ImageIndex);
@@ -227,9 +229,9 @@ bool TmkTreeViewNode::ApplyRecord(const TNodeInfo& Info, const String& Text, con
         font->SetStyle(styles);
         font->SetColor(Info.FontColor);
         font->OnChange = [this](TObject* Sender) { FontChanged(Sender); };
-        FFont = std::move(font);
+        SetOwnFont(std::move(font));
     } else {
-        FFont.reset();
+        SetOwnFont(nullptr);
     }
     return true;
 }

@@ -49,10 +49,10 @@ public:
     void SetData(Pointer Value);
     Integer GetVarType() const { return FVarType; }
     void SetVarType(Integer Value) { FVarType = Value; }
-    const String& GetVarName() const { return FVarName; }
-    void SetVarName(const String& Value) { FVarName = Value; }
-    const String& GetVarValue() const { return FVarValue; }
-    void SetVarValue(const String& Value) { FVarValue = Value; }
+    const String& GetVarName() const;
+    void SetVarName(const String& Value);
+    const String& GetVarValue() const;
+    void SetVarValue(const String& Value);
     Integer GetImageIndex() const { return FImageIndex; }
     void SetImageIndex(Integer Value);
     Integer GetSelectedIndex() const { return FSelectedIndex; }
@@ -216,36 +216,34 @@ private:
     // The position of this node in the collection's node cache, which must exist.
     Integer CachePos() const;
 
+    // What few nodes have: the user strings and an own font. Made on first use, so that a node
+    // without them carries one pointer instead of their room.
+    struct TExtras {
+        String VarName;
+        String VarValue;
+        std::unique_ptr<TFont> Font;
+    };
+    TExtras& Extras();
+    TFont* OwnFont() const { return FExtras != nullptr ? FExtras->Font.get() : nullptr; }
+    void SetOwnFont(std::unique_ptr<TFont> Font);
+
+    // The fields go from the widest to the narrowest, so that a node carries no padding.
     TmkTreeViewNodes* FOwner;
     String FText;
-    Integer FVarType = 0;
-    String FVarName;
-    String FVarValue;
     Pointer FData = nullptr;
     HTREEITEM FItemId = nullptr;
-    std::unique_ptr<TFont> FFont;
+    std::unique_ptr<TExtras> FExtras;
     TmkTreeViewNode* FParent = nullptr;
-    bool FExpanded = false;
-    bool FParentColor = true;
-    bool FParentFont = true;
+    // Held inside the node: building a large tree then costs no second allocation per node, and
+    // walking it reads the count and the children from the node's own memory.
+    TmkTreeNodeList FChildList;
+    Integer FVarType = 0;
     Integer FImageIndex = -1;
     Integer FSelectedIndex = -1;
     Integer FOverlayIndex = -1;
     Integer FStateIndex = -1;
-    bool FDeleting = false;
-    // Set while this node's children go all at once (Clear, DeleteChildren): a child that goes
-    // leaves an empty slot instead of closing the gap, and the list is packed once at the end.
-    bool FChildrenGoing = false;
     TColor FColor = 0;
-    bool FInTree = false;
     Integer FUpdateCount = 0;
-    // Held inside the node: building a large tree then costs no second allocation per node, and
-    // walking it reads the count and the children from the node's own memory.
-    TmkTreeNodeList FChildList;
-    TCheckState FCheckState = mksUnchecked;
-    TCheckType FCheckType = mktNone;
-    bool FEnabled = true;
-
     // Where the node was last seen: the storage slot of its parent's child list, and its
     // position in the collection's node cache. Each is trusted only after checking that the
     // list holds this node there, so a stale value costs a renumbering of what moved and never
@@ -253,5 +251,16 @@ private:
     mutable Integer FSiblingPos = 0;
     mutable Integer FCachePos = -1;
     // The node's slot in the selection list, -1 when it is not selected.
-    std::ptrdiff_t FSelectionPos = -1;
+    Integer FSelectionPos = -1;
+    bool FExpanded = false;
+    bool FParentColor = true;
+    bool FParentFont = true;
+    bool FDeleting = false;
+    // Set while this node's children go all at once (Clear, DeleteChildren): a child that goes
+    // leaves an empty slot instead of closing the gap, and the list is packed once at the end.
+    bool FChildrenGoing = false;
+    bool FInTree = false;
+    TCheckState FCheckState = mksUnchecked;
+    TCheckType FCheckType = mktNone;
+    bool FEnabled = true;
 };

@@ -5,7 +5,7 @@
 #include <mkTreeView/CustomTreeView.h>
 #include <mkTreeView/SelectionList.h>
 #include <mkTreeView/TreeNodeList.h>
-#include <mkTreeView/TreeViewNode.h>
 #include <mkTreeView/TreeView.h>
+#include <mkTreeView/TreeViewNode.h>
 #include <mkTreeView/TreeViewNodes.h>
 #include <mkTreeView/Types.h>

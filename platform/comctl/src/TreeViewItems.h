@@ -30,7 +30,9 @@ struct TREEITEM__ {
     TREEITEM__* Prev = nullptr;
     TREEITEM__* Next = nullptr;
     std::unique_ptr<TChildIndex> Index;
-    std::string Text;
+    // The item's own text; none for an item whose text comes through TVN_GETDISPINFO, which is
+    // how most trees keep their texts.
+    std::unique_ptr<std::string> Text;
     LPARAM Param = 0;
     // Rows of this item plus, when it is expanded, of its children's subtrees.
     std::int64_t Units = 0;

@@ -69,7 +69,7 @@ void TTreeView::AskDispInfo(HTREEITEM item, UINT mask, TVITEMA& answer, char* bu
     if (!(nm.item.mask & TVIF_DI_SETITEM) || item->Deleting)
         return;
     if ((mask & TVIF_TEXT) && nm.item.pszText && nm.item.pszText != LPSTR_TEXTCALLBACK) {
-        item->Text = nm.item.pszText;
+        item->Text = std::make_unique<std::string>(nm.item.pszText);
         item->TextCallback = false;
     }
     if (mask & TVIF_IMAGE)
@@ -82,7 +82,7 @@ void TTreeView::AskDispInfo(HTREEITEM item, UINT mask, TVITEMA& answer, char* bu
 
 std::string TTreeView::ItemText(HTREEITEM item) {
     if (!item->TextCallback)
-        return item->Text;
+        return item->Text ? *item->Text : std::string();
     char buffer[kMaxCallbackText];
     TVITEMA answer;
     AskDispInfo(item, TVIF_TEXT, answer, buffer, kMaxCallbackText);
@@ -185,11 +185,11 @@ void TTreeView::SetItemText(HTREEITEM item, const char* text) {
     item->Width = -1;
     if (text == LPSTR_TEXTCALLBACK) {
         item->TextCallback = true;
-        item->Text.clear();
+        item->Text.reset();
         return;
     }
     item->TextCallback = false;
-    item->Text = text ? text : "";
+    item->Text = std::make_unique<std::string>(text ? text : "");
 }
 
 // ---- Deletion --------------------------------------------------------------------------------
@@ -310,7 +310,8 @@ LRESULT TTreeView::OnGetItem(TVITEMEX* request) {
                 CopyText(answer.pszText ? answer.pszText : "", request->pszText,
                          request->cchTextMax);
         } else {
-            CopyText(item->Text, request->pszText, request->cchTextMax);
+            CopyText(item->Text ? *item->Text : std::string(), request->pszText,
+                     request->cchTextMax);
         }
     }
     if (mask & TVIF_IMAGE)

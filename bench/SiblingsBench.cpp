@@ -1,0 +1,235 @@
+// Long sibling lists and deep chains, where a careless structure turns quadratic, beside the same
+// work on QTreeWidget in one process: 100,000 siblings cleared, deleted one by one from the front
+// and from the back, and half of them deleted as a selection, each under a node and at the top
+// level; a chain of 5,000, 10,000 and 20,000 levels expanded and collapsed completely; and the
+// heap one node costs in a tree of a million (ours: node and native item; Qt: one item of each
+// of its models). Prints ours, Qt's and the ratio.
+
+#include "BenchCommon.h"
+
+#include <mkTreeView/mkTreeView.h>
+
+#include <vcl/Form.h>
+#include <win/Kernel.h>
+
+#include <QApplication>
+#include <QStandardItemModel>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <functional>
+#include <malloc.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace bench;
+
+constexpr int kSiblings = 100000;
+
+struct TRow {
+    std::string Operation;
+    double Ours = 0;
+    double Qt = 0;
+    const char* Unit = "ms";
+};
+
+struct TOurs {
+    TForm* Form = nullptr;
+    TCustommkTreeView* Tree = nullptr;
+    TmkTreeViewNodes* Items = nullptr;
+
+    TOurs() {
+        kernel::Reset();
+        Form = new TForm(nullptr);
+        Form->SetBounds(0, 0, 800, 600);
+        Form->Show();
+        Tree = new TCustommkTreeView(Form);
+        Tree->SetBounds(0, 0, 800, 600);
+        Tree->SetParent(Form);
+        Tree->SetOptions(Tree->GetOptions() + TTreeOptions{moMultiSelect});
+        Items = Tree->GetItems();
+    }
+    ~TOurs() {
+        delete Form;
+        kernel::Reset();
+    }
+    // The siblings under a node (expanded) or at the top level; returns their parent (nil for
+    // the top level).
+    TmkTreeViewNode* Siblings(bool UnderNode) {
+        Items->BeginUpdate();
+        TmkTreeViewNode* parent = UnderNode ? Items->AddChild(nullptr, "parent") : nullptr;
+        for (int i = 0; i < kSiblings; ++i)
+            Items->AddChild(parent, "node");
+        Items->EndUpdate();
+        if (parent != nullptr)
+            parent->Expand(false);
+        return parent;
+    }
+    TmkTreeViewNode* First(TmkTreeViewNode* Parent) {
+        return Parent != nullptr ? Parent->GetFirstChild() : Items->GetFirstNode();
+    }
+    TmkTreeViewNode* Last(TmkTreeViewNode* Parent) {
+        const TmkTreeViewNode* list = Parent != nullptr ? Parent : Items->GetRoot();
+        return list->GetLastChild();
+    }
+};
+
+struct TWidget {
+    QTreeWidget Tree;
+    TWidget() { Tree.resize(800, 600); }
+    QTreeWidgetItem* Siblings(bool UnderNode) {
+        QList<QTreeWidgetItem*> items;
+        items.reserve(kSiblings);
+        for (int i = 0; i < kSiblings; ++i)
+            items.append(new QTreeWidgetItem(QStringList{QStringLiteral("node")}));
+        if (!UnderNode) {
+            Tree.addTopLevelItems(items);
+            return nullptr;
+        }
+        auto* parent = new QTreeWidgetItem(QStringList{QStringLiteral("parent")});
+        parent->addChildren(items);
+        Tree.addTopLevelItem(parent);
+        parent->setExpanded(true);
+        return parent;
+    }
+    QTreeWidgetItem* Take(QTreeWidgetItem* Parent, bool Front) {
+        if (Parent != nullptr)
+            return Parent->takeChild(Front ? 0 : Parent->childCount() - 1);
+        return Tree.takeTopLevelItem(Front ? 0 : Tree.topLevelItemCount() - 1);
+    }
+};
+
+void SiblingRows(std::vector<TRow>& Rows) {
+    for (const bool underNode : {true, false}) {
+        const std::string where = underNode ? " under a node" : " at the top level";
+        {
+            TRow row{"clear 100,000 siblings" + where};
+            TOurs ours;
+            ours.Siblings(underNode);
+            row.Ours = TimeMs([&] { ours.Items->Clear(); });
+            TWidget widget;
+            widget.Siblings(underNode);
+            row.Qt = TimeMs([&] { widget.Tree.clear(); });
+            Rows.push_back(row);
+        }
+        for (const bool front : {true, false}) {
+            TRow row{std::string("delete 100,000 siblings one by one from the ") +
+                     (front ? "front" : "back") + where};
+            TOurs ours;
+            TmkTreeViewNode* parent = ours.Siblings(underNode);
+            row.Ours = TimeMs([&] {
+                for (int i = 0; i < kSiblings; ++i)
+                    (front ? ours.First(parent) : ours.Last(parent))->Delete();
+            });
+            TWidget widget;
+            QTreeWidgetItem* qtParent = widget.Siblings(underNode);
+            row.Qt = TimeMs([&] {
+                for (int i = 0; i < kSiblings; ++i)
+                    delete widget.Take(qtParent, front);
+            });
+            Rows.push_back(row);
+        }
+        {
+            TRow row{"delete every other of 100,000 selected siblings" + where};
+            TOurs ours;
+            TmkTreeViewNode* parent = ours.Siblings(underNode);
+            const TmkTreeViewNode* list = parent != nullptr ? parent : ours.Items->GetRoot();
+            ours.Items->SetSelectionUpdating(true);
+            for (Integer i = 0; i < list->GetCount(); i += 2)
+                ours.Items->SelectNode(list->GetChildList()[i], stSet);
+            ours.Items->SetSelectionUpdating(false);
+            row.Ours = TimeMs([&] { ours.Items->DeleteSelected(); });
+            // Qt's side selects the same items through the item flags, with no history of
+            // earlier selections in its selection model, and deletes what it reports selected.
+            TWidget widget;
+            widget.Tree.setSelectionMode(QAbstractItemView::MultiSelection);
+            QTreeWidgetItem* qtParent = widget.Siblings(underNode);
+            for (int i = 0; i < kSiblings; i += 2)
+                (qtParent != nullptr ? qtParent->child(i) : widget.Tree.topLevelItem(i))
+                    ->setSelected(true);
+            row.Qt = TimeMs([&] { qDeleteAll(widget.Tree.selectedItems()); });
+            Rows.push_back(row);
+        }
+    }
+}
+
+void ChainRows(std::vector<TRow>& Rows) {
+    for (const int depth : {5000, 10000, 20000}) {
+        TOurs ours;
+        TmkTreeViewNode* node = nullptr;
+        ours.Items->BeginUpdate();
+        for (int level = 0; level < depth; ++level)
+            node = ours.Items->AddChild(node, "level");
+        ours.Items->EndUpdate();
+        QTreeWidget widget;
+        QTreeWidgetItem* item = new QTreeWidgetItem(QStringList{QStringLiteral("level")});
+        widget.addTopLevelItem(item);
+        for (int level = 1; level < depth; ++level)
+            item = new QTreeWidgetItem(item, QStringList{QStringLiteral("level")});
+        const std::string levels = std::to_string(depth);
+        TRow expand{"expand every level of a chain of " + levels};
+        expand.Ours = TimeMs([&] { ours.Tree->FullExpand(); });
+        expand.Qt = TimeMs([&] { widget.expandAll(); });
+        Rows.push_back(expand);
+        TRow collapse{"collapse every level of a chain of " + levels};
+        collapse.Ours = TimeMs([&] { ours.Tree->FullCollapse(); });
+        collapse.Qt = TimeMs([&] { widget.collapseAll(); });
+        Rows.push_back(collapse);
+    }
+}
+
+// The heap in use grows by this much per node while a million are built.
+double HeapPerNode(const std::function<void()>& Build) {
+    const std::size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
+    Build();
+    const std::size_t after = mallinfo2().uordblks + mallinfo2().hblkhd;
+    return static_cast<double>(after - before) / kNodes;
+}
+
+void MemoryRows(std::vector<TRow>& Rows) {
+    TRow row{"heap per node of 1,000,000 (QStandardItemModel beside)"};
+    row.Unit = "B";
+    {
+        TOurs ours;
+        row.Ours = HeapPerNode([&] {
+            ours.Items->BeginUpdate();
+            for (int p = 0; p < kParents; ++p) {
+                TmkTreeViewNode* parent = ours.Items->AddChild(nullptr, "Parent");
+                for (int c = 0; c < kChildren; ++c)
+                    ours.Items->AddChild(parent, "Child");
+            }
+            ours.Items->EndUpdate();
+        });
+    }
+    {
+        QStandardItemModel model;
+        row.Qt = HeapPerNode([&] {
+            for (int p = 0; p < kParents; ++p) {
+                auto* parent = new QStandardItem(QStringLiteral("Parent"));
+                for (int c = 0; c < kChildren; ++c)
+                    parent->appendRow(new QStandardItem(QStringLiteral("Child")));
+                model.appendRow(parent);
+            }
+        });
+    }
+    Rows.push_back(row);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::vector<TRow> rows;
+    MemoryRows(rows);
+    SiblingRows(rows);
+    ChainRows(rows);
+    std::printf("%-66s %10s %10s %8s\n", "operation", "ours", "QTreeWidget", "ratio");
+    for (const TRow& row : rows)
+        std::printf("%-66s %8.1f%-2s %8.1f%-2s %8.2f\n", row.Operation.c_str(), row.Ours, row.Unit,
+                    row.Qt, row.Unit, row.Ours / row.Qt);
+    std::printf("(ratio: ours divided by Qt's; below 1 means we are faster or smaller)\n");
+    return 0;
+}
