@@ -35,6 +35,13 @@ struct TRow {
     const char* Unit = "ms";
 };
 
+// Each row is printed as soon as it is measured, so that a long run shows its progress.
+void Print(const TRow& Row) {
+    std::printf("%-66s %8.1f%-2s %8.1f%-2s %8.2f\n", Row.Operation.c_str(), Row.Ours, Row.Unit,
+                Row.Qt, Row.Unit, Row.Ours / Row.Qt);
+    std::fflush(stdout);
+}
+
 struct TOurs {
     TForm* Form = nullptr;
     TCustommkTreeView* Tree = nullptr;
@@ -101,7 +108,7 @@ struct TWidget {
     }
 };
 
-void SiblingRows(std::vector<TRow>& Rows) {
+void SiblingRows() {
     for (const bool underNode : {true, false}) {
         const std::string where = underNode ? " under a node" : " at the top level";
         {
@@ -112,7 +119,7 @@ void SiblingRows(std::vector<TRow>& Rows) {
             TWidget widget;
             widget.Siblings(underNode);
             row.Qt = TimeMs([&] { widget.Tree.clear(); });
-            Rows.push_back(row);
+            Print(row);
         }
         for (const bool front : {true, false}) {
             TRow row{std::string("delete 100,000 siblings one by one from the ") +
@@ -129,10 +136,10 @@ void SiblingRows(std::vector<TRow>& Rows) {
                 for (int i = 0; i < kSiblings; ++i)
                     delete widget.Take(qtParent, front);
             });
-            Rows.push_back(row);
+            Print(row);
         }
         {
-            TRow row{"delete every other of 100,000 selected siblings" + where};
+            TRow row{"delete every other of 100,000 siblings as the selection" + where};
             TOurs ours;
             TmkTreeViewNode* parent = ours.Siblings(underNode);
             const TmkTreeViewNode* list = parent != nullptr ? parent : ours.Items->GetRoot();
@@ -141,21 +148,22 @@ void SiblingRows(std::vector<TRow>& Rows) {
                 ours.Items->SelectNode(list->GetChildList()[i], stSet);
             ours.Items->SetSelectionUpdating(false);
             row.Ours = TimeMs([&] { ours.Items->DeleteSelected(); });
-            // Qt's side selects the same items through the item flags, with no history of
-            // earlier selections in its selection model, and deletes what it reports selected.
+            // Qt's side deletes the same items, taken from a list made beforehand: selecting
+            // 50,000 separate rows in its selection model first would time that model's
+            // bookkeeping of 50,000 ranges rather than the deletion.
             TWidget widget;
-            widget.Tree.setSelectionMode(QAbstractItemView::MultiSelection);
             QTreeWidgetItem* qtParent = widget.Siblings(underNode);
+            QList<QTreeWidgetItem*> chosen;
             for (int i = 0; i < kSiblings; i += 2)
-                (qtParent != nullptr ? qtParent->child(i) : widget.Tree.topLevelItem(i))
-                    ->setSelected(true);
-            row.Qt = TimeMs([&] { qDeleteAll(widget.Tree.selectedItems()); });
-            Rows.push_back(row);
+                chosen.append(qtParent != nullptr ? qtParent->child(i)
+                                                  : widget.Tree.topLevelItem(i));
+            row.Qt = TimeMs([&] { qDeleteAll(chosen); });
+            Print(row);
         }
     }
 }
 
-void ChainRows(std::vector<TRow>& Rows) {
+void ChainRows() {
     for (const int depth : {5000, 10000, 20000}) {
         TOurs ours;
         TmkTreeViewNode* node = nullptr;
@@ -172,11 +180,11 @@ void ChainRows(std::vector<TRow>& Rows) {
         TRow expand{"expand every level of a chain of " + levels};
         expand.Ours = TimeMs([&] { ours.Tree->FullExpand(); });
         expand.Qt = TimeMs([&] { widget.expandAll(); });
-        Rows.push_back(expand);
+        Print(expand);
         TRow collapse{"collapse every level of a chain of " + levels};
         collapse.Ours = TimeMs([&] { ours.Tree->FullCollapse(); });
         collapse.Qt = TimeMs([&] { widget.collapseAll(); });
-        Rows.push_back(collapse);
+        Print(collapse);
     }
 }
 
@@ -188,7 +196,7 @@ double HeapPerNode(const std::function<void()>& Build) {
     return static_cast<double>(after - before) / kNodes;
 }
 
-void MemoryRows(std::vector<TRow>& Rows) {
+void MemoryRows() {
     TRow row{"heap per node of 1,000,000 (QStandardItemModel beside)"};
     row.Unit = "B";
     {
@@ -214,7 +222,7 @@ void MemoryRows(std::vector<TRow>& Rows) {
             }
         });
     }
-    Rows.push_back(row);
+    Print(row);
 }
 
 } // namespace
@@ -222,14 +230,10 @@ void MemoryRows(std::vector<TRow>& Rows) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    std::vector<TRow> rows;
-    MemoryRows(rows);
-    SiblingRows(rows);
-    ChainRows(rows);
     std::printf("%-66s %10s %10s %8s\n", "operation", "ours", "QTreeWidget", "ratio");
-    for (const TRow& row : rows)
-        std::printf("%-66s %8.1f%-2s %8.1f%-2s %8.2f\n", row.Operation.c_str(), row.Ours, row.Unit,
-                    row.Qt, row.Unit, row.Ours / row.Qt);
+    MemoryRows();
+    SiblingRows();
+    ChainRows();
     std::printf("(ratio: ours divided by Qt's; below 1 means we are faster or smaller)\n");
     return 0;
 }
