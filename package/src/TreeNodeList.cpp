@@ -58,6 +58,8 @@ Integer TmkTreeNodeList::Add(TmkTreeViewNode* Node) {
     else if (FFirst + FCount == FCapacity)
         Compact();
     FList[FFirst + FCount] = Node;
+    // A node appended here may remember a slot of another list.
+    Moved(FFirst + FCount, FFirst + FCount + 1);
     return FCount++;
 }
 
