@@ -227,16 +227,23 @@ private:
     TFont* OwnFont() const { return FExtras != nullptr ? FExtras->Font.get() : nullptr; }
     void SetOwnFont(std::unique_ptr<TFont> Font);
 
-    // The fields go from the widest to the narrowest, so that a node carries no padding.
+    // What a walk of the tree reads comes first, so that it finds it in one cache line; the
+    // rest goes from the widest fields to the narrowest, so that a node carries no padding.
     TmkTreeViewNodes* FOwner;
+    TmkTreeViewNode* FParent = nullptr;
+    // Where the node was last seen: the storage slot of its parent's child list, and its
+    // position in the collection's node cache. Each is trusted only after checking that the
+    // list holds this node there, so a stale value costs a renumbering of what moved and never
+    // gives a wrong answer.
+    mutable Integer FSiblingPos = 0;
+    mutable Integer FCachePos = -1;
+    // Held inside the node: building a large tree then costs no second allocation per node, and
+    // walking it reads the count and the children from the node's own memory.
+    TmkTreeNodeList FChildList;
     String FText;
     Pointer FData = nullptr;
     HTREEITEM FItemId = nullptr;
     std::unique_ptr<TExtras> FExtras;
-    TmkTreeViewNode* FParent = nullptr;
-    // Held inside the node: building a large tree then costs no second allocation per node, and
-    // walking it reads the count and the children from the node's own memory.
-    TmkTreeNodeList FChildList;
     Integer FVarType = 0;
     Integer FImageIndex = -1;
     Integer FSelectedIndex = -1;
@@ -244,12 +251,6 @@ private:
     Integer FStateIndex = -1;
     TColor FColor = 0;
     Integer FUpdateCount = 0;
-    // Where the node was last seen: the storage slot of its parent's child list, and its
-    // position in the collection's node cache. Each is trusted only after checking that the
-    // list holds this node there, so a stale value costs a renumbering of what moved and never
-    // gives a wrong answer.
-    mutable Integer FSiblingPos = 0;
-    mutable Integer FCachePos = -1;
     // The node's slot in the selection list, -1 when it is not selected.
     Integer FSelectionPos = -1;
     bool FExpanded = false;
