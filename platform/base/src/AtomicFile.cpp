@@ -164,8 +164,12 @@ void ReplaceAtomically(const String& target, const String& fileName, const struc
     const String tempName = CreateTempFileBeside(target);
     try {
         auto stream = std::make_unique<TFileStream>(tempName, fmOpenReadWrite);
-        if (old != nullptr)
+        if (old != nullptr) {
+            // The owner and group first, as far as this user may give them (changing them may
+            // clear set-id bits), then the permission bits.
+            [[maybe_unused]] const int owned = ::fchown(stream->Handle(), old->st_uid, old->st_gid);
             ::fchmod(stream->Handle(), old->st_mode & 07777);
+        }
         write(stream.get());
         if (::fsync(stream->Handle()) != 0)
             throw EWriteError(Format(SFileSaveError, fileName, SysErrorMessage(errno)));

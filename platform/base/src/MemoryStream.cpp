@@ -108,11 +108,12 @@ void TMemoryStream::LoadFromStream(TStream* stream) {
     for (;;) {
         if (FSize == GetCapacity())
             Reserve(FSize + 1);
-        const Integer n = stream->Read(
-            FData.data() + FSize, static_cast<Integer>(std::min(GetCapacity() - FSize, MaxChunk)));
-        if (n <= 0)
+        const Integer asked = static_cast<Integer>(std::min(GetCapacity() - FSize, MaxChunk));
+        const Integer n = stream->Read(FData.data() + FSize, asked);
+        FSize += std::max(n, 0);
+        // A read that moves fewer bytes than asked has met the end of the data (or a failure).
+        if (n < asked)
             break;
-        FSize += n;
     }
     FPosition = 0;
     if (stream->GetLastError() != 0)

@@ -83,10 +83,12 @@ Int64 TStream::CopyToEnd(TStream* source) {
     Int64 total = 0;
     for (;;) {
         const Integer n = source->Read(buffer.data(), CopyBufferSize);
-        if (n <= 0)
+        if (n > 0)
+            WriteBuffer(buffer.data(), n);
+        total += std::max(n, 0);
+        // A read that moves fewer bytes than asked has met the end of the data (or a failure).
+        if (n < CopyBufferSize)
             break;
-        WriteBuffer(buffer.data(), n);
-        total += n;
     }
     if (source->GetLastError() != 0)
         source->ReadError();
