@@ -3,10 +3,12 @@
 #include <mkTreeView/NodeInfo.h>
 #include <mkTreeView/mkTreeView.h>
 
-#include <base/FileStream.h>
+#include <base/MemoryStream.h>
 #include <vcl/Form.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,11 +56,23 @@ private:
     TCustommkTreeView* FTree;
 };
 
-bool IsBinaryFile(const std::string& FileName) {
-    TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
-    Byte magic[sizeof mkTreeFileMagic] = {};
-    return stream.Read(magic, sizeof magic) == static_cast<Integer>(sizeof magic) &&
-           std::equal(std::begin(magic), std::end(magic), std::begin(mkTreeFileMagic));
+bool IsBinary(TMemoryStream& Content) {
+    const auto* bytes = static_cast<const Byte*>(Content.Memory());
+    return Content.GetSize() >= static_cast<Int64>(sizeof mkTreeFileMagic) &&
+           std::equal(std::begin(mkTreeFileMagic), std::end(mkTreeFileMagic), bytes);
+}
+
+// Output that could not be written is a failure, not a success with nothing to show: the output
+// is flushed and its state checked before the tool says it is done.
+int Finish(std::ostream& Out, std::ostream& Err) {
+    errno = 0;
+    Out.flush();
+    if (Out)
+        return 0;
+    const int error = errno;
+    Err << "mktree: cannot write to standard output" << (error != 0 ? ": " : "")
+        << (error != 0 ? std::strerror(error) : "") << '\n';
+    return 1;
 }
 
 std::string Quote(const std::string& S) {
@@ -172,7 +186,7 @@ int Run(int argc, const char* const* argv, std::ostream& Out, std::ostream& Err)
     const std::string command = args[0];
     if (command == "--help" || command == "-h" || command == "help") {
         Out << Usage << '\n' << Help;
-        return 0;
+        return Finish(Out, Err);
     }
     std::string current;
     try {
@@ -181,8 +195,11 @@ int Run(int argc, const char* const* argv, std::ostream& Out, std::ostream& Err)
                 return UsageError(Err, command + " takes one file");
             current = args[1];
             Session session;
-            const bool binary = IsBinaryFile(current);
-            session.Tree()->LoadFromFile(current);
+            // Read once: a pipe or a device gives its data only once.
+            TMemoryStream content;
+            content.LoadFromFile(current);
+            const bool binary = IsBinary(content);
+            session.Tree()->LoadFromStream(&content);
             TmkTreeViewNodes* items = session.Tree()->GetItems();
             if (command == "info") {
                 const Integer depth = Depth(items->GetRoot()) - 1;
@@ -194,7 +211,7 @@ int Run(int argc, const char* const* argv, std::ostream& Out, std::ostream& Err)
                 for (TmkTreeViewNode* node : items->GetRoot()->GetChildList())
                     DumpNode(Out, node, 0);
             }
-            return 0;
+            return Finish(Out, Err);
         }
         if (command == "convert") {
             if (args.size() < 3 || args.size() > 4)

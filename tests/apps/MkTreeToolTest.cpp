@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <thread>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -125,6 +129,45 @@ TEST_F(MkTreeToolTest, UnreadableOrMalformedFilesExitWithOneAndANamedOneLineMess
     }
     EXPECT_EQ(Run({"convert", Path("cut.mkt"), Path("out.txt")}), 1);
     EXPECT_FALSE(fs::exists(Path("out.txt")));
+}
+
+// An output that takes nothing, as standard output does when it is /dev/full.
+class RefusingBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST_F(MkTreeToolTest, OutputThatCannotBeWrittenExitsWithOne) {
+    Write("t.txt", SampleText);
+    RefusingBuffer refusing;
+    std::ostream out(&refusing);
+    for (const char* command : {"info", "dump", "--help"}) {
+        SCOPED_TRACE(command);
+        std::vector<const char*> argv = {"mktree", command};
+        const std::string file = Path("t.txt");
+        if (std::string(command) != "--help")
+            argv.push_back(file.c_str());
+        out.clear();
+        Err.str("");
+        EXPECT_EQ(mktree::Run(static_cast<int>(argv.size()), argv.data(), out, Err), 1);
+        EXPECT_EQ(Err.str().rfind("mktree: cannot write to standard output", 0), 0u) << Err.str();
+    }
+}
+
+// A pipe holds its data once: the tool must read it once and to its end, not by its size of 0.
+TEST_F(MkTreeToolTest, ReadsATreeFromAPipe) {
+    std::signal(SIGPIPE, SIG_IGN);
+    Write("t.txt", SampleText);
+    ASSERT_EQ(Run({"convert", Path("t.txt"), Path("t.mkt")}), 0) << Err.str();
+    const std::string binary = ReadFile("t.mkt");
+    const std::string fifo = Path("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << binary; });
+    const int status = Run({"info", fifo});
+    writer.join();
+    EXPECT_EQ(status, 0) << Err.str();
+    EXPECT_EQ(Out.str(), "format: binary\nnodes: 5\ndepth: 3\nroot_check_type: mktNone\n");
 }
 
 TEST_F(MkTreeToolTest, UsageErrorsExitWithTwoAndHelpWithZero) {

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -90,6 +94,114 @@ TEST_F(AtomicFileTest, AMissingFolderRaisesACreateErrorNamingTheFile) {
     } catch (const EFCreateError& error) {
         EXPECT_NE(error.Message().find(file), String::npos) << error.Message();
     }
+}
+
+// A link is saved through: its target gets the content, in the target's own folder, and the link
+// stays a link. Chains of links, relative links and links to a file not made yet all count.
+struct LinkCase {
+    const char* Name;
+    const char* Target; // where the link points, relative to the link's folder or absolute
+    bool Chain;         // a second link in front of the first
+    bool TargetExists;
+};
+
+const LinkCase LinkCases[] = {
+    {"RelativeLink", "data/tree.mkt", false, true},
+    {"AbsoluteLink", "", false, true},
+    {"ChainOfLinks", "data/tree.mkt", true, true},
+    {"LinkToAFileNotMadeYet", "data/tree.mkt", false, false},
+};
+
+TEST_F(AtomicFileTest, SavesThroughASymbolicLinkToItsTarget) {
+    for (const LinkCase& row : LinkCases) {
+        SCOPED_TRACE(row.Name);
+        fs::remove_all(FDir);
+        fs::create_directories(FDir / "data");
+        const String target = Path("data/tree.mkt");
+        if (row.TargetExists) {
+            Put(target, "old content");
+            fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+        }
+        fs::create_symlink(*row.Target ? String(row.Target) : target, FDir / "link.mkt");
+        if (row.Chain)
+            fs::create_symlink("link.mkt", FDir / "front.mkt");
+        const String saved = Path(row.Chain ? "front.mkt" : "link.mkt");
+
+        SaveStreamToFileAtomically(saved, Writing("new"));
+
+        EXPECT_TRUE(fs::is_symlink(Path("link.mkt")));
+        EXPECT_EQ(Content(target), "new");
+        if (row.TargetExists) {
+            EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+                      fs::perms::owner_read | fs::perms::owner_write);
+        }
+        std::vector<String> inData;
+        for (const auto& entry : fs::directory_iterator(FDir / "data"))
+            inData.push_back(entry.path().filename().string());
+        EXPECT_EQ(inData, std::vector<String>{"tree.mkt"});
+    }
+}
+
+// A pipe or a device cannot be replaced by a regular file: whoever waits at that name must get
+// the content.
+TEST_F(AtomicFileTest, WritesToAPipeOrADeviceDirectly) {
+    const String fifo = Path("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] {
+        std::ifstream in(fifo, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        received = text.str();
+    });
+    SaveStreamToFileAtomically(fifo, Writing("through the pipe"));
+    reader.join();
+    EXPECT_EQ(received, "through the pipe");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+
+    // A device, reached through a link so that the test never touches /dev itself.
+    fs::create_symlink("/dev/null", FDir / "sink");
+    SaveStreamToFileAtomically(Path("sink"), Writing("gone"));
+    EXPECT_TRUE(fs::is_symlink(Path("sink")));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(Entries().size(), 2u);
+}
+
+// A save killed half-way leaves its temporary file; the next save to the same file removes it,
+// but not the temporary files of saves that may still be running nor those of other files.
+TEST_F(AtomicFileTest, TheNextSaveRemovesTemporaryFilesOfKilledSaves) {
+    const String file = Path("tree.mkt");
+    Put(file, "old content");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SaveStreamToFileAtomically(file, [](TStream* stream) {
+            stream->WriteBuffer("half of it", 10);
+            ::_exit(0); // killed in the middle of the save
+        });
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(Entries().size(), 2u) << "the killed save left no temporary file";
+    const String dead = std::to_string(child);
+    const String alive = std::to_string(::getpid());
+    const std::vector<String> kept = {".tree.mkt." + alive + ".99.tmp",    // a save running now
+                                      ".other.mkt." + dead + ".0.tmp",     // another file's
+                                      ".tree.mkt." + dead + ".x.tmp",      // not our naming
+                                      ".tree.mkt.bak." + dead + ".0.tmp"}; // another file's
+    for (const String& name : kept)
+        Put(Path(name.c_str()), "x");
+
+    SaveStreamToFileAtomically(file, Writing("new"));
+
+    EXPECT_EQ(Content(file), "new");
+    std::vector<String> expected = kept;
+    expected.push_back("tree.mkt");
+    std::vector<String> entries = Entries();
+    std::sort(entries.begin(), entries.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entries, expected);
 }
 
 } // namespace

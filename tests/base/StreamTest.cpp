@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -14,6 +15,8 @@
 #include <limits>
 #include <memory>
 #include <sstream>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -165,7 +168,11 @@ TEST(Stream, ReadBufferPastTheEndRaisesReadError) {
         char buffer[3];
         EXPECT_THROW(stream->ReadBuffer(buffer, 3), EReadError);
         stream->SetPosition(1);
-        EXPECT_EQ(MessageOf([&] { stream->ReadBuffer(buffer, 3); }), "Stream read error");
+        // A file stream names its file; there is no system reason for reaching the end.
+        const String expected = std::strcmp(kind.name, "TFileStream") == 0
+                                    ? "Stream read error in file \"" + dir.File("s.bin") + "\""
+                                    : String("Stream read error");
+        EXPECT_EQ(MessageOf([&] { stream->ReadBuffer(buffer, 3); }), expected);
     }
 }
 
@@ -291,11 +298,82 @@ TEST(FileStream, ReadOnlyStreamRefusesWrites) {
     EXPECT_EQ(ReadFile(dir.File("f")), "data");
 }
 
-TEST(FileStream, FailedWriteRaisesWriteError) {
+TEST(FileStream, FailedWriteRaisesWriteErrorNamingTheFileAndTheReason) {
     if (!fs::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
     TFileStream s("/dev/full", fmOpenWrite);
-    EXPECT_EQ(MessageOf([&] { s.WriteBuffer("abc", 3); }), "Stream write error");
+    EXPECT_EQ(MessageOf([&] { s.WriteBuffer("abc", 3); }),
+              String("Stream write error in file \"/dev/full\". ") + std::strerror(ENOSPC));
+    EXPECT_EQ(s.GetLastError(), ENOSPC);
+}
+
+TEST(FileStream, FailedReadRaisesReadErrorNamingTheFileAndTheReason) {
+    TempDir dir;
+    std::ofstream(dir.File("f")) << "data";
+    TFileStream s(dir.File("f"), fmOpenWrite);
+    char buffer[4];
+    const String expected =
+        "Stream read error in file \"" + dir.File("f") + "\". " + std::strerror(EBADF);
+    EXPECT_EQ(MessageOf([&] { s.ReadBuffer(buffer, 4); }), expected);
+    TMemoryStream memory;
+    EXPECT_EQ(MessageOf([&] { memory.LoadFromStream(&s); }), expected);
+    TMemoryStream copy;
+    EXPECT_EQ(MessageOf([&] { copy.CopyFrom(&s, 0); }), expected);
+}
+
+// Sources whose reported size is not their content: a pipe and a file under /proc report 0.
+struct SizelessSource {
+    const char* Name;
+    std::function<String(const TempDir&, std::thread&)> Prepare; // returns the file to read
+    std::string Starts;                                          // what its content starts with
+};
+
+const std::string PipeContent = std::string(100000, 'p') + "end";
+
+const SizelessSource SizelessSources[] = {
+    {"Fifo",
+     [](const TempDir& dir, std::thread& writer) {
+         const String fifo = dir.File("fifo");
+         EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+         writer = std::thread([fifo] { std::ofstream(fifo, std::ios::binary) << PipeContent; });
+         return fifo;
+     },
+     PipeContent},
+    {"ProcFile", [](const TempDir&, std::thread&) { return String("/proc/self/status"); }, "Name:"},
+};
+
+// The two ways to read a whole stream into memory.
+std::string LoadWhole(const String& file) {
+    TMemoryStream stream;
+    stream.LoadFromFile(file);
+    EXPECT_EQ(stream.GetPosition(), 0);
+    return std::string(static_cast<const char*>(stream.Memory()),
+                       static_cast<std::size_t>(stream.GetSize()));
+}
+
+std::string CopyWhole(const String& file) {
+    TFileStream source(file, fmOpenRead);
+    TStringStream target;
+    const Int64 copied = target.CopyFrom(&source, 0);
+    EXPECT_EQ(copied, static_cast<Int64>(target.DataString().size()));
+    return target.DataString();
+}
+
+TEST(MemoryStream, LoadsSourcesThatReportNoSizeToTheEndOfTheirData) {
+    // A reader that stops early must fail the test, not kill it with a broken pipe.
+    std::signal(SIGPIPE, SIG_IGN);
+    for (const SizelessSource& source : SizelessSources) {
+        for (const auto read : {&LoadWhole, &CopyWhole}) {
+            SCOPED_TRACE(std::string(source.Name) + (read == &LoadWhole ? " loaded" : " copied"));
+            TempDir dir;
+            std::thread writer;
+            const String file = source.Prepare(dir, writer);
+            const std::string content = read(file);
+            if (writer.joinable())
+                writer.join();
+            EXPECT_EQ(content.substr(0, source.Starts.size()), source.Starts);
+        }
+    }
 }
 
 TEST(FileStream, DestructionClosesTheFile) {

@@ -9,9 +9,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -208,6 +213,43 @@ TEST(BmpFile, SaveToFileAndLoadFromFile) {
     EXPECT_EQ(At(loaded, 2, 1), clRed);
     EXPECT_EQ(At(loaded, 0, 0), clWhite);
     std::remove(path.c_str());
+}
+
+// Saving writes the target and nothing else: not a user's file that happens to be named like a
+// temporary one, not the file a link of that name points to, and not the link saved through.
+TEST(BmpFile, SaveToFileTouchesNoOtherFile) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::path(::testing::TempDir()) / ("gfx_save_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const auto put = [](const fs::path& path, const char* text) { std::ofstream(path) << text; };
+    const auto content = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    put(dir / "pic.bmp.tmp", "mine");
+    put(dir / "victim", "precious");
+    fs::create_symlink(dir / "victim", dir / "other.bmp.tmp");
+    fs::create_symlink("pic.bmp", dir / "link.bmp");
+    TBitmap source;
+    source.SetSize(3, 2);
+    source.GetCanvas()->SetPixels(2, 1, clRed);
+
+    source.SaveToFile((dir / "other.bmp").string());
+    source.SaveToFile((dir / "link.bmp").string());
+
+    EXPECT_EQ(content(dir / "pic.bmp.tmp"), "mine");
+    EXPECT_EQ(content(dir / "victim"), "precious");
+    EXPECT_TRUE(fs::is_symlink(dir / "link.bmp"));
+    TBitmap loaded;
+    loaded.LoadFromFile((dir / "pic.bmp").string());
+    EXPECT_EQ(At(loaded, 2, 1), clRed);
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir))
+        ++entries;
+    EXPECT_EQ(entries, 6u); // the four made above, other.bmp and pic.bmp
+    fs::remove_all(dir);
 }
 
 TEST(BitmapResources, LoadByNameIgnoringCase) {

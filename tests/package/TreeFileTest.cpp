@@ -9,12 +9,15 @@
 #include <base/MemoryStream.h>
 #include <vcl/Filer.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace mktest {
@@ -426,6 +429,36 @@ TEST_F(TreeFileTest, LoadFromFileReadsBothFormatsAndReportsAMissingFile) {
         EXPECT_EQ(Shape(), "A(A1(A1a) A2) B(B1) C") << binary;
     }
     EXPECT_THROW(Tree->LoadFromFile((dir / "missing.mkt").string()), EFOpenError);
+    std::filesystem::remove_all(dir);
+}
+
+// A pipe reports a size of 0; the tree must still be read to the end of its data, in both
+// formats, and a save to it must reach its reader instead of replacing it.
+TEST_F(TreeFileTest, LoadFromFileAndSaveToFileWorkThroughAPipe) {
+    std::signal(SIGPIPE, SIG_IGN);
+    const auto dir = std::filesystem::temp_directory_path() /
+                     (std::string("mktree-pipe") + "-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string fifo = (dir / "pipe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    BuildSample();
+    for (const bool binary : {true, false}) {
+        SCOPED_TRACE(binary);
+        std::string passed;
+        std::thread reader([&] {
+            std::ifstream in(fifo, std::ios::binary);
+            passed.assign(std::istreambuf_iterator<char>(in), {});
+        });
+        Tree->SaveToFile(fifo, binary);
+        reader.join();
+        EXPECT_FALSE(passed.empty());
+        Items->Clear();
+        std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << passed; });
+        Tree->LoadFromFile(fifo);
+        writer.join();
+        EXPECT_EQ(Shape(), "A(A1(A1a) A2) B(B1) C");
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
     std::filesystem::remove_all(dir);
 }
 

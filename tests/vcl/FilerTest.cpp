@@ -14,6 +14,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <unistd.h>
@@ -354,6 +355,58 @@ TEST_F(FilerTest, AnErrorLeavesOnlyWholeComponentsInAGivenRoot) {
     ASSERT_EQ(root.GetComponentCount(), 1);
     EXPECT_EQ(root.GetComponent(0)->GetName(), "Good");
     EXPECT_FALSE(root.GetComponentState().Contains(csLoading));
+}
+
+// A component that fails after a child control of its own was read whole: the child goes with
+// it, and the reader must not touch it again when it ends the read.
+TEST_F(FilerTest, AFailedComponentTakesItsChildrenFromAGivenRoot) {
+    const String text = "object Form1: TTestForm\n"
+                        "  object Good: TTestTree\n"
+                        "  end\n"
+                        "  object Outer: TTestTree\n"
+                        "    object Inner: TTestTree\n"
+                        "      Title = 'whole'\n"
+                        "    end\n"
+                        "    object Broken: TNoSuchClass\n"
+                        "    end\n"
+                        "  end\n"
+                        "end\n";
+    TTestForm root(nullptr);
+    TMemoryStream stream;
+    try {
+        ReadComponentFromStream(Fill(&stream, text), &root);
+        FAIL() << "no error";
+    } catch (const EClassNotFound& error) {
+        EXPECT_EQ(error.Message(), "Class TNoSuchClass not found on line 8");
+    }
+    ASSERT_EQ(root.GetComponentCount(), 1);
+    EXPECT_EQ(root.GetComponent(0)->GetName(), "Good");
+    EXPECT_FALSE(root.GetComponent(0)->GetComponentState().Contains(csLoading));
+    EXPECT_EQ(root.GetControlCount(), 1);
+}
+
+// Hexadecimal numbers give the 64 bits as written; a minus sign in front negates them, also the
+// one whose negation does not fit.
+struct HexCase {
+    const char* Text;
+    NativeInt Tag;
+};
+
+const HexCase HexCases[] = {
+    {"-$8000000000000000", std::numeric_limits<NativeInt>::min()},
+    {"$7FFFFFFFFFFFFFFF", std::numeric_limits<NativeInt>::max()},
+    {"$FFFFFFFFFFFFFFFF", -1},
+    {"-$10", -16},
+};
+
+TEST_F(FilerTest, HexadecimalNumbersKeepAllSixtyFourBits) {
+    for (const auto& row : HexCases) {
+        SCOPED_TRACE(row.Text);
+        TMemoryStream stream;
+        const String text = "object T1: TTestTree\n  Tag = " + String(row.Text) + "\nend\n";
+        std::unique_ptr<TComponent> read(ReadComponentFromStream(Fill(&stream, text)));
+        EXPECT_EQ(read->GetTag(), row.Tag);
+    }
 }
 
 TEST(FilerRegistryTest, FindClassNamesAnUnknownClass) {

@@ -8,6 +8,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -19,6 +22,9 @@ constexpr mode_t NewFilePermissions = 0666; // narrowed by the process's umask
 // Names of temporary files are unique per process and call; a name taken by a stray file from
 // an earlier crash is skipped, up to this many times.
 constexpr int MaxNameAttempts = 100;
+// As many links as the system itself follows in one path before it gives up with ELOOP.
+constexpr int MaxLinkHops = 40;
+constexpr char TempSuffix[] = ".tmp";
 
 std::atomic<unsigned> TempCounter{0};
 
@@ -29,17 +35,94 @@ String FolderOf(const String& fileName) {
     return slash == 0 ? String("/") : fileName.substr(0, slash);
 }
 
+String BaseNameOf(const String& fileName) {
+    const auto slash = fileName.rfind('/');
+    return slash == String::npos ? fileName : fileName.substr(slash + 1);
+}
+
+// The prefix every temporary file for fileName starts with: ".name.".
+String TempPrefix(const String& fileName) {
+    return "." + BaseNameOf(fileName) + ".";
+}
+
+[[noreturn]] void CannotCreate(const String& fileName, int error) {
+    throw EFCreateError(Format(SFCreateError, fileName, SysErrorMessage(error)));
+}
+
+// The file a save to fileName must replace: fileName itself, or, when it is a symbolic link,
+// the file at the end of its chain of links (which need not exist yet). Replacing the link
+// itself would turn it into a regular file and leave its target with the old content.
+String ResolveLinks(const String& fileName) {
+    String path = fileName;
+    for (int hop = 0; hop < MaxLinkHops; ++hop) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return path;
+        std::unique_ptr<char, decltype(&std::free)> target(::realpath(path.c_str(), nullptr),
+                                                           &std::free);
+        if (target)
+            return target.get();
+        // A link to a file that does not exist yet: follow it one step by hand.
+        String link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= link.size())
+            CannotCreate(fileName, n < 0 ? errno : ENAMETOOLONG);
+        link.resize(static_cast<std::size_t>(n));
+        path = link.front() == '/' ? link : FolderOf(path) + "/" + link;
+    }
+    CannotCreate(fileName, ELOOP);
+}
+
+// Whether name is one of our temporary files for fileName, ".name.<pid>.<n>.tmp", and if so
+// the id of the process that made it.
+bool ParseTempName(const String& name, const String& prefix, pid_t& pid) {
+    const std::size_t suffix = sizeof TempSuffix - 1;
+    if (name.size() <= prefix.size() + suffix || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix, suffix, TempSuffix) != 0)
+        return false;
+    const String middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix);
+    const auto dot = middle.find('.');
+    if (dot == 0 || dot == String::npos || dot + 1 == middle.size() || dot > 9)
+        return false;
+    for (std::size_t i = 0; i < middle.size(); ++i)
+        if (i != dot && (middle[i] < '0' || middle[i] > '9'))
+            return false;
+    pid = static_cast<pid_t>(std::stol(middle.substr(0, dot)));
+    return pid > 0;
+}
+
+// Removes the temporary files that earlier saves to fileName left behind when they were killed:
+// regular files of our naming pattern, owned by this user, whose process no longer exists. A
+// file whose process still runs (or runs under another user) may be a save in progress and
+// stays. Nothing here makes the save fail.
+void RemoveStaleTempFiles(const String& fileName) {
+    DIR* folder = ::opendir(FolderOf(fileName).c_str());
+    if (folder == nullptr)
+        return;
+    const String prefix = TempPrefix(fileName);
+    while (const dirent* entry = ::readdir(folder)) {
+        pid_t pid = 0;
+        if (!ParseTempName(entry->d_name, prefix, pid))
+            continue;
+        struct stat info {};
+        if (::fstatat(::dirfd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+            continue;
+        if (::kill(pid, 0) != 0 && errno == ESRCH)
+            ::unlinkat(::dirfd(folder), entry->d_name, 0);
+    }
+    ::closedir(folder);
+}
+
 // Creates a new, empty file beside fileName and returns its name. The name starts with a dot so
 // that a listing of the folder does not show a save in progress.
 String CreateTempFileBeside(const String& fileName) {
     const String folder = FolderOf(fileName);
-    const auto slash = fileName.rfind('/');
-    const String base = slash == String::npos ? fileName : fileName.substr(slash + 1);
+    const String prefix = (folder == "/" ? String() : folder) + "/" + TempPrefix(fileName);
     int error = 0;
     for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
-        const String candidate = (folder == "/" ? String() : folder) + "/." + base + "." +
-                                 std::to_string(::getpid()) + "." +
-                                 std::to_string(TempCounter.fetch_add(1)) + ".tmp";
+        const String candidate = prefix + std::to_string(::getpid()) + "." +
+                                 std::to_string(TempCounter.fetch_add(1)) + TempSuffix;
         const int fd =
             ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, NewFilePermissions);
         if (fd >= 0) {
@@ -50,7 +133,7 @@ String CreateTempFileBeside(const String& fileName) {
         if (error != EEXIST)
             break;
     }
-    throw EFCreateError(Format(SFCreateError, fileName, SysErrorMessage(error)));
+    CannotCreate(fileName, error);
 }
 
 // Makes a finished rename durable. A folder that cannot be opened or flushed (some file systems
@@ -63,25 +146,58 @@ void FlushFolder(const String& folder) {
     ::close(fd);
 }
 
-} // namespace
+// A pipe or a device cannot be replaced by a file: its reader or driver waits at that name. The
+// content goes to it directly, as a stream does.
+void WriteDirectly(const String& target, const String& fileName,
+                   const std::function<void(TStream* Stream)>& write) {
+    TFileStream stream(target, fmOpenWrite);
+    write(&stream);
+    // Pipes and character devices have nothing to flush and say so; a block device does.
+    if (::fsync(stream.Handle()) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP)
+        throw EWriteError(Format(SFileSaveError, fileName, SysErrorMessage(errno)));
+}
 
-void SaveStreamToFileAtomically(const String& fileName,
-                                const std::function<void(TStream* Stream)>& write) {
-    const String tempName = CreateTempFileBeside(fileName);
+// Writes a temporary file beside target, flushes it and renames it over target.
+void ReplaceAtomically(const String& target, const String& fileName, const struct stat* old,
+                       const std::function<void(TStream* Stream)>& write) {
+    RemoveStaleTempFiles(target);
+    const String tempName = CreateTempFileBeside(target);
     try {
         auto stream = std::make_unique<TFileStream>(tempName, fmOpenReadWrite);
-        struct stat old {};
-        if (::stat(fileName.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-            ::fchmod(stream->Handle(), old.st_mode & 07777);
+        if (old != nullptr) {
+            // The owner and group first, as far as this user may give them (changing them may
+            // clear set-id bits), then the permission bits.
+            [[maybe_unused]] const int owned = ::fchown(stream->Handle(), old->st_uid, old->st_gid);
+            ::fchmod(stream->Handle(), old->st_mode & 07777);
+        }
         write(stream.get());
         if (::fsync(stream->Handle()) != 0)
             throw EWriteError(Format(SFileSaveError, fileName, SysErrorMessage(errno)));
         stream.reset();
-        if (::rename(tempName.c_str(), fileName.c_str()) != 0)
+        if (::rename(tempName.c_str(), target.c_str()) != 0)
             throw EWriteError(Format(SFileSaveError, fileName, SysErrorMessage(errno)));
     } catch (...) {
         ::unlink(tempName.c_str());
         throw;
     }
-    FlushFolder(FolderOf(fileName));
+    FlushFolder(FolderOf(target));
+}
+
+} // namespace
+
+void SaveStreamToFileAtomically(const String& fileName,
+                                const std::function<void(TStream* Stream)>& write) {
+    const String target = ResolveLinks(fileName);
+    struct stat old {};
+    if (::stat(target.c_str(), &old) != 0) {
+        ReplaceAtomically(target, fileName, nullptr, write);
+        return;
+    }
+    if (S_ISDIR(old.st_mode))
+        CannotCreate(fileName, EISDIR);
+    if (!S_ISREG(old.st_mode)) {
+        WriteDirectly(target, fileName, write);
+        return;
+    }
+    ReplaceAtomically(target, fileName, &old, write);
 }

@@ -59,12 +59,15 @@ TFileStream::~TFileStream() {
 }
 
 Integer TFileStream::Read(void* buffer, Integer count) {
+    FLastError = 0;
     Integer done = 0;
     while (done < count) {
         const ssize_t n = ::read(FHandle, static_cast<char*>(buffer) + done,
                                  static_cast<std::size_t>(count - done));
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0)
+            FLastError = errno;
         if (n <= 0)
             break;
         done += static_cast<Integer>(n);
@@ -73,12 +76,15 @@ Integer TFileStream::Read(void* buffer, Integer count) {
 }
 
 Integer TFileStream::Write(const void* buffer, Integer count) {
+    FLastError = 0;
     Integer done = 0;
     while (done < count) {
         const ssize_t n = ::write(FHandle, static_cast<const char*>(buffer) + done,
                                   static_cast<std::size_t>(count - done));
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0)
+            FLastError = errno;
         if (n <= 0)
             break;
         done += static_cast<Integer>(n);

@@ -1,5 +1,6 @@
 #include <base/MemoryStream.h>
 
+#include <base/AtomicFile.h>
 #include <base/Consts.h>
 #include <base/Exceptions.h>
 #include <base/FileStream.h>
@@ -95,21 +96,32 @@ void TMemoryStream::SaveToStream(TStream* stream) const {
     }
 }
 
+// The size a stream reports is only a first guess at the room needed: a pipe, a device or a file
+// under /proc reports 0 or a size that is not its content, and a file may grow while it is read.
+// The data is read until the stream says it has ended, and a failure on the way is an error.
 void TMemoryStream::LoadFromStream(TStream* stream) {
     stream->SetPosition(0);
-    const Int64 size = stream->GetSize();
-    SetSize(size);
-    for (Int64 done = 0; done < size;) {
-        const Integer n = static_cast<Integer>(std::min(size - done, MaxChunk));
-        stream->ReadBuffer(FData.data() + done, n);
-        done += n;
+    const Int64 reported = stream->GetSize();
+    Clear();
+    // One byte more than reported, so that the read that finds the end needs no more room.
+    SetCapacity(std::clamp<Int64>(reported, 0, MaxInMemorySize - 1) + 1);
+    for (;;) {
+        if (FSize == GetCapacity())
+            Reserve(FSize + 1);
+        const Integer asked = static_cast<Integer>(std::min(GetCapacity() - FSize, MaxChunk));
+        const Integer n = stream->Read(FData.data() + FSize, asked);
+        FSize += std::max(n, 0);
+        // A read that moves fewer bytes than asked has met the end of the data (or a failure).
+        if (n < asked)
+            break;
     }
     FPosition = 0;
+    if (stream->GetLastError() != 0)
+        stream->ReadError();
 }
 
 void TMemoryStream::SaveToFile(const String& fileName) const {
-    TFileStream file(fileName, fmCreate);
-    SaveToStream(&file);
+    SaveStreamToFileAtomically(fileName, [this](TStream* stream) { SaveToStream(stream); });
 }
 
 void TMemoryStream::LoadFromFile(const String& fileName) {

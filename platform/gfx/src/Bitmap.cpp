@@ -6,10 +6,8 @@
 #include "BmpCodec.h"
 #include "GdiObjects.h"
 
-#include <base/FileStream.h>
 #include <base/MemoryStream.h>
 
-#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -292,25 +290,20 @@ void TBitmap::SaveToStream(TStream* stream) {
     gdi::WriteBmp(*stream, Pixels(FHandle)->Image, DepthOfFormat(FPixelFormat));
 }
 
+// The file is read whole first: the decoder checks lengths against the bytes left, which a pipe
+// or a device does not report.
 void TBitmap::LoadFromFile(const String& fileName) {
-    TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
-    LoadFromStream(&stream);
+    TMemoryStream memory;
+    memory.LoadFromFile(fileName);
+    LoadFromStream(&memory);
 }
 
+// The image is encoded first and then saved atomically, so a failed save leaves the old file
+// whole and no file but the target is touched.
 void TBitmap::SaveToFile(const String& fileName) {
-    // The image is written beside the file and renamed over it, so a failed save leaves the old
-    // file whole.
     TMemoryStream memory;
     SaveToStream(&memory);
-    const String temporary = fileName + ".tmp";
-    {
-        TFileStream file(temporary, fmCreate);
-        file.WriteBuffer(memory.Memory(), static_cast<Integer>(memory.GetSize()));
-    }
-    if (std::rename(temporary.c_str(), fileName.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        throw EFCreateError("Cannot create file \"" + fileName + "\"");
-    }
+    memory.SaveToFile(fileName);
 }
 
 void TBitmap::LoadFromResourceName(const String& name) {

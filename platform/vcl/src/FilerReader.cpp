@@ -296,11 +296,13 @@ TComponent* TReader::ReadRootComponent(TComponent* Root, TComponent* Owner) {
                 component->SetLoading(false);
         }
         FLoaded.clear();
+        FCreated.clear();
         throw;
     }
     for (TComponent* component : FLoaded)
         component->SetLoading(false);
     FLoaded.clear();
+    FCreated.clear();
     return Root;
 }
 
@@ -326,6 +328,9 @@ void TReader::ReadComponent(TComponent* Parent) {
         component = (*factory)(FRoot);
         created = true;
     }
+    const std::size_t createdBefore = FCreated.size();
+    if (created)
+        FCreated.push_back(component);
     try {
         component->SetLoading(true);
         // An inherited component may have been met before; a new one cannot have been.
@@ -339,12 +344,22 @@ void TReader::ReadComponent(TComponent* Parent) {
         }
         ReadComponentState(component);
     } catch (...) {
-        // A component that was not read whole is not left in the form.
-        if (created) {
-            Forget(component);
-            delete component;
-        }
+        // A component that was not read whole is not left in the form, and neither is anything
+        // created inside it: its child controls would go with it anyway, and the reader must not
+        // keep any of them in its lists.
+        DiscardCreatedSince(createdBefore);
         throw;
+    }
+}
+
+void TReader::DiscardCreatedSince(std::size_t Count) {
+    // The newest first: a component is created after the one it is placed in, so children go
+    // before their parents and each is freed exactly once.
+    while (FCreated.size() > Count) {
+        TComponent* component = FCreated.back();
+        FCreated.pop_back();
+        Forget(component);
+        delete component;
     }
 }
 

@@ -1,5 +1,4 @@
 #include <base/AtomicFile.h>
-#include <base/FileStream.h>
 #include <base/Format.h>
 #include <base/MemoryStream.h>
 #include <vcl/Component.h>
@@ -77,7 +76,10 @@ TComponent* ReadComponentFromStream(TStream* Stream, TComponent* Root, TComponen
     }
 }
 
+// The form is read whole first: the reader checks lengths against the bytes left, which a pipe or
+// a device does not report.
 TComponent* ReadComponentFromFile(const String& FileName, TComponent* Root, TComponent* Owner) {
-    TFileStream stream(FileName, fmOpenRead);
-    return ReadComponentFromStream(&stream, Root, Owner);
+    TMemoryStream content;
+    content.LoadFromFile(FileName);
+    return ReadComponentFromStream(&content, Root, Owner);
 }

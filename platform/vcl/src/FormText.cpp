@@ -416,7 +416,10 @@ void TParser::ReadNumber() {
         if (FPos == digits)
             Error(SNumberExpected);
         FToken = TToken::Integer;
-        FTokenInt = negative ? -static_cast<Int64>(value) : static_cast<Int64>(value);
+        // Hexadecimal digits give the 64 bits as they stand; a minus sign negates them in
+        // unsigned arithmetic, so that -$8000000000000000 is the smallest value and not an
+        // overflow.
+        FTokenInt = static_cast<Int64>(negative ? std::uint64_t{0} - value : value);
         return;
     }
     bool isFloat = false;

@@ -1,18 +1,28 @@
 #pragma once
 // Saving a file so that it is either replaced whole or left as it was. The content is written to
-// a temporary file in the same folder, flushed to the disk and then renamed over the target; a
-// rename within one file system is atomic, so a reader sees the old file or the new one and never
-// a partly written mix. A save that fails at any step removes the temporary file and leaves the
-// old file untouched.
+// a temporary file in the same folder (".name.<pid>.<n>.tmp"), flushed to the disk and then
+// renamed over the target; a rename within one file system is atomic, so a reader sees the old
+// file or the new one and never a partly written mix. A save that fails at any step removes the
+// temporary file and leaves the old file untouched. Every file the platform and the component
+// write goes through here.
 
 #include <base/Stream.h>
 
 #include <functional>
 
 // Calls write with a stream positioned at the start of an empty temporary file, then replaces
-// fileName by that file. A file that already exists keeps its permission bits; a new one gets the
-// usual permissions of a created file. Raises EFCreateError when the temporary file cannot be
-// created, EWriteError when it cannot be flushed or renamed, and lets any exception of write pass
-// after cleaning up.
+// fileName by that file and flushes the folder. A file that already exists keeps its permission
+// bits; a new one gets the usual permissions of a created file.
+//
+// - A symbolic link is followed to the file at the end of its chain, which is replaced (in its
+//   own folder) while the link stays; a link to a file that does not exist yet creates it.
+// - A file that is neither regular nor a folder (a pipe, a device) cannot be replaced: write
+//   gets a stream on it directly, and nothing is atomic about it.
+// - Temporary files of this naming for the same file that a killed save left behind are removed
+//   first: those that are regular files of this user whose process no longer runs.
+//
+// Raises EFCreateError when the temporary file cannot be created (or fileName is a folder or a
+// loop of links), EFOpenError when a pipe or device cannot be opened, EWriteError when the file
+// cannot be written, flushed or renamed, and lets any exception of write pass after cleaning up.
 void SaveStreamToFileAtomically(const String& fileName,
                                 const std::function<void(TStream* Stream)>& write);

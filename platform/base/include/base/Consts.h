@@ -8,6 +8,8 @@ inline constexpr char SListCountError[] = "List count out of bounds (%d)";
 
 inline constexpr char SReadError[] = "Stream read error";
 inline constexpr char SWriteError[] = "Stream write error";
+// Added to the two above by streams over files.
+inline constexpr char SStreamErrorFile[] = " in file \"%s\"";
 inline constexpr char SFCreateError[] = "Cannot create file \"%s\". %s";
 inline constexpr char SFOpenError[] = "Cannot open file \"%s\". %s";
 inline constexpr char SStreamSetSize[] = "Cannot set the size of file \"%s\". %s";

@@ -22,6 +22,8 @@ public:
     TFileStream(const String& fileName, Word mode);
     ~TFileStream() override;
 
+    // A read or write the system refuses moves fewer bytes and keeps the system's reason for
+    // GetLastError, so that the error raised names the file and the reason.
     Integer Read(void* buffer, Integer count) override;
     Integer Write(const void* buffer, Integer count) override;
     Int64 Seek(Int64 offset, TSeekOrigin origin) override;
@@ -33,8 +35,13 @@ public:
     const String& FileName() const { return FFileName; }
     // The file descriptor.
     int Handle() const { return FHandle; }
+    int GetLastError() const override { return FLastError; }
+
+protected:
+    String GetErrorSubject() const override { return FFileName; }
 
 private:
     String FFileName;
     int FHandle = -1;
+    int FLastError = 0;
 };

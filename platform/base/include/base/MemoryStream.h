@@ -28,8 +28,11 @@ public:
 
     // Writes the whole content to stream, at its position.
     void SaveToStream(TStream* stream) const;
-    // Replaces the content by all of stream, read from its beginning; the position becomes 0.
+    // Replaces the content by all of stream, read from its beginning to the end of its data
+    // (pipes and devices report no size, so the reported size is not trusted); the position
+    // becomes 0. Raises EReadError when the stream fails before its end.
     void LoadFromStream(TStream* stream);
+    // Replaces the file atomically (base/AtomicFile.h).
     void SaveToFile(const String& fileName) const;
     void LoadFromFile(const String& fileName);
 

@@ -29,11 +29,25 @@ public:
     void WriteBuffer(const void* buffer, Integer count);
 
     // Copies count bytes from source's position into this stream; a count of 0 copies all of
-    // source from its beginning. Returns the number of bytes copied; raises EReadError when
-    // source ends early or count is negative, and EWriteError when this stream takes fewer bytes.
+    // source from its beginning to the end of its data (not to its reported size, which a pipe
+    // or a device does not know). Returns the number of bytes copied; raises EReadError when
+    // source ends early, fails or count is negative, and EWriteError when this stream takes
+    // fewer bytes.
     Int64 CopyFrom(TStream* source, Int64 count);
 
+    // The system's reason (an errno value) why the last Read or Write moved fewer bytes than
+    // asked, or 0 when it reached the end of the data, moved everything, or the stream has no
+    // such reason. Tells a reader that reads until the end of the data a failure from the end.
+    virtual int GetLastError() const { return 0; }
+    // Raise EReadError or EWriteError with the platform's message for a read or write that fell
+    // short; a stream over a file adds the file's name and the system's reason where known.
+    [[noreturn]] void ReadError() const;
+    [[noreturn]] void WriteError() const;
+
 protected:
+    // The name of the file under the stream, for error messages; empty for a stream in memory.
+    virtual String GetErrorSubject() const { return {}; }
+
     // No stream held in memory can grow beyond the user address space of 64-bit Linux; asking
     // for more fails at once instead of trying the allocation.
     static constexpr Int64 MaxInMemorySize = Int64{1} << 47;
@@ -41,4 +55,9 @@ protected:
     // Where a seek of a stream held in memory lands: -1 when it would go before the beginning or
     // beyond the largest position.
     static Int64 SeekTarget(Int64 position, Int64 size, Int64 offset, TSeekOrigin origin);
+
+private:
+    String ErrorText(const char* message) const;
+    // Copies source from its position to the end of its data and returns the number of bytes.
+    Int64 CopyToEnd(TStream* source);
 };

@@ -189,6 +189,9 @@ private:
     Int64 ReadOrdinal(const TPropInfo& Prop);
     void ResolveFixups();
     void Forget(TComponent* Component);
+    // Frees the components this reader created after the first Count, the newest first, and
+    // forgets them.
+    void DiscardCreatedSince(std::size_t Count);
     [[noreturn]] void PropertyError(const String& Message);
     [[noreturn]] void InvalidValue();
 
@@ -203,6 +206,8 @@ private:
     struct TState;
     std::unique_ptr<TState> FState;
     std::vector<TComponent*> FLoaded;
+    // The components created by this read, in the order they were created.
+    std::vector<TComponent*> FCreated;
     std::vector<TFixup> FFixups;
     // The component whose properties are being read, and the property path being read, for
     // messages; the last part of the path while DefineProperties is asked for it.
