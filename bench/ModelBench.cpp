@@ -184,11 +184,17 @@ void RunWidget(std::vector<TRow>& rows, const std::vector<int>& lookups) {
         tree.selectionModel()->select(all, QItemSelectionModel::Select);
     });
     rows[4].Widget = TimeMs([&] { tree.selectionModel()->clearSelection(); });
+    // The deletion runs on a tree of its own: the selection model of the first one still carries
+    // the history of the steps before, which would make Qt's side pay for them.
+    tree.clear();
+    QTreeWidget fresh;
+    fresh.resize(800, 600);
+    BuildWidget(fresh);
     rows[5].Widget = TimeMs([&] {
         for (int p = 0; p < kParents; ++p)
-            delete tree.topLevelItem(p)->takeChild(0);
+            delete fresh.topLevelItem(p)->takeChild(0);
     });
-    rows[6].Widget = TimeMs([&] { tree.clear(); });
+    rows[6].Widget = TimeMs([&] { fresh.clear(); });
 }
 
 void RunModel(std::vector<TRow>& rows, const std::vector<int>& lookups) {
@@ -233,11 +239,14 @@ void RunModel(std::vector<TRow>& rows, const std::vector<int>& lookups) {
         selection.select(all, QItemSelectionModel::Select);
     });
     rows[4].Model = TimeMs([&] { selection.clearSelection(); });
+    model.clear();
+    QStandardItemModel fresh;
+    BuildModel(fresh);
     rows[5].Model = TimeMs([&] {
         for (int p = 0; p < kParents; ++p)
-            model.item(p)->removeRow(0);
+            fresh.item(p)->removeRow(0);
     });
-    rows[6].Model = TimeMs([&] { model.clear(); });
+    rows[6].Model = TimeMs([&] { fresh.clear(); });
 }
 
 } // namespace
