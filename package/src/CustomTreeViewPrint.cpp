@@ -85,6 +85,16 @@ private:
     HGLOBAL FBlock = nullptr;
 };
 
+// The native control brings its scroll bars up to date through a message it posts to itself
+// once a burst of changes is over. A program that expands nodes and prints at once must still
+// get the tree as it is now, so that deferred work of the control (its private messages, never
+// input or timers) is done before the tree is measured.
+void FinishDeferredLayout(HWND Wnd) {
+    MSG msg;
+    while (PeekMessage(&msg, Wnd, WM_USER, WM_APP - 1, PM_REMOVE))
+        DispatchMessage(&msg);
+}
+
 } // namespace
 
 void StretchBitmapToPrinter(HDC DC, Integer X, Integer Y, Integer Width, Integer Height,
@@ -159,6 +169,7 @@ void TCustommkTreeView::Print(Integer Left, Integer Top, Integer Width, const St
     printer->SetTitle(Title);
     printer->BeginDoc();
     try {
+        FinishDeferredLayout(GetHandle());
         bitmap->SetPixelFormat(pf24bit);
         bitmap->SetWidth(GetCanvasWidth());
         bitmap->SetHeight(GetCanvasHeight());

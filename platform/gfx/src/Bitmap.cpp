@@ -9,6 +9,7 @@
 #include <base/FileStream.h>
 #include <base/MemoryStream.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -170,7 +171,11 @@ void TBitmap::SetSize(Integer width, Integer height) {
     if (width == FWidth && height == FHeight)
         return;
     if (width <= 0 || height <= 0) {
+        // An empty bitmap still remembers the side that was set, so that setting the width and
+        // then the height makes a bitmap of both.
         Replace(nullptr, FPixelFormat);
+        FWidth = std::max(width, 0);
+        FHeight = std::max(height, 0);
         return;
     }
     HBITMAP bitmap = NewBitmap(width, height, FPixelFormat == pf1bit);

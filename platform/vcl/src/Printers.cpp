@@ -165,6 +165,8 @@ void TRecordingPrinterBackend::NewPage() {
 void TRecordingPrinterBackend::DrawPicture(const kernel::PagePicture& Picture) {
     Calls.push_back(Format("Picture %d,%d %dx%d from %dx%d", Picture.X, Picture.Y, Picture.Width,
                            Picture.Height, Picture.PixelWidth, Picture.PixelHeight));
+    if (!FailPicture.empty())
+        throw EPrinter(FailPicture);
     Pictures.push_back(Picture);
 }
 

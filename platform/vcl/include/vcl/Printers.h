@@ -133,8 +133,9 @@ public:
     // What the device is: its printers, page and resolution.
     std::vector<String> Printers{"Recording printer"};
     TPrintPage Page{4960, 7015, 600, 600};
-    // When not empty, BeginDoc raises EPrinter with this message.
+    // When not empty, BeginDoc or DrawPicture raises EPrinter with this message.
     String FailBeginDoc;
+    String FailPicture;
 
     std::vector<String> Calls;
     TPrintJob LastJob;
