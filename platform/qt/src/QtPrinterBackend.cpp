@@ -79,6 +79,8 @@ TPrintPage QtPrinterBackend::BeginDoc(const TPrintJob& Job) {
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(FPrinter.get()))
         throw EPrinter(Format(SCannotStart, FPdf ? FOutputFile : FPrinter->printerName().toStdString()));
+    // A tree's picture is text and thin lines: kept lossless, it stays sharp in the file.
+    painter->setRenderHint(QPainter::LosslessImageRendering);
     FPainter = std::move(painter);
     const QRect area = FPrinter->pageLayout().paintRectPixels(FPrinter->resolution());
     return TPrintPage{area.width(), area.height(), FPrinter->resolution(), FPrinter->resolution()};
