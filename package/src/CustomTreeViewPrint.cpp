@@ -25,6 +25,8 @@ constexpr Word PaletteBits = 8;
 constexpr Word TrueColorBits = 24;
 
 constexpr char SBadPrintWidth[] = "The printed width of the tree must be positive (%d mm)";
+constexpr char STooLarge[] =
+    "The tree's picture of %d x %d pixels is too large to print; collapse some branches";
 constexpr char SNoArea[] = "The tree has no area to print";
 constexpr char SPlacementRange[] = "The tree's place on the page is out of range";
 constexpr char SNoGlobalMemory[] = "Not enough memory for the tree's picture";
@@ -170,9 +172,14 @@ void TCustommkTreeView::Print(Integer Left, Integer Top, Integer Width, const St
     printer->BeginDoc();
     try {
         FinishDeferredLayout(GetHandle());
+        const Integer width = GetCanvasWidth();
+        const Integer height = GetCanvasHeight();
+        if (width > kernel::MaxBitmapSide || height > kernel::MaxBitmapSide ||
+            std::int64_t{width} * height > kernel::MaxBitmapPixels)
+            throw EmkTreeViewError(Format(STooLarge, width, height));
         bitmap->SetPixelFormat(pf24bit);
-        bitmap->SetWidth(GetCanvasWidth());
-        bitmap->SetHeight(GetCanvasHeight());
+        bitmap->SetWidth(width);
+        bitmap->SetHeight(height);
         if (bitmap->Empty())
             throw EmkTreeViewError(SNoArea);
         DrawTree(bitmap->GetCanvas());

@@ -3,6 +3,7 @@
 #include <base/Format.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -55,7 +56,10 @@ void QtPrinterBackend::Configure(const TPrintJob& Job) {
             throw EPrinter(SNoFileName);
         FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
         FPrinter->setOutputFormat(QPrinter::PdfFormat);
-        FPrinter->setOutputFileName(QString::fromStdString(Job.FileName));
+        // Made absolute here, as Qt's print dialog would otherwise place a relative name in the
+        // home folder rather than the current one.
+        FPrinter->setOutputFileName(
+            QFileInfo(QString::fromStdString(Job.FileName)).absoluteFilePath());
         FPrinter->setResolution(PdfResolution);
         FPrinter->setPageSize(QPageSize(QPageSize::A4));
         // A file has no unprintable edge: the printable area is the whole page.
