@@ -60,6 +60,8 @@ TEST(PrintToPdf, WritesOnePageWithTheTitleAndTheTreesPictureInPlace) {
     items->AddChild(parent, "Printed child")->SetColor(clYellow);
     items->AddChild(nullptr, "Second");
     parent->Expand(false);
+    // A window paints only while it shows.
+    form->Show();
 
     qtbackend::InstallPrinter();
     const std::vector<String> printers = Printer()->GetPrinters();
