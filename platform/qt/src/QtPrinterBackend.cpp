@@ -12,9 +12,15 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <filesystem>
+#include <system_error>
+
 namespace qtbackend {
 
 namespace {
+
+// The name a PDF has while it is written.
+const QString PartialSuffix = QStringLiteral(".partial");
 
 constexpr char SNoFileName[] = "The PDF printer has no file name to write to";
 constexpr char SCannotStart[] = "Cannot start the print job on %s";
@@ -77,12 +83,24 @@ TPrintPage QtPrinterBackend::BeginDoc(const TPrintJob& Job) {
         Configure(Job);
     else
         FPdf = FPrinter->outputFormat() == QPrinter::PdfFormat;
-    FOutputFile = FPdf ? FPrinter->outputFileName().toStdString() : String();
+    FOutputFile.clear();
+    FPartFile.clear();
+    if (FPdf) {
+        // The PDF is written beside its file and renamed over it when the job ends, so that a
+        // failed or aborted job leaves an earlier file of that name whole.
+        const QString target = QFileInfo(FPrinter->outputFileName()).absoluteFilePath();
+        FOutputFile = target.toStdString();
+        FPartFile = (target + PartialSuffix).toStdString();
+        FPrinter->setOutputFileName(QString::fromStdString(FPartFile));
+    }
     // The document name is the job's name in the queue and the title of a PDF file.
     FPrinter->setDocName(QString::fromStdString(Job.Title));
     auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(FPrinter.get()))
+    if (!painter->begin(FPrinter.get())) {
+        if (FPdf)
+            QFile::remove(QString::fromStdString(FPartFile));
         throw EPrinter(Format(SCannotStart, FPdf ? FOutputFile : FPrinter->printerName().toStdString()));
+    }
     // A tree's picture is text and thin lines: kept lossless, it stays sharp in the file.
     painter->setRenderHint(QPainter::LosslessImageRendering);
     FPainter = std::move(painter);
@@ -112,8 +130,17 @@ void QtPrinterBackend::Finish() {
 void QtPrinterBackend::EndDoc() {
     if (!FPainter)
         throw EPrinter(SNoJob);
-    const bool done = FPainter->end();
+    bool done = FPainter->end();
     Finish();
+    if (FPdf) {
+        std::error_code error;
+        if (done)
+            std::filesystem::rename(FPartFile, FOutputFile, error);
+        if (!done || error) {
+            std::filesystem::remove(FPartFile, error);
+            done = false;
+        }
+    }
     if (!done)
         throw EPrinter(Format(SCannotFinish, FPdf ? FOutputFile : FPrinter->printerName().toStdString()));
 }
@@ -125,8 +152,8 @@ void QtPrinterBackend::Abort() {
     FPainter->end();
     Finish();
     // An aborted job prints nothing, and leaves no half-written file behind.
-    if (FPdf && !FOutputFile.empty())
-        QFile::remove(QString::fromStdString(FOutputFile));
+    if (FPdf)
+        QFile::remove(QString::fromStdString(FPartFile));
 }
 
 bool QtPrinterBackend::ExecPrintDialog(TPrinter* Printer, QWidget* Parent) {

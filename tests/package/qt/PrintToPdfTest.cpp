@@ -6,12 +6,16 @@
 
 #include <qtbackend/QtPrinterBackend.h>
 
+#include <comctl/TreeView.h>
+
 #include <gfx/Bitmap.h>
 #include <vcl/Form.h>
 #include <vcl/Printers.h>
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -53,8 +57,6 @@ TEST(PrintToPdf, WritesOnePageWithTheTitleAndTheTreesPictureInPlace) {
     auto* tree = new TCustommkTreeView(form.get());
     tree->SetParent(form.get());
     tree->SetBounds(0, 0, 180, 120);
-    // A coloured background makes the picture's edges visible on the white page.
-    tree->SetColor(clAqua);
     TmkTreeViewNodes* items = tree->GetItems();
     TmkTreeViewNode* parent = items->AddChild(nullptr, "Printed parent");
     items->AddChild(parent, "Printed child")->SetColor(clYellow);
@@ -62,6 +64,8 @@ TEST(PrintToPdf, WritesOnePageWithTheTitleAndTheTreesPictureInPlace) {
     parent->Expand(false);
     // A window paints only while it shows.
     form->Show();
+    // A coloured background makes the picture's edges visible on the white page.
+    SendMessage(tree->GetHandle(), TVM_SETBKCOLOR, 0, static_cast<LPARAM>(ColorToRGB(clAqua)));
 
     qtbackend::InstallPrinter();
     const std::vector<String> printers = Printer()->GetPrinters();
@@ -120,6 +124,34 @@ TEST(PrintToPdf, WritesOnePageWithTheTitleAndTheTreesPictureInPlace) {
         }
     EXPECT_GE(matching, pictureWidth * pictureHeight * 95 / 100);
 
+    Printer()->SetBackend(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PrintToPdf, AnAbortedJobLeavesAnEarlierFileWholeAndNoPartBehind) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pdf = folder.filePath("kept.pdf");
+    {
+        QFile earlier(pdf);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    qtbackend::InstallPrinter();
+    const std::vector<String> printers = Printer()->GetPrinters();
+    Printer()->SetPrinterIndex(static_cast<Integer>(
+        std::find(printers.begin(), printers.end(), qtbackend::PdfPrinterName) -
+        printers.begin()));
+    Printer()->SetFileName(pdf.toStdString());
+    Printer()->BeginDoc();
+    Printer()->Abort();
+    QFile kept(pdf);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("earlier"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"kept.pdf"});
     Printer()->SetBackend(nullptr);
 }
 

@@ -4,7 +4,8 @@
 // TPrinter's FileName. The default is the system's default printer, or the PDF printer when
 // there is none. A job's title becomes the print queue's name and the PDF's title; pictures go
 // onto the page as images, in device pixels from the printable area's origin. The PDF printer's
-// page is A4 and its printable area the whole page.
+// page is A4 and its printable area the whole page; the file is written beside its name and
+// renamed over it when the job ends, so an aborted or failed job leaves an earlier file whole.
 
 #include <vcl/Printers.h>
 
@@ -48,6 +49,7 @@ private:
     bool FUseDialogSettings = false;
     bool FPdf = false;
     String FOutputFile;
+    String FPartFile;
 };
 
 // Installs one QtPrinterBackend as the backend of the application-wide Printer and returns it.
