@@ -272,12 +272,12 @@ void SavePng(TCustommkTreeView* Tree, const std::string& FileName) {
     // Written beside the file and renamed, so that a failed write leaves the old file whole.
     QSaveFile file(QString::fromStdString(FileName));
     QImageWriter writer(&file, "png");
-    if (!file.open(QIODevice::WriteOnly) || !writer.write(kernel::BitmapImage(picture.GetHandle())) ||
-        !file.commit())
-        throw Exception("cannot write the picture: " +
-                        (file.error() != QFileDevice::NoError ? file.errorString()
-                                                              : writer.errorString())
-                            .toStdString());
+    if (!file.open(QIODevice::WriteOnly) ||
+        !writer.write(kernel::BitmapImage(picture.GetHandle())) || !file.commit())
+        throw Exception("cannot write the picture: " + (file.error() != QFileDevice::NoError
+                                                            ? file.errorString()
+                                                            : writer.errorString())
+                                                           .toStdString());
 }
 
 // The PDF goes through the tree's Print, as an application's printing does, on the Qt printer

@@ -127,8 +127,8 @@ void StretchBitmapToPrinter(HDC DC, Integer X, Integer Y, Integer Width, Integer
         previous = SelectPalette(transfer.FScreen, transfer.FPalette, TRUE);
         RealizePalette(transfer.FScreen);
     }
-    if (!GetDIBits(transfer.FScreen, transfer.FHandle, 0, static_cast<UINT>(height), nullptr,
-                   info, DIB_RGB_COLORS))
+    if (!GetDIBits(transfer.FScreen, transfer.FHandle, 0, static_cast<UINT>(height), nullptr, info,
+                   DIB_RGB_COLORS))
         throw EPrinter(SPictureRefused);
     Byte* bits = transfer.Allocate(header.biSizeImage);
     if (!GetDIBits(transfer.FScreen, transfer.FHandle, 0, static_cast<UINT>(height), bits, info,
@@ -189,8 +189,8 @@ void TCustommkTreeView::Print(Integer Left, Integer Top, Integer Width, const St
         const Integer x = RoundToInteger(double{Left} * scaleX);
         const Integer y = RoundToInteger(double{Top} * scaleY);
         const Integer w = RoundToInteger(double{Width} * scaleX);
-        const Integer h = RoundToInteger(double{bitmap->GetHeight()} * scaleY * w /
-                                         bitmap->GetWidth() / scaleX);
+        const Integer h =
+            RoundToInteger(double{bitmap->GetHeight()} * scaleY * w / bitmap->GetWidth() / scaleX);
         StretchBitmapToPrinter(dc, x, y, w, h, bitmap.get());
         printer->EndDoc();
     } catch (...) {

@@ -43,10 +43,8 @@ protected:
 };
 
 TEST_F(MkTreeRenderTest, APngHoldsTheShownRowsOfTheTree) {
-    ASSERT_EQ(Run({"render", Path("t.txt"), Path("stored.png"), "--width", "240"}), 0)
-        << Err.str();
-    ASSERT_EQ(Run({"render", Path("t.txt"), Path("all.png"), "--expand-all", "--width", "240"}),
-              0)
+    ASSERT_EQ(Run({"render", Path("t.txt"), Path("stored.png"), "--width", "240"}), 0) << Err.str();
+    ASSERT_EQ(Run({"render", Path("t.txt"), Path("all.png"), "--expand-all", "--width", "240"}), 0)
         << Err.str();
     const QImage stored(QString::fromStdString(Path("stored.png")));
     const QImage all(QString::fromStdString(Path("all.png")));
@@ -84,13 +82,21 @@ TEST_F(MkTreeRenderTest, FailsWithAClearMessageOnWhatItCannotReadOrWrite) {
     const std::string noFolder = Path("no/such/folder/out");
     const Row rows[] = {
         {"unreadable tree", {"render", missing, Path("o.png")}, 1, "mktree: " + missing + ": "},
-        {"unwritable png", {"render", Path("t.txt"), noFolder + ".png"}, 1,
+        {"unwritable png",
+         {"render", Path("t.txt"), noFolder + ".png"},
+         1,
          "mktree: " + noFolder + ".png: cannot write the picture"},
-        {"unwritable pdf", {"render", Path("t.txt"), noFolder + ".pdf"}, 1,
+        {"unwritable pdf",
+         {"render", Path("t.txt"), noFolder + ".pdf"},
+         1,
          "mktree: " + noFolder + ".pdf: Cannot start the print job"},
-        {"other format", {"render", Path("t.txt"), Path("o.jpg")}, 2,
+        {"other format",
+         {"render", Path("t.txt"), Path("o.jpg")},
+         2,
          "mktree: render writes a .png or a .pdf file"},
-        {"bad width", {"render", Path("t.txt"), Path("o.png"), "--width", "wide"}, 2,
+        {"bad width",
+         {"render", Path("t.txt"), Path("o.png"), "--width", "wide"},
+         2,
          "mktree: --width takes a number of pixels"},
     };
     for (const Row& row : rows) {

@@ -22,8 +22,7 @@ struct DibInfo {
     }
     BITMAPINFO& Info() { return *reinterpret_cast<BITMAPINFO*>(Storage.data()); }
     RGBQUAD Color(int i) { return Info().bmiColors[i]; }
-    std::vector<Byte> Storage =
-        std::vector<Byte>(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+    std::vector<Byte> Storage = std::vector<Byte>(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
 };
 
 class DibTest : public GdiSurface {
@@ -61,8 +60,8 @@ TEST_F(DibTest, GetDIBitsCompletesTheHeaderThenCopiesPaddedBottomUpRows) {
     std::vector<Byte> bits(24, 0xAA);
     ASSERT_EQ(GetDIBits(Dc, bitmap, 0, 2, bits.data(), &info.Info(), DIB_RGB_COLORS), 2);
     const std::vector<Byte> expected = {
-        255, 255, 255, 0, 0, 0, 128, 128, 128, 0, 0, 0, // the bottom row first, blue-green-red
-        0,   0,   255, 0, 255, 0, 255, 0, 0, 0, 0, 0};
+        255, 255, 255, 0, 0,   0, 128, 128, 128, 0, 0, 0, // the bottom row first, blue-green-red
+        0,   0,   255, 0, 255, 0, 255, 0,   0,   0, 0, 0};
     EXPECT_EQ(bits, expected);
     DeleteObject(bitmap);
 }
@@ -100,8 +99,8 @@ TEST_F(DibTest, StretchDIBitsScalesAndCountsSourceRowsFromTheBottom) {
     // A 2x2 DIB, bottom-up: bottom row blue, blue; top row red, white.
     DibInfo info(2, 2, 32);
     const std::vector<Byte> bits = {255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 0, 255, 255, 255, 0};
-    EXPECT_EQ(StretchDIBits(Dc, 10, 10, 8, 8, 0, 0, 2, 2, bits.data(), &info.Info(),
-                            DIB_RGB_COLORS, SRCCOPY),
+    EXPECT_EQ(StretchDIBits(Dc, 10, 10, 8, 8, 0, 0, 2, 2, bits.data(), &info.Info(), DIB_RGB_COLORS,
+                            SRCCOPY),
               2);
     EXPECT_EQ(Pixel(10, 10), Red);
     EXPECT_EQ(Pixel(17, 13), White);
@@ -125,9 +124,8 @@ TEST_F(DibTest, TheScreenAnswersAsAPaletteDeviceOnRequest) {
 
 TEST_F(DibTest, APageKeepsCopiedPicturesWholeAtFullCoordinates) {
     std::vector<kernel::PagePicture> pictures;
-    HDC page = kernel::CreatePageDC(4960, 7015, 600, 600, [&](const kernel::PagePicture& p) {
-        pictures.push_back(p);
-    });
+    HDC page = kernel::CreatePageDC(4960, 7015, 600, 600,
+                                    [&](const kernel::PagePicture& p) { pictures.push_back(p); });
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(GetDeviceCaps(page, LOGPIXELSX), 600);
     EXPECT_EQ(GetDeviceCaps(page, TECHNOLOGY), DT_RASPRINTER);

@@ -29,9 +29,7 @@ protected:
         kernel::SetPaletteDisplay(false);
         TreeTest::TearDown();
     }
-    Integer ItemHeight() {
-        return static_cast<Integer>(Send(TVM_GETITEMHEIGHT, 0, nullptr));
-    }
+    Integer ItemHeight() { return static_cast<Integer>(Send(TVM_GETITEMHEIGHT, 0, nullptr)); }
 
     TRecordingPrinterBackend Device;
 };
@@ -76,8 +74,8 @@ TEST_F(PrintTest, PlacesThePictureInDevicePixelsFromMillimetres) {
         EXPECT_EQ(picture.Y, row.Y);
         EXPECT_EQ(picture.Width, row.W);
         // The height keeps the picture's proportions, on the device's own scale.
-        const double height = double{row.W} * picture.PixelHeight / picture.PixelWidth *
-                              row.DpiY / row.DpiX;
+        const double height =
+            double{row.W} * picture.PixelHeight / picture.PixelWidth * row.DpiY / row.DpiX;
         EXPECT_LE(std::abs(picture.Height - height), 1.0) << picture.Height;
     }
     EXPECT_FALSE(Printer()->GetPrinting());
@@ -105,8 +103,8 @@ TEST_F(PrintTest, ThePictureIsTheShownTreeWithoutCollapsedBranches) {
     int differing = 0;
     for (int y = 0; y < picture.PixelHeight; ++y)
         for (int x = 0; x < picture.PixelWidth; ++x) {
-            const std::uint32_t px = picture.Pixels[static_cast<std::size_t>(y) *
-                                                        picture.PixelWidth + x];
+            const std::uint32_t px =
+                picture.Pixels[static_cast<std::size_t>(y) * picture.PixelWidth + x];
             const TColor expected = shown.GetCanvas()->GetPixels(x, y);
             differing += RGB(px >> 16, px >> 8, px) != static_cast<COLORREF>(expected);
         }
@@ -116,7 +114,7 @@ TEST_F(PrintTest, ThePictureIsTheShownTreeWithoutCollapsedBranches) {
 TEST_F(PrintTest, AnExceptionInsideTheJobAbortsItAndFreesThePicture) {
     struct Row {
         const char* Name;
-        Integer ExtraNodes;     // makes the tree too tall for one picture
+        Integer ExtraNodes;      // makes the tree too tall for one picture
         const char* FailPicture; // the printer refuses the picture
     };
     const Row rows[] = {

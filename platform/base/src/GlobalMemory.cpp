@@ -27,9 +27,9 @@ Block* Find(HGLOBAL handle) {
 
 HGLOBAL GlobalAlloc(std::uint32_t flags, std::size_t bytes) {
     const std::size_t size = bytes == 0 ? 1 : bytes;
-    std::unique_ptr<unsigned char[]> memory(
-        (flags & GMEM_ZEROINIT) != 0 ? new (std::nothrow) unsigned char[size]()
-                                     : new (std::nothrow) unsigned char[size]);
+    std::unique_ptr<unsigned char[]> memory((flags & GMEM_ZEROINIT) != 0
+                                                ? new (std::nothrow) unsigned char[size]()
+                                                : new (std::nothrow) unsigned char[size]);
     if (!memory)
         return nullptr;
     auto handle = reinterpret_cast<HGLOBAL>(memory.get());

@@ -102,7 +102,7 @@ int TableSize(const BITMAPINFOHEADER& h) {
         return 0;
     const int full = 1 << h.biBitCount;
     return h.biClrUsed > 0 && h.biClrUsed < static_cast<DWORD>(full) ? static_cast<int>(h.biClrUsed)
-                                                                       : full;
+                                                                     : full;
 }
 
 // The colours a DIB of 8 bits or fewer draws with, 0xFFRRGGBB.
@@ -127,7 +127,8 @@ std::vector<std::uint32_t> SourceColors(const DC& dc, const BITMAPINFO& info, UI
     return colors;
 }
 
-std::uint32_t ReadDibPixel(const Byte* row, int x, Word bits, const std::vector<std::uint32_t>& colors) {
+std::uint32_t ReadDibPixel(const Byte* row, int x, Word bits,
+                           const std::vector<std::uint32_t>& colors) {
     switch (bits) {
     case 1:
         return colors[(row[x / 8] >> (7 - x % 8)) & 1];
@@ -247,8 +248,8 @@ int GetDIBits(HDC h, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPI
     if (header.biBitCount <= 8)
         FillColorTable(*info, table);
     header.biPlanes = 1;
-    header.biSizeImage = static_cast<DWORD>(DibRowBytes(header.biWidth, header.biBitCount) *
-                                            image.height());
+    header.biSizeImage =
+        static_cast<DWORD>(DibRowBytes(header.biWidth, header.biBitCount) * image.height());
     if (!bits)
         return image.height();
     if (start >= static_cast<UINT>(image.height()))
@@ -309,10 +310,10 @@ BOOL CopyToPage(DC& dest, DC& source, int x, int y, int width, int height, int s
     const bool mirrorY = (height < 0) != (sourceHeight < 0);
     std::int64_t left = std::min<std::int64_t>(x, std::int64_t{x} + width);
     std::int64_t top = std::min<std::int64_t>(y, std::int64_t{y} + height);
-    const std::int64_t sl = std::min<std::int64_t>(sx, std::int64_t{sx} + sourceWidth) +
-                            source.State.ViewportOrg.X;
-    const std::int64_t st = std::min<std::int64_t>(sy, std::int64_t{sy} + sourceHeight) +
-                            source.State.ViewportOrg.Y;
+    const std::int64_t sl =
+        std::min<std::int64_t>(sx, std::int64_t{sx} + sourceWidth) + source.State.ViewportOrg.X;
+    const std::int64_t st =
+        std::min<std::int64_t>(sy, std::int64_t{sy} + sourceHeight) + source.State.ViewportOrg.Y;
     const QImage& image = source.State.Surface->Image;
     // The picture is the part of the source rectangle that the source surface holds.
     const std::int64_t cl = std::max<std::int64_t>(sl, 0);
@@ -330,8 +331,10 @@ BOOL CopyToPage(DC& dest, DC& source, int x, int y, int width, int height, int s
     const double scaleY = static_cast<double>(std::abs(height)) / std::abs(sourceHeight);
     const std::int64_t offsetX = mirrorX ? sl + std::abs(sourceWidth) - cr : cl - sl;
     const std::int64_t offsetY = mirrorY ? st + std::abs(sourceHeight) - cb : ct - st;
-    picture.X = static_cast<LongInt>(left + dest.State.ViewportOrg.X + std::llround(offsetX * scaleX));
-    picture.Y = static_cast<LongInt>(top + dest.State.ViewportOrg.Y + std::llround(offsetY * scaleY));
+    picture.X =
+        static_cast<LongInt>(left + dest.State.ViewportOrg.X + std::llround(offsetX * scaleX));
+    picture.Y =
+        static_cast<LongInt>(top + dest.State.ViewportOrg.Y + std::llround(offsetY * scaleY));
     picture.Width = static_cast<LongInt>(std::llround(picture.PixelWidth * scaleX));
     picture.Height = static_cast<LongInt>(std::llround(picture.PixelHeight * scaleY));
     const bool mono = source.State.Surface->Mono;
@@ -342,7 +345,8 @@ BOOL CopyToPage(DC& dest, DC& source, int x, int y, int width, int height, int s
         const int srcRow = static_cast<int>(ct) + (mirrorY ? picture.PixelHeight - 1 - row : row);
         const auto* src = reinterpret_cast<const std::uint32_t*>(image.constScanLine(srcRow));
         for (int col = 0; col < picture.PixelWidth; ++col) {
-            const int srcCol = static_cast<int>(cl) + (mirrorX ? picture.PixelWidth - 1 - col : col);
+            const int srcCol =
+                static_cast<int>(cl) + (mirrorX ? picture.PixelWidth - 1 - col : col);
             std::uint32_t px = src[srcCol] | 0xFF000000u;
             // A monochrome source draws its black in the text colour and its white in the
             // background colour, as a copy onto a colour surface does.

@@ -33,7 +33,8 @@ QStringList SystemPrinters() {
 
 } // namespace
 
-QtPrinterBackend::QtPrinterBackend() : FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+QtPrinterBackend::QtPrinterBackend()
+    : FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
 
 QtPrinterBackend::~QtPrinterBackend() {
     if (FPainter && FPainter->isActive())
@@ -99,7 +100,8 @@ TPrintPage QtPrinterBackend::BeginDoc(const TPrintJob& Job) {
     if (!painter->begin(FPrinter.get())) {
         if (FPdf)
             QFile::remove(QString::fromStdString(FPartFile));
-        throw EPrinter(Format(SCannotStart, FPdf ? FOutputFile : FPrinter->printerName().toStdString()));
+        throw EPrinter(
+            Format(SCannotStart, FPdf ? FOutputFile : FPrinter->printerName().toStdString()));
     }
     // A tree's picture is text and thin lines: kept lossless, it stays sharp in the file.
     painter->setRenderHint(QPainter::LosslessImageRendering);
@@ -142,7 +144,8 @@ void QtPrinterBackend::EndDoc() {
         }
     }
     if (!done)
-        throw EPrinter(Format(SCannotFinish, FPdf ? FOutputFile : FPrinter->printerName().toStdString()));
+        throw EPrinter(
+            Format(SCannotFinish, FPdf ? FOutputFile : FPrinter->printerName().toStdString()));
 }
 
 void QtPrinterBackend::Abort() {

@@ -149,8 +149,8 @@ TPrinter* SetPrinter(TPrinter* Value) {
 // ---- The recording backend ---------------------------------------------------------------------
 
 TPrintPage TRecordingPrinterBackend::BeginDoc(const TPrintJob& Job) {
-    Calls.push_back(Format("BeginDoc \"%s\" printer=%d file=%s", Job.Title, Job.PrinterIndex,
-                           Job.FileName));
+    Calls.push_back(
+        Format("BeginDoc \"%s\" printer=%d file=%s", Job.Title, Job.PrinterIndex, Job.FileName));
     if (!FailBeginDoc.empty())
         throw EPrinter(FailBeginDoc);
     LastJob = Job;

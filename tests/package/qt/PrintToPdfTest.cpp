@@ -86,14 +86,13 @@ TEST(PrintToPdf, WritesOnePageWithTheTitleAndTheTreesPictureInPlace) {
     const Integer pictureWidth = tree->GetCanvasWidth();
     const Integer pictureHeight = tree->GetCanvasHeight();
     const QString images = RunTool("pdfimages", {"-list", QString::fromStdString(pdf)});
-    EXPECT_TRUE(images.contains(QRegularExpression(QString("image\\s+%1\\s+%2\\s")
-                                                       .arg(pictureWidth)
-                                                       .arg(pictureHeight))))
+    EXPECT_TRUE(images.contains(
+        QRegularExpression(QString("image\\s+%1\\s+%2\\s").arg(pictureWidth).arg(pictureHeight))))
         << images.toStdString();
 
     const QString png = folder.filePath("page");
     RunTool("pdftoppm", {"-r", QString::number(RenderDpi), "-png", "-singlefile",
-                     QString::fromStdString(pdf), png});
+                         QString::fromStdString(pdf), png});
     QImage page(png + ".png");
     ASSERT_FALSE(page.isNull());
     page = page.convertToFormat(QImage::Format_RGB32);
@@ -118,8 +117,10 @@ TEST(PrintToPdf, WritesOnePageWithTheTitleAndTheTreesPictureInPlace) {
     int matching = 0;
     for (int sy = 0; sy < pictureHeight; ++sy)
         for (int sx = 0; sx < pictureWidth; ++sx) {
-            const int x = found.left() + static_cast<int>((sx + 0.5) * found.width() / pictureWidth);
-            const int y = found.top() + static_cast<int>((sy + 0.5) * found.height() / pictureHeight);
+            const int x =
+                found.left() + static_cast<int>((sx + 0.5) * found.width() / pictureWidth);
+            const int y =
+                found.top() + static_cast<int>((sy + 0.5) * found.height() / pictureHeight);
             matching += Near(page.pixel(x, y), ColorToRGB(shown.GetCanvas()->GetPixels(sx, sy)));
         }
     EXPECT_GE(matching, pictureWidth * pictureHeight * 95 / 100);
@@ -143,8 +144,7 @@ TEST(PrintToPdf, AnAbortedJobLeavesAnEarlierFileWholeAndNoPartBehind) {
     qtbackend::InstallPrinter();
     const std::vector<String> printers = Printer()->GetPrinters();
     Printer()->SetPrinterIndex(static_cast<Integer>(
-        std::find(printers.begin(), printers.end(), qtbackend::PdfPrinterName) -
-        printers.begin()));
+        std::find(printers.begin(), printers.end(), qtbackend::PdfPrinterName) - printers.begin()));
     Printer()->SetFileName(pdf.toStdString());
     Printer()->BeginDoc();
     Printer()->Abort();

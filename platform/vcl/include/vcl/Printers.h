@@ -17,7 +17,6 @@
 #include <memory>
 #include <vector>
 
-
 // One page as the device has it: its printable area in device pixels and its resolution.
 struct TPrintPage {
     Integer Width = 0;
