@@ -186,11 +186,11 @@ void TCustommkTreeView::Print(Integer Left, Integer Top, Integer Width, const St
         HDC dc = printer->GetCanvas()->GetHandle();
         const float scaleX = static_cast<float>(GetDeviceCaps(dc, LOGPIXELSX)) / MillimetresPerInch;
         const float scaleY = static_cast<float>(GetDeviceCaps(dc, LOGPIXELSY)) / MillimetresPerInch;
-        const Integer x = RoundToInteger(double{Left} * scaleX);
-        const Integer y = RoundToInteger(double{Top} * scaleY);
-        const Integer w = RoundToInteger(double{Width} * scaleX);
-        const Integer h =
-            RoundToInteger(double{bitmap->GetHeight()} * scaleY * w / bitmap->GetWidth() / scaleX);
+        const Integer x = RoundToInteger(static_cast<double>(Left) * scaleX);
+        const Integer y = RoundToInteger(static_cast<double>(Top) * scaleY);
+        const Integer w = RoundToInteger(static_cast<double>(Width) * scaleX);
+        const Integer h = RoundToInteger(static_cast<double>(bitmap->GetHeight()) * scaleY * w /
+                                         bitmap->GetWidth() / scaleX);
         StretchBitmapToPrinter(dc, x, y, w, h, bitmap.get());
         printer->EndDoc();
     } catch (...) {

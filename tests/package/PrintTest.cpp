@@ -74,8 +74,8 @@ TEST_F(PrintTest, PlacesThePictureInDevicePixelsFromMillimetres) {
         EXPECT_EQ(picture.Y, row.Y);
         EXPECT_EQ(picture.Width, row.W);
         // The height keeps the picture's proportions, on the device's own scale.
-        const double height =
-            double{row.W} * picture.PixelHeight / picture.PixelWidth * row.DpiY / row.DpiX;
+        const double height = static_cast<double>(row.W) * picture.PixelHeight /
+                              picture.PixelWidth * row.DpiY / row.DpiX;
         EXPECT_LE(std::abs(picture.Height - height), 1.0) << picture.Height;
     }
     EXPECT_FALSE(Printer()->GetPrinting());
