@@ -7,9 +7,13 @@
 #include <mkTreeView/mkTreeView.h>
 
 #include <qtbackend/KernelHostWidget.h>
+#include <qtbackend/QtPrinterBackend.h>
 #include <qtbackend/QtScreenBackend.h>
 
+#include <gfx/Bitmap.h>
+#include <gfx/QtInterop.h>
 #include <vcl/Messages.h>
+#include <vcl/Printers.h>
 #include <win/Kernel.h>
 
 #include <QApplication>
@@ -26,15 +30,20 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 namespace {
 
 constexpr const char* DefaultScreenshot = "mktree-demo.png";
 constexpr int LogLimit = 500;
+constexpr Integer PrintMarginMm = 10;
+constexpr Integer PrintMaxWidthMm = 190;
 
 struct Options {
     bool Offscreen = false;
@@ -149,6 +158,8 @@ public:
         addButton("Save tree...", 0, 1, [this] { SaveTree(); });
         addButton("Expand all", 1, 0, [this] { FTree->FullExpand(); });
         addButton("Collapse all", 1, 1, [this] { FTree->FullCollapse(); });
+        addButton("Print...", 2, 0, [this] { PrintTree(); });
+        addButton("Export picture...", 2, 1, [this] { ExportPicture(); });
         side->addLayout(buttons);
 
         side->addWidget(new QLabel("Events", central));
@@ -215,6 +226,53 @@ private:
             Log("Saved " + file.toStdString());
         } catch (const std::exception& e) {
             QMessageBox::warning(this, "Save tree", e.what());
+        }
+    }
+
+    // The tree's printed width: its size on a 96 dpi screen, at most an A4 page less margins.
+    Integer PrintWidthMm() {
+        const long width = std::lround(FTree->GetCanvasWidth() * 25.4 / 96.0);
+        return static_cast<Integer>(std::clamp(width, 1L, static_cast<long>(PrintMaxWidthMm)));
+    }
+
+    void PrintTree() {
+        qtbackend::QtPrinterBackend* backend = qtbackend::InstallPrinter();
+        Printer()->SetFileName("tree.pdf");
+        if (!backend->ExecPrintDialog(Printer(), this))
+            return;
+        try {
+            FTree->Print(PrintMarginMm, PrintMarginMm, PrintWidthMm(), "mkTreeView demo");
+            Log("Printed the tree");
+        } catch (const std::exception& e) {
+            QMessageBox::warning(this, "Print", e.what());
+        }
+    }
+
+    void ExportPicture() {
+        QString filter;
+        const QString file = QFileDialog::getSaveFileName(
+            this, "Export picture", "tree.png", "PNG picture (*.png);;PDF page (*.pdf)", &filter);
+        if (file.isEmpty())
+            return;
+        try {
+            if (file.endsWith(".pdf", Qt::CaseInsensitive)) {
+                qtbackend::InstallPrinter();
+                const std::vector<String> printers = Printer()->GetPrinters();
+                Printer()->SetPrinterIndex(static_cast<Integer>(
+                    std::find(printers.begin(), printers.end(), qtbackend::PdfPrinterName) -
+                    printers.begin()));
+                Printer()->SetFileName(file.toStdString());
+                FTree->Print(PrintMarginMm, PrintMarginMm, PrintWidthMm(), "mkTreeView demo");
+            } else {
+                TBitmap picture;
+                picture.SetSize(FTree->GetCanvasWidth(), FTree->GetCanvasHeight());
+                FTree->DrawTree(picture.GetCanvas());
+                if (!kernel::BitmapImage(picture.GetHandle()).save(file, "PNG"))
+                    throw std::runtime_error("cannot write " + file.toStdString());
+            }
+            Log("Exported " + file.toStdString());
+        } catch (const std::exception& e) {
+            QMessageBox::warning(this, "Export picture", e.what());
         }
     }
 

@@ -3,8 +3,25 @@
 #include <mkTreeView/NodeInfo.h>
 #include <mkTreeView/mkTreeView.h>
 
+#include <qtbackend/QtPrinterBackend.h>
+
+#include <base/FileStream.h>
 #include <base/MemoryStream.h>
+#include <comctl/TreeView.h>
+#include <gfx/Bitmap.h>
+#include <gfx/QtInterop.h>
+#include <vcl/Application.h>
 #include <vcl/Form.h>
+#include <vcl/Printers.h>
+
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include <cerrno>
 #include <cstdio>
@@ -19,6 +36,7 @@ namespace {
 constexpr char Usage[] = "usage: mktree info FILE\n"
                          "       mktree dump FILE\n"
                          "       mktree convert IN OUT [--text | --binary]\n"
+                         "       mktree render FILE OUT.png|OUT.pdf [--expand-all] [--width PX]\n"
                          "       mktree --help\n";
 
 constexpr char Help[] =
@@ -36,9 +54,28 @@ constexpr char Help[] =
     "  convert IN OUT [--text | --binary]\n"
     "                reads IN in either format and writes OUT in the chosen one; by default\n"
     "                binary when OUT ends in .mkt, text otherwise. OUT is replaced atomically.\n"
+    "  render FILE OUT.png|OUT.pdf [--expand-all] [--width PX]\n"
+    "                draws the tree as the tree control shows it (fonts, colours, check marks,\n"
+    "                expansion as stored, or every node expanded with --expand-all) in a control\n"
+    "                PX pixels wide (default 400). A .png holds the whole tree's picture; a .pdf\n"
+    "                is one A4 page with that picture printed 10 mm from the top-left corner,\n"
+    "                at the size it has on a 96 dpi screen (at most the page's width less the\n"
+    "                margins), cut off at the page's foot. OUT is replaced.\n"
     "\n"
     "Exit status: 0 success, 1 a file cannot be read or written or is malformed (one line on\n"
     "standard error names it), 2 a usage error.\n";
+
+constexpr Integer DefaultRenderWidth = 400;
+// Wide enough for a check mark and a short text, narrow enough never to need a huge bitmap.
+constexpr Integer MinRenderWidth = 16;
+constexpr Integer MaxRenderWidth = 8192;
+// Room around the tree on the form that hosts it.
+constexpr Integer FormSlack = 32;
+// Where render puts the picture on a PDF page, and the size one screen pixel has there.
+constexpr Integer PdfMarginMm = 10;
+constexpr Integer PdfPageWidthMm = 210;
+constexpr double ScreenDpi = 96.0;
+constexpr double MillimetresPerInch = 25.4;
 
 // A tree control needs a window; the tool's lives in a form that is never shown, on the
 // headless window kernel, so no screen is needed.
@@ -50,6 +87,12 @@ public:
         FTree->HandleNeeded();
     }
     TCustommkTreeView* Tree() const { return FTree; }
+    // A window paints only while it shows; on the headless kernel showing the form puts
+    // nothing on a screen.
+    void Show(Integer Width) {
+        FForm->SetBounds(0, 0, Width + FormSlack, Width + FormSlack);
+        FForm->Show();
+    }
 
 private:
     std::unique_ptr<TForm> FForm;
@@ -177,6 +220,104 @@ int UsageError(std::ostream& Err, const std::string& Message) {
     return 2;
 }
 
+std::string Lower(std::string S) {
+    std::transform(S.begin(), S.end(), S.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return S;
+}
+
+struct RenderOptions {
+    std::string In;
+    std::string Out;
+    bool Pdf = false;
+    bool ExpandAll = false;
+    Integer Width = DefaultRenderWidth;
+};
+
+// Reads render's arguments; returns an error text for a usage error, or an empty string.
+std::string ParseRender(const std::vector<std::string>& Args, RenderOptions& Options) {
+    if (Args.size() < 3)
+        return "render takes a tree file and an output file";
+    Options.In = Args[1];
+    Options.Out = Args[2];
+    const std::string out = Lower(Options.Out);
+    Options.Pdf = EndsWith(out, ".pdf");
+    if (!Options.Pdf && !EndsWith(out, ".png"))
+        return "render writes a .png or a .pdf file, not " + Options.Out;
+    for (std::size_t i = 3; i < Args.size(); ++i) {
+        if (Args[i] == "--expand-all") {
+            Options.ExpandAll = true;
+        } else if (Args[i] == "--width" && i + 1 < Args.size()) {
+            const std::string& value = Args[++i];
+            char* end = nullptr;
+            const long width = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || width < MinRenderWidth || width > MaxRenderWidth)
+                return "--width takes a number of pixels from " + std::to_string(MinRenderWidth) +
+                       " to " + std::to_string(MaxRenderWidth) + ", not " + value;
+            Options.Width = static_cast<Integer>(width);
+        } else {
+            return "unknown option " + Args[i];
+        }
+    }
+    return {};
+}
+
+// Shapes the control for a picture of the whole tree: marks shown, no border, the width asked
+// for and one row high, so that the whole tree lies in its scrollable extent.
+void PrepareForPicture(TCustommkTreeView* Tree, const RenderOptions& Options) {
+    if (Options.ExpandAll)
+        Tree->FullExpand();
+    const auto rowHeight =
+        static_cast<Integer>(SendMessage(Tree->GetHandle(), TVM_GETITEMHEIGHT, 0, 0));
+    Tree->SetBounds(0, 0, Options.Width, std::max(rowHeight, 1));
+    // The control brings its scroll bars up to date once the changes are over.
+    Application->ProcessMessages();
+    const Integer width = Tree->GetCanvasWidth();
+    const Integer height = Tree->GetCanvasHeight();
+    if (width > kernel::MaxBitmapSide || height > kernel::MaxBitmapSide ||
+        std::int64_t{width} * height > kernel::MaxBitmapPixels)
+        throw Exception("the tree's picture would be " + std::to_string(width) + " x " +
+                        std::to_string(height) + " pixels, more than one picture can hold");
+}
+
+void SavePng(TCustommkTreeView* Tree, const std::string& FileName) {
+    TBitmap picture;
+    picture.SetSize(Tree->GetCanvasWidth(), Tree->GetCanvasHeight());
+    Tree->DrawTree(picture.GetCanvas());
+    // Written beside the file and renamed, so that a failed write leaves the old file whole.
+    QSaveFile file(QString::fromStdString(FileName));
+    QImageWriter writer(&file, "png");
+    if (!file.open(QIODevice::WriteOnly) ||
+        !writer.write(kernel::BitmapImage(picture.GetHandle())) || !file.commit())
+        throw Exception("cannot write the picture: " + (file.error() != QFileDevice::NoError
+                                                            ? file.errorString()
+                                                            : writer.errorString())
+                                                           .toStdString());
+}
+
+// The PDF goes through the tree's Print, as an application's printing does, on the Qt printer
+// backend's PDF printer.
+void PrintPdf(TCustommkTreeView* Tree, const RenderOptions& Options) {
+    qtbackend::InstallPrinter();
+    TPrinter* printer = Printer();
+    const std::vector<String> printers = printer->GetPrinters();
+    const auto pdf = std::find(printers.begin(), printers.end(), qtbackend::PdfPrinterName);
+    printer->SetPrinterIndex(static_cast<Integer>(pdf - printers.begin()));
+    printer->SetFileName(Options.Out);
+    const std::string title = std::filesystem::path(Options.In).filename().string();
+    if (Tree->GetItems()->GetCount() == 0) {
+        // An empty tree prints nothing, but the file asked for is still made: one blank page.
+        printer->SetTitle(title);
+        printer->BeginDoc();
+        printer->EndDoc();
+        return;
+    }
+    const double screenMm = Tree->GetCanvasWidth() * MillimetresPerInch / ScreenDpi;
+    const Integer widthMm = std::clamp(static_cast<Integer>(std::lround(screenMm)), 1,
+                                       PdfPageWidthMm - 2 * PdfMarginMm);
+    Tree->Print(PdfMarginMm, PdfMarginMm, widthMm, title);
+}
+
 } // namespace
 
 int Run(int argc, const char* const* argv, std::ostream& Out, std::ostream& Err) {
@@ -230,6 +371,26 @@ int Run(int argc, const char* const* argv, std::ostream& Out, std::ostream& Err)
             session.Tree()->LoadFromFile(current);
             current = args[2];
             session.Tree()->SaveToFile(current, binary);
+            return 0;
+        }
+        if (command == "render") {
+            RenderOptions options;
+            const std::string error = ParseRender(args, options);
+            if (!error.empty())
+                return UsageError(Err, error);
+            Session session;
+            TTreeOptions treeOptions = session.Tree()->GetOptions();
+            session.Tree()->SetOptions(treeOptions.Include(moCheckSupport));
+            session.Tree()->SetBorderStyle(bsNone);
+            current = options.In;
+            session.Tree()->LoadFromFile(current);
+            current = options.Out;
+            session.Show(options.Width);
+            PrepareForPicture(session.Tree(), options);
+            if (options.Pdf)
+                PrintPdf(session.Tree(), options);
+            else
+                SavePng(session.Tree(), options.Out);
             return 0;
         }
         return UsageError(Err, "unknown command " + command);

@@ -33,6 +33,16 @@ using TTVBeforeCustomDrawItemEvent =
                        TNodeStates NodeStates, bool& DefaultDraw)>;
 using TTVHintEvent = std::function<void(TObject* Sender, TmkTreeViewNode* Node, String& NewText)>;
 
+class TBitmap;
+
+// Stretches Bitmap onto any device context, a printer's included, through a device-independent
+// bitmap: 24 bits per pixel, or 8 bits with the bitmap's palette when the screen is a palette
+// device. X, Y, Width and Height are device pixels, used at their full 32-bit range. The bitmap
+// lends its handle and palette for the transfer and has them back afterwards, also when an
+// exception passes. Raises EPrinter when the device refuses the picture.
+void StretchBitmapToPrinter(HDC DC, Integer X, Integer Y, Integer Width, Integer Height,
+                            TBitmap* Bitmap);
+
 class TCustommkTreeView : public TWinControl {
 public:
     // The options a new control starts with.
@@ -157,6 +167,15 @@ public:
     void DrawTree(TCanvas* Canvas);
     Integer GetCanvasWidth();
     Integer GetCanvasHeight();
+
+    // ---- Printing ----
+    // Prints a picture of the whole tree, as it shows on screen, on one page of the application's
+    // Printer. Left and Top place the picture's top-left corner, in millimetres from the
+    // printable area's origin; Width is its printed width in millimetres, and the height keeps
+    // the picture's proportions. Title names the print job. An empty tree starts no job; a
+    // Width that is not positive raises EmkTreeViewError before any job starts. Any exception
+    // while the picture is made or sent aborts the job, so nothing is printed, and is passed on.
+    void Print(Integer Left, Integer Top, Integer Width, const String& Title);
     // The font a node's own font replaced in the painting context; nullptr when none.
     HFONT GetSavedFont() const { return FSavedFont; }
 

@@ -8,8 +8,10 @@
 
 #include <base/MemoryStream.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace {
 constexpr char SInvalidBitmapSize[] = "Invalid bitmap size";
@@ -105,6 +107,8 @@ TBitmap::~TBitmap() {
     FCanvas.reset();
     if (FHandle)
         DeleteObject(FHandle);
+    if (FPalette)
+        DeleteObject(FPalette);
 }
 
 void TBitmap::FreeContext() {
@@ -165,7 +169,11 @@ void TBitmap::SetSize(Integer width, Integer height) {
     if (width == FWidth && height == FHeight)
         return;
     if (width <= 0 || height <= 0) {
+        // An empty bitmap still remembers the side that was set, so that setting the width and
+        // then the height makes a bitmap of both.
         Replace(nullptr, FPixelFormat);
+        FWidth = std::max(width, 0);
+        FHeight = std::max(height, 0);
         return;
     }
     HBITMAP bitmap = NewBitmap(width, height, FPixelFormat == pf1bit);
@@ -241,6 +249,36 @@ HBITMAP TBitmap::ReleaseHandle() {
     FHeight = 0;
     Changed();
     return handle;
+}
+
+HPALETTE TBitmap::GetPalette() {
+    if (FPalette)
+        return FPalette;
+    const int bits = FPixelFormat == pf1bit ? 1 : FPixelFormat == pf4bit ? 4 : 8;
+    const std::vector<std::uint32_t> colors = gdi::StandardPalette(bits);
+    // LOGPALETTE is a header followed by its entries, so room for all of them is allocated.
+    std::vector<Byte> storage(sizeof(LOGPALETTE) + colors.size() * sizeof(PALETTEENTRY));
+    auto* log = reinterpret_cast<LOGPALETTE*>(storage.data());
+    log->palVersion = 0x300;
+    log->palNumEntries = static_cast<Word>(colors.size());
+    PALETTEENTRY* entries = log->palPalEntry;
+    for (std::size_t i = 0; i < colors.size(); ++i)
+        entries[i] = {static_cast<Byte>(colors[i] >> 16), static_cast<Byte>(colors[i] >> 8),
+                      static_cast<Byte>(colors[i]), 0};
+    FPalette = CreatePalette(log);
+    return FPalette;
+}
+
+void TBitmap::SetPalette(HPALETTE palette) {
+    if (palette == FPalette)
+        return;
+    if (FPalette)
+        DeleteObject(FPalette);
+    FPalette = palette;
+}
+
+HPALETTE TBitmap::ReleasePalette() {
+    return std::exchange(FPalette, nullptr);
 }
 
 void TBitmap::SetTransparent(bool transparent) {

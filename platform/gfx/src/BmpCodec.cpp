@@ -261,6 +261,10 @@ int Nearest(const std::vector<std::uint32_t>& palette, std::uint32_t px) {
 
 } // namespace
 
+std::vector<std::uint32_t> StandardPalette(int bits) {
+    return FixedPalette(bits);
+}
+
 BmpImage ReadBmp(TStream& stream) {
     Byte file[FileHeaderSize];
     ReadExactly(stream, file, sizeof file, "file header");

@@ -5,6 +5,9 @@
 
 #include <QImage>
 
+#include <cstdint>
+#include <vector>
+
 namespace gdi {
 
 struct BmpImage {
@@ -22,5 +25,9 @@ BmpImage ReadBmp(TStream& stream);
 // and fewer. The image's colours form the palette when they fit; otherwise each pixel takes the
 // nearest colour of a fixed palette.
 void WriteBmp(TStream& stream, const QImage& image, int bitsPerPixel);
+
+// The palette used for images with more colours than a depth of 1, 4 or 8 bits holds:
+// 0xFFRRGGBB entries.
+std::vector<std::uint32_t> StandardPalette(int bits);
 
 } // namespace gdi

@@ -477,6 +477,11 @@ BOOL Blit(HDC hdest, int x, int y, int width, int height, HDC hsource, int sx, i
         return 0;
     if (width == 0 || height == 0 || sourceWidth == 0 || sourceHeight == 0)
         return 1;
+    // A page keeps a copied picture whole; other raster operations have nothing to mix with.
+    if (dest->PageSink)
+        return code == RopCode(SRCCOPY) && !key ? CopyToPage(*dest, *source, x, y, width, height,
+                                                             sx, sy, sourceWidth, sourceHeight)
+                                                : 0;
 
     bool mirrorX = false;
     bool mirrorY = false;

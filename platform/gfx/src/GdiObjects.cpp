@@ -33,6 +33,21 @@ constexpr int StockCount = DEFAULT_GUI_FONT + 1;
 constexpr LongInt DefaultGuiFontHeight = -11;
 constexpr LongInt SystemFontHeight = 16;
 
+// The twenty static colours every palette device reserves: the sixteen of the classic scheme
+// and four more grey and tint shades.
+std::vector<PALETTEENTRY> DefaultPaletteEntries() {
+    static const COLORREF colors[] = {
+        RGB(0, 0, 0),       RGB(128, 0, 0),     RGB(0, 128, 0),     RGB(128, 128, 0),
+        RGB(0, 0, 128),     RGB(128, 0, 128),   RGB(0, 128, 128),   RGB(192, 192, 192),
+        RGB(192, 220, 192), RGB(166, 202, 240), RGB(255, 251, 240), RGB(160, 160, 164),
+        RGB(128, 128, 128), RGB(255, 0, 0),     RGB(0, 255, 0),     RGB(255, 255, 0),
+        RGB(0, 0, 255),     RGB(255, 0, 255),   RGB(0, 255, 255),   RGB(255, 255, 255)};
+    std::vector<PALETTEENTRY> entries;
+    for (const COLORREF c : colors)
+        entries.push_back({GetRValue(c), GetGValue(c), GetBValue(c), 0});
+    return entries;
+}
+
 HGDIOBJ__* MakeStock(int index) {
     auto solid = [](COLORREF c) {
         auto* b = new Brush;
@@ -82,6 +97,12 @@ HGDIOBJ__* MakeStock(int index) {
         return font(SystemFontHeight, FW_BOLD, "System");
     case DEFAULT_GUI_FONT:
         return font(DefaultGuiFontHeight, FW_NORMAL, "MS Sans Serif");
+    case DEFAULT_PALETTE: {
+        auto* p = new Palette;
+        p->Entries = DefaultPaletteEntries();
+        p->Stock = true;
+        return p;
+    }
     default:
         return nullptr;
     }
@@ -96,11 +117,14 @@ bool IsStock(const HGDIOBJ__* h) {
         return f->Stock;
     if (auto* bm = dynamic_cast<const Bitmap*>(h))
         return bm->Stock;
+    if (auto* pal = dynamic_cast<const Palette*>(h))
+        return pal->Stock;
     return false;
 }
 
 bool StateUses(const DCState& s, const HGDIOBJ__* h) {
-    return s.Surface == h || s.SelectedFont == h || s.SelectedBrush == h || s.SelectedPen == h;
+    return s.Surface == h || s.SelectedFont == h || s.SelectedBrush == h || s.SelectedPen == h ||
+           s.SelectedPalette == h;
 }
 
 // An object still selected into a context, or kept by one of its saved states, must not be
@@ -177,6 +201,9 @@ Font* ToFont(HGDIOBJ h) {
 Region* ToRegion(HGDIOBJ h) {
     return Cast<Region>(h);
 }
+Palette* ToPalette(HGDIOBJ h) {
+    return Cast<Palette>(h);
+}
 
 Bitmap* StockSurface() {
     static Bitmap* surface = [] {
@@ -229,6 +256,7 @@ HDC CreateCompatibleDC(HDC) {
     dc->State.SelectedFont = ToFont(GetStockObject(SYSTEM_FONT));
     dc->State.SelectedBrush = ToBrush(GetStockObject(WHITE_BRUSH));
     dc->State.SelectedPen = ToPen(GetStockObject(BLACK_PEN));
+    dc->State.SelectedPalette = ToPalette(GetStockObject(DEFAULT_PALETTE));
     LiveDCs().insert(dc);
     return reinterpret_cast<HDC>(dc);
 }
@@ -240,6 +268,11 @@ BOOL DeleteDC(HDC h) {
     if (dc->State.Surface->SelectedInto == dc)
         dc->State.Surface->SelectedInto = nullptr;
     LiveDCs().erase(dc);
+    if (dc->OwnSurface) {
+        dc->OwnSurface->SelectedInto = nullptr;
+        LiveObjects().erase(dc->OwnSurface);
+        delete dc->OwnSurface;
+    }
     delete dc;
     return 1;
 }
@@ -278,7 +311,9 @@ HGDIOBJ SelectObject(HDC h, HGDIOBJ object) {
     if (!dc || !object || LiveObjects().count(object) == 0)
         return nullptr;
     if (auto* bitmap = dynamic_cast<Bitmap*>(object)) {
-        if (bitmap->SelectedInto != nullptr && bitmap->SelectedInto != dc)
+        // A page context keeps its own surface: pictures reach the page, not a bitmap.
+        if (dc->OwnSurface != nullptr ||
+            (bitmap->SelectedInto != nullptr && bitmap->SelectedInto != dc))
             return nullptr;
         Bitmap* previous = dc->State.Surface;
         SelectSurface(*dc, bitmap);
@@ -352,6 +387,8 @@ DWORD GetObjectType(HGDIOBJ object) {
         return OBJ_FONT;
     if (ToRegion(object))
         return OBJ_REGION;
+    if (ToPalette(object))
+        return OBJ_PAL;
     return 0;
 }
 
@@ -378,6 +415,8 @@ int GetObject(HGDIOBJ object, int size, void* buffer) {
     }
     if (Font* f = ToFont(object))
         return CopyRecord(f->Log, size, buffer);
+    if (Palette* p = ToPalette(object))
+        return CopyRecord(static_cast<Word>(p->Entries.size()), size, buffer);
     if (Brush* b = ToBrush(object)) {
         LOGBRUSH record;
         record.lbColor = b->Color;
@@ -771,6 +810,7 @@ ScreenSize& Screen() {
 }
 constexpr int ScreenDpi = 96;
 constexpr int ScreenBitsPerPixel = 32;
+constexpr int PaletteBitsPerPixel = 8;
 } // namespace
 
 int GetDeviceCaps(HDC h, int index) {
@@ -781,7 +821,17 @@ int GetDeviceCaps(HDC h, int index) {
             return it->second;
     }
     const bool mono = dc != nullptr && dc->State.Surface->Mono;
+    const bool palette = !mono && PaletteDisplay();
     switch (index) {
+    case TECHNOLOGY:
+        return DT_RASDISPLAY;
+    case RASTERCAPS:
+        return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT |
+               RC_STRETCHDIB | (palette ? RC_PALETTE : 0);
+    case SIZEPALETTE:
+        return palette ? MaxPaletteEntries : 0;
+    case NUMRESERVED:
+        return palette ? static_cast<int>(DefaultPaletteEntries().size()) : 0;
     case LOGPIXELSX:
     case LOGPIXELSY:
         return ScreenDpi;
@@ -790,11 +840,11 @@ int GetDeviceCaps(HDC h, int index) {
     case VERTRES:
         return Screen().Height;
     case BITSPIXEL:
-        return mono ? 1 : ScreenBitsPerPixel;
+        return mono ? 1 : palette ? PaletteBitsPerPixel : ScreenBitsPerPixel;
     case PLANES:
         return 1;
     case NUMCOLORS:
-        return mono ? 2 : -1;
+        return mono ? 2 : palette ? static_cast<int>(DefaultPaletteEntries().size()) : -1;
     default:
         return 0;
     }

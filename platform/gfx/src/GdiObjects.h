@@ -3,6 +3,7 @@
 // the layer: only its sources see Qt.
 
 #include <gfx/Gdi.h>
+#include <gfx/GdiDib.h>
 
 #include <QFont>
 #include <QImage>
@@ -68,12 +69,18 @@ struct Region final : HRGN__ {
     QRegion Area;
 };
 
+struct Palette final : HPALETTE__ {
+    std::vector<PALETTEENTRY> Entries;
+    bool Stock = false;
+};
+
 // What SaveDC keeps.
 struct DCState {
     Bitmap* Surface = nullptr;
     Font* SelectedFont = nullptr;
     Brush* SelectedBrush = nullptr;
     Pen* SelectedPen = nullptr;
+    Palette* SelectedPalette = nullptr;
     COLORREF TextColor = RGB(0, 0, 0);
     COLORREF BkColor = RGB(255, 255, 255);
     int BkMode = OPAQUE;
@@ -90,6 +97,10 @@ struct DC {
     std::vector<DCState> Saved;
     std::optional<QRegion> SystemClip; // device coordinates
     std::map<int, int> Caps;           // GetDeviceCaps answers that differ from the screen's
+    // Set for a page of a device that keeps pictures as pictures: copies onto it are handed to
+    // the sink instead of being drawn into the surface.
+    kernel::PagePictureSink PageSink;
+    Bitmap* OwnSurface = nullptr; // a page context's own surface, freed with it
 };
 
 // The 1x1 monochrome surface of a memory context with no bitmap selected.
@@ -102,6 +113,7 @@ Brush* ToBrush(HGDIOBJ h);
 Pen* ToPen(HGDIOBJ h);
 Font* ToFont(HGDIOBJ h);
 Region* ToRegion(HGDIOBJ h);
+Palette* ToPalette(HGDIOBJ h);
 
 // Brings a fresh object under the registry and returns it.
 template <typename T> T* Register(T* object);
@@ -141,6 +153,17 @@ void DrawRun(DC& dc, const QString& text, QPoint topLeft, const QRegion& clip,
 // Copies an ARGB image to a logical point of the context, leaving out pixels of alpha 0. Clip,
 // viewport and a monochrome surface are honoured.
 void PutImage(DC& dc, int x, int y, const QImage& argb);
+
+// Whether the screen is a palette device (kernel::SetPaletteDisplay).
+bool PaletteDisplay();
+
+// The index of the palette entry nearest to a colour.
+int NearestPaletteIndex(const std::vector<PALETTEENTRY>& entries, COLORREF color);
+
+// Hands a copy onto a page context to its sink as a picture (SRCCOPY only), at full 32-bit
+// coordinates.
+BOOL CopyToPage(DC& dest, DC& source, int x, int y, int width, int height, int sx, int sy,
+                int sourceWidth, int sourceHeight);
 
 // The current font as text is drawn with (antialiased or not).
 QFont DrawingFont(const DC& dc);

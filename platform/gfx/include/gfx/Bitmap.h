@@ -11,6 +11,7 @@
 #include <gfx/Canvas.h>
 #include <gfx/Color.h>
 #include <gfx/Gdi.h>
+#include <gfx/GdiDib.h>
 
 #include <memory>
 
@@ -60,6 +61,15 @@ public:
     // Gives up the handle to the caller and leaves the bitmap empty.
     HBITMAP ReleaseHandle();
 
+    // The logical palette that shows the bitmap's colours on a palette device: black and white
+    // for pf1bit, the sixteen standard colours for pf4bit, and otherwise a 256-colour palette
+    // that spreads evenly over the colour cube. Made on demand; the bitmap owns it.
+    HPALETTE GetPalette();
+    // Adopts a palette (which becomes this object's to free); nullptr drops the current one.
+    void SetPalette(HPALETTE palette);
+    // Gives up the palette to the caller; the bitmap makes a new one when asked again.
+    HPALETTE ReleasePalette();
+
     bool GetTransparent() const { return FTransparent; }
     void SetTransparent(bool transparent);
     // In tmAuto mode the colour of the bottom-left pixel.
@@ -98,6 +108,7 @@ private:
     void Replace(HBITMAP bitmap, TPixelFormat format);
 
     HBITMAP FHandle = nullptr;
+    HPALETTE FPalette = nullptr;
     Integer FWidth = 0;
     Integer FHeight = 0;
     TPixelFormat FPixelFormat = pfDevice;

@@ -32,11 +32,13 @@ struct HBRUSH__ : HGDIOBJ__ {};
 struct HPEN__ : HGDIOBJ__ {};
 struct HBITMAP__ : HGDIOBJ__ {};
 struct HRGN__ : HGDIOBJ__ {};
+struct HPALETTE__ : HGDIOBJ__ {};
 using HFONT = HFONT__*;
 using HBRUSH = HBRUSH__*;
 using HPEN = HPEN__*;
 using HBITMAP = HBITMAP__*;
 using HRGN = HRGN__*;
+using HPALETTE = HPALETTE__*;
 
 struct HDC__;
 using HDC = HDC__*;
