@@ -68,6 +68,12 @@ TmkTreeViewNode::~TmkTreeViewNode() {
         std::exception_ptr ignored;
         Unlink(ignored);
     }
+    // A child still listed is one whose native deletion was under way when a handler deleted
+    // this node (the native control does not report an item twice); it goes when that deletion
+    // reaches it, and must not find this node then.
+    for (TmkTreeViewNode* child : FChildList)
+        if (child != nullptr)
+            child->FParent = nullptr;
     FData = nullptr;
 }
 

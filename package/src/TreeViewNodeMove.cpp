@@ -8,8 +8,10 @@
 #include "NodeWatch.h"
 
 #include <base/ScopeExit.h>
+#include <base/SysUtils.h>
 #include <comctl/TreeView.h>
 
+#include <algorithm>
 #include <vector>
 
 // ---- Copying and comparing ----
@@ -262,11 +264,54 @@ bool TmkTreeViewNode::CustomSort(TTVSortProc SortProc, Integer Data) {
     sort.hParent = FItemId;
     sort.lpfnCompare = SortProc != nullptr ? SortProc : &TCustommkTreeView::NativeCompare;
     sort.lParam = Data;
+    // The built-in comparison of texts, with nobody to ask through OnCompare, is worked out
+    // here with each text's key made once; the native control then only puts the items in that
+    // order.
+    if (SortProc == nullptr && !GetmkTreeView()->OnCompare && RankByText())
+        sort.lpfnCompare = &TmkTreeViewNode::CompareRanks;
     const bool result =
         SendMessage(GetHandle(), TVM_SORTCHILDRENCB, 0, reinterpret_cast<LPARAM>(&sort)) != 0;
     FChildList.Sort(SortProc != nullptr ? SortProc : &TCustommkTreeView::ModelCompare, Data);
     FOwner->InvalidateItemCache();
     return result;
+}
+
+// Gives each native child of this node its rank in the order the native text comparison sorts
+// them into: the native control's own stable sort over the children as it holds them, with
+// the same answers to the same questions, so the order is the one it would reach by comparing
+// texts itself. The rank waits in the node's cache position, which the sort makes stale anyway.
+// False when a native child has no node.
+bool TmkTreeViewNode::RankByText() {
+    const HWND handle = GetHandle();
+    std::vector<TmkTreeViewNode*> children;
+    children.reserve(static_cast<std::size_t>(GetCount()));
+    for (HTREEITEM item = TreeView_GetNextItem(handle, FItemId, FItemId ? TVGN_CHILD : TVGN_ROOT);
+         item != nullptr; item = TreeView_GetNextItem(handle, item, TVGN_NEXT)) {
+        TmkTreeViewNode* node = FOwner->GetNode(item);
+        if (node == nullptr)
+            return false;
+        children.push_back(node);
+    }
+    std::vector<TAnsiSortKey> keys;
+    keys.reserve(children.size());
+    for (const TmkTreeViewNode* node : children)
+        keys.push_back(AnsiSortKey(node->FText));
+    std::vector<std::size_t> order(children.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
+        return CompareAnsiSortKeys(keys[a], keys[b], false) < 0;
+    });
+    for (std::size_t rank = 0; rank < order.size(); ++rank)
+        children[order[rank]]->FCachePos = static_cast<Integer>(rank);
+    FOwner->InvalidateItemCache();
+    return true;
+}
+
+int TmkTreeViewNode::CompareRanks(LPARAM Node1, LPARAM Node2, LPARAM) {
+    const Integer a = reinterpret_cast<const TmkTreeViewNode*>(Node1)->FCachePos;
+    const Integer b = reinterpret_cast<const TmkTreeViewNode*>(Node2)->FCachePos;
+    return a < b ? -1 : (a > b ? 1 : 0);
 }
 
 void TmkTreeViewNode::ReSortSiblings() {

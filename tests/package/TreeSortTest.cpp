@@ -51,6 +51,40 @@ TEST_F(TreeSortTest, WithStDataTheNativeOrderFollowsTextsAndTheChildListsFollowD
     EXPECT_EQ(NativeChildren(), "a b c");
 }
 
+// The native order of the built-in text comparison, worked out with one key per text, is the
+// order the native control reaches asking for each comparison: here asked through an OnCompare
+// handler that compares the same way. Equal texts keep their order (the native sort is stable),
+// which the data values show.
+TEST_F(TreeSortTest, TheNativeTextOrderIsTheOneComparisonByComparisonGives) {
+    const std::vector<std::pair<const char*, std::intptr_t>> nodes{
+        {"b", 1},   {"B", 2},          {"a", 3},   {"\xE9t\xE9", 4}, {"ete", 5},
+        {"Ete", 6}, {"b", 7},          {"a-b", 8}, {"ab", 9},        {"", 10},
+        {"A", 11},  {"\xC9t\xE9", 12}, {"zz", 13}, {"z z", 14},      {"a", 15}};
+    const auto nativeOrder = [this] {
+        std::string out;
+        for (HTREEITEM item = TreeView_GetNextItem(Tree->GetHandle(), nullptr, TVGN_ROOT);
+             item != nullptr; item = TreeView_GetNextItem(Tree->GetHandle(), item, TVGN_NEXT))
+            out +=
+                std::to_string(reinterpret_cast<std::intptr_t>(Items->GetNode(item)->GetData())) +
+                " ";
+        return out;
+    };
+    for (const auto& [text, data] : nodes)
+        Items->AddChildObject(nullptr, text, reinterpret_cast<Pointer>(data));
+    ASSERT_TRUE(Tree->AlphaSort());
+    const std::string keyed = nativeOrder();
+    Restart();
+    for (const auto& [text, data] : nodes)
+        Items->AddChildObject(nullptr, text, reinterpret_cast<Pointer>(data));
+    Tree->OnCompare = [](TObject*, TmkTreeViewNode* A, TmkTreeViewNode* B, Integer,
+                         Integer& Compare) {
+        Compare = AnsiCompareStr(A->GetText(), B->GetText());
+    };
+    ASSERT_TRUE(Tree->AlphaSort());
+    EXPECT_EQ(keyed, nativeOrder());
+    Tree->OnCompare = nullptr;
+}
+
 TEST_F(TreeSortTest, DataComparesAsSigned32BitNumbers) {
     // The pointer-sized value 2^32 + 0 has the low 32 bits 0.
     AddTop({{"one", 1}, {"min", INT_MIN}, {"high", std::intptr_t{1} << 32}});

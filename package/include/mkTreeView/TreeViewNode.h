@@ -204,6 +204,8 @@ private:
     // The automatic re-sort of this node's siblings after its text or data changed.
     void ReSortSiblings();
     void ReSortMoved(const TmkNodeWatch& Watch);
+    bool RankByText();
+    static int CompareRanks(LPARAM Node1, LPARAM Node2, LPARAM Data);
     void WriteRecord(TStream* Stream, TNodeInfo* Info);
     bool ApplyRecord(const TNodeInfo& Info, const String& Text, const String& VarName,
                      const String& VarValue);

@@ -90,24 +90,36 @@ template <typename T> Integer Sign(const T& a, const T& b) {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
+} // namespace
+
+TAnsiSortKey AnsiSortKey(const String& s) {
+    TAnsiSortKey key;
+    key.Codes = AnsiToUtf32(s);
+    key.Base = SortKey(key.Codes);
+    key.Folded = FoldedCodes(key.Codes);
+    return key;
+}
+
 // Compares by base letters, then by the letters themselves ignoring case, then (unless
-// ignoreCase) by case with lower case first.
-Integer AnsiCompare(const String& s1, const String& s2, bool ignoreCase) {
-    const std::u32string a = AnsiToUtf32(s1);
-    const std::u32string b = AnsiToUtf32(s2);
-    if (const Integer byBase = Sign(SortKey(a), SortKey(b)))
+// IgnoreCase) by case with lower case first.
+Integer CompareAnsiSortKeys(const TAnsiSortKey& a, const TAnsiSortKey& b, bool IgnoreCase) {
+    if (const Integer byBase = Sign(a.Base, b.Base))
         return byBase;
-    const std::u32string foldedA = FoldedCodes(a);
-    const std::u32string foldedB = FoldedCodes(b);
-    if (const Integer byLetter = Sign(foldedA, foldedB))
+    if (const Integer byLetter = Sign(a.Folded, b.Folded))
         return byLetter;
-    if (ignoreCase)
+    if (IgnoreCase)
         return 0;
     // Equal letters differ only in case here; the one with a lower-case letter first sorts first.
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i])
-            return a[i] == foldedA[i] ? -1 : 1;
+    for (std::size_t i = 0; i < a.Codes.size(); ++i)
+        if (a.Codes[i] != b.Codes[i])
+            return a.Codes[i] == a.Folded[i] ? -1 : 1;
     return 0;
+}
+
+namespace {
+
+Integer AnsiCompare(const String& s1, const String& s2, bool ignoreCase) {
+    return CompareAnsiSortKeys(AnsiSortKey(s1), AnsiSortKey(s2), ignoreCase);
 }
 
 Integer ByteCompare(const String& s1, const String& s2, char (*fold)(char)) {
@@ -239,8 +251,19 @@ String LowerCase(const String& s) {
 Integer CompareStr(const String& s1, const String& s2) {
     return ByteCompare(s1, s2, Same);
 }
+// Written out rather than through ByteCompare: sorting by text spends its time here, and most
+// bytes it meets are equal without folding.
 Integer CompareText(const String& s1, const String& s2) {
-    return ByteCompare(s1, s2, AsciiUpper);
+    const std::size_t n = std::min(s1.size(), s2.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (s1[i] == s2[i])
+            continue;
+        const int a = static_cast<unsigned char>(AsciiUpper(s1[i]));
+        const int b = static_cast<unsigned char>(AsciiUpper(s2[i]));
+        if (a != b)
+            return a - b;
+    }
+    return static_cast<Integer>(s1.size()) - static_cast<Integer>(s2.size());
 }
 bool SameText(const String& s1, const String& s2) {
     return CompareText(s1, s2) == 0;

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <string>
 // The class library's everyday helpers: number conversion, trimming and case, comparisons, search
 // and replace, and file names. Plain versions work on ASCII; the "Ansi" versions know the
 // characters of the ANSI code page (see CodePage.h).
@@ -63,6 +65,16 @@ bool SameText(const String& s1, const String& s2);
 Integer AnsiCompareStr(const String& s1, const String& s2);
 // As AnsiCompareStr, ignoring case altogether.
 Integer AnsiCompareText(const String& s1, const String& s2);
+// What AnsiCompareStr and AnsiCompareText compare, worked out once per text: sorting many texts
+// makes each key once instead of twice per comparison.
+struct TAnsiSortKey {
+    std::u32string Base;   // by base letters first
+    std::u32string Folded; // then by the letters, ignoring case
+    std::u32string Codes;  // then by case
+};
+TAnsiSortKey AnsiSortKey(const String& s);
+// The same answer as AnsiCompareStr (or AnsiCompareText with IgnoreCase) of the two texts.
+Integer CompareAnsiSortKeys(const TAnsiSortKey& a, const TAnsiSortKey& b, bool IgnoreCase);
 bool AnsiSameText(const String& s1, const String& s2);
 bool AnsiSameStr(const String& s1, const String& s2);
 
