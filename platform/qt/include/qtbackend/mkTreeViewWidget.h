@@ -1,0 +1,20 @@
+#pragma once
+// The tree-view control as a Qt widget. Include <mkTreeView/mkTreeView.h> as well to use it:
+//
+//   auto* w = new mkTreeViewWidget(parent);
+//   layout->addWidget(w);
+//   w->tree()->GetItems()->AddChild(nullptr, "First");
+//
+// The widget owns the control; the control's events (OnChange, OnChecked, ...) fire as they do
+// on a form of the class library.
+
+#include <qtbackend/ControlWidget.h>
+
+class TmkTreeView;
+
+class mkTreeViewWidget : public qtbackend::ControlWidget<TmkTreeView> {
+public:
+    using ControlWidget::ControlWidget;
+
+    TmkTreeView* tree() const { return control(); }
+};
