@@ -54,6 +54,12 @@ bool WinControlWidget::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRE
     case WM_SIZE:
         FControl->SetBounds(0, 0, LOWORD(lParam), HIWORD(lParam));
         return false;
+    case WM_SYSCOLORCHANGE:
+        // The control learns of new system colours as a control on a form does from its form.
+        if (FControl->HandleAllocated()) {
+            SendMessage(FControl->GetHandle(), WM_SYSCOLORCHANGE, wParam, lParam);
+        }
+        return false;
     case WM_SETFOCUS:
         // Focus that reaches the widget (a click, Tab, setFocus) belongs to the control.
         if (FControl->HandleAllocated() && IsWindowEnabled(FControl->GetHandle())) {
