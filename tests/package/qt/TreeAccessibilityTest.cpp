@@ -22,7 +22,7 @@
 
 namespace {
 
-TEST(TreeAccessibility, ShownNodesAreItemsWithTheirStatesActionsAndEvents) {
+TEST(TreeAccessibility, ShownNodesAreItemsWithTheirStatesActionsAndTheCaretsFocus) {
     QWidget form;
     auto* layout = new QVBoxLayout(&form);
     auto* widget = new mkTreeViewWidget(&form);
