@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core fonts-liberation2  # the fonts behind the default font names
   xvfb xauth                        # a virtual display for screenshots of real windows
   poppler-utils                     # pdfinfo, pdfimages, pdftoppm: tests read printed PDFs back
+  doxygen                           # the API reference (scripts/build-docs.sh)
 )
 
 missing=()

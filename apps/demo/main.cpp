@@ -24,10 +24,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringList>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -91,7 +93,9 @@ public:
         auto* central = new QWidget(this);
         auto* columns = new QHBoxLayout(central);
         // Made first: filling the tree already fires events.
-        FLog = new QListWidget(central);
+        FLog = new QPlainTextEdit(central);
+        FLog->setReadOnly(true);
+        FLog->setMaximumBlockCount(LogLimit);
 
         FHost = new qtbackend::KernelHostWidget(central);
         FHost->setMinimumSize(320, 360);
@@ -180,11 +184,22 @@ private:
         return Node != nullptr ? "\"" + Node->GetText() + "\"" : "nil";
     }
 
+    // Events can fire by the thousand (loading a file, re-creating the window); the lines are
+    // collected and shown together once control returns to the event loop, and only the last
+    // LogLimit of them are kept.
     void Log(const std::string& Text) {
-        FLog->addItem(QString::fromStdString(Text));
-        while (FLog->count() > LogLimit)
-            delete FLog->takeItem(0);
-        FLog->scrollToBottom();
+        FPendingLog.append(QString::fromStdString(Text));
+        if (FPendingLog.size() > LogLimit)
+            FPendingLog.remove(0, FPendingLog.size() - LogLimit);
+        if (FPendingLog.size() == 1)
+            QTimer::singleShot(0, this, [this] { FlushLog(); });
+    }
+
+    void FlushLog() {
+        if (FPendingLog.isEmpty())
+            return;
+        FLog->appendPlainText(FPendingLog.join('\n'));
+        FPendingLog.clear();
     }
 
     void WatchEvents() {
@@ -278,7 +293,8 @@ private:
 
     qtbackend::KernelHostWidget* FHost = nullptr;
     TmkTreeView* FTree = nullptr;
-    QListWidget* FLog = nullptr;
+    QPlainTextEdit* FLog = nullptr;
+    QStringList FPendingLog;
 };
 
 } // namespace

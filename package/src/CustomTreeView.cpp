@@ -447,6 +447,10 @@ void TCustommkTreeView::Dispatch(TMessage& Message) {
     case CM_SYSCOLORCHANGE:
         TWinControl::Dispatch(Message);
         LoadCheckImages(CheckImages());
+        // A font colour that is a system colour (clWindowText) follows the new scheme.
+        if (HandleAllocated())
+            SendMessage(GetHandle(), TVM_SETTEXTCOLOR, 0,
+                        static_cast<LPARAM>(ColorToRGB(GetFont()->GetColor())));
         {
             TMessage native{WM_SYSCOLORCHANGE, Message.WParam, Message.LParam, 0};
             DefaultHandler(native);

@@ -8,6 +8,7 @@
 
 #include "NodeWatch.h"
 
+#include <base/CodePage.h>
 #include <base/Stream.h>
 #include <base/SysUtils.h>
 
@@ -56,7 +57,8 @@ String ReadCutString(TStream* Stream, Integer Length, const char* Name) {
 
 // One record of this node alone: its size, its info part and its two strings.
 void TmkTreeViewNode::WriteRecord(TStream* Stream, TNodeInfo* Info) {
-    const Integer textLength = static_cast<Integer>(std::min<std::size_t>(FText.size(), 255));
+    // The record holds 255 bytes of text; a longer text is cut between two characters.
+    const Integer textLength = static_cast<Integer>(AnsiCutLength(FText, 255));
     const Integer size = mkNodeInfoFixedSize + textLength;
     // Every byte that goes out is set for this node: unused bytes and, with the control's
     // font, the font fields are zeros rather than leftovers of the node before.
@@ -87,7 +89,7 @@ void TmkTreeViewNode::WriteRecord(TStream* Stream, TNodeInfo* Info) {
     if (const TFont* font = OwnFont(); !FParentFont && font != nullptr) {
         Info->FontHeight = font->GetHeight();
         const String& name = font->GetName();
-        const std::size_t nameLength = std::min<std::size_t>(name.size(), 31);
+        const std::size_t nameLength = AnsiCutLength(name, 31);
         Info->FontName[0] = static_cast<Byte>(nameLength);
         std::memcpy(Info->FontName + 1, name.data(), nameLength);
         Info->FontPitch = static_cast<Byte>(font->GetPitch());

@@ -3,13 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <utility>
+#include <vector>
+
 namespace {
 
-// Every test starts and ends in the default code page, whatever it selects in between.
+// Every test starts in Windows-1252 and leaves the setting as it found it.
 class CodePage : public ::testing::Test {
 protected:
-    void SetUp() override { SetAnsiCodePage(CP_WINDOWS1252); }
-    void TearDown() override { SetAnsiCodePage(CP_WINDOWS1252); }
+    void SetUp() override {
+        FSaved = GetAnsiCodePage();
+        SetAnsiCodePage(CP_WINDOWS1252);
+    }
+    void TearDown() override { SetAnsiCodePage(FSaved); }
+
+private:
+    String FSaved;
 };
 
 struct RoundTripRow {
@@ -133,5 +144,88 @@ TEST_F(CodePage, CaseMappingKeepsWhatItCannotMap) {
     SetAnsiCodePage(CP_UTF8NAME);
     EXPECT_EQ(AnsiUpperCase("a\xFF\xC3"), "A\xFF\xC3");
 }
+
+} // namespace
+
+namespace {
+
+struct LocaleRow {
+    const char* name;
+    const char* lcAll;
+    const char* lang;
+    const char* codePage;
+};
+
+// The locale's character set, as the system's code page follows the locale; ASCII, nothing or a
+// set iconv does not know mean UTF-8. A locale that is not installed still names its set.
+const LocaleRow LocaleRows[] = {
+    {"CLocale", "C", "", CP_UTF8NAME},
+    {"Posix", "POSIX", "", CP_UTF8NAME},
+    {"Nothing", "", "", CP_UTF8NAME},
+    {"Utf8Locale", "C.UTF-8", "", CP_UTF8NAME},
+    {"LangWhenLcAllIsEmpty", "", "C.UTF-8", CP_UTF8NAME},
+    {"MissingLocaleNamesItsSet", "xx_YY.ISO-8859-15@euro", "", "ISO-8859-15"},
+    {"UnknownSet", "xx_YY.NO-SUCH-SET", "", CP_UTF8NAME},
+};
+
+class LocaleCodePageRows : public ::testing::TestWithParam<LocaleRow> {
+protected:
+    void SetUp() override {
+        for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+            const char* value = std::getenv(name);
+            FSaved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+            unsetenv(name);
+        }
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : FSaved) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> FSaved;
+};
+
+TEST_P(LocaleCodePageRows, FollowsTheLocale) {
+    const LocaleRow& row = GetParam();
+    setenv("LC_ALL", row.lcAll, 1);
+    setenv("LANG", row.lang, 1);
+    EXPECT_EQ(LocaleCodePage(), row.codePage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LocaleCodePageRows, ::testing::ValuesIn(LocaleRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct CutRow {
+    const char* name;
+    const char* codePage;
+    AnsiString text;
+    std::size_t limit;
+    std::size_t kept;
+};
+
+const CutRow CutRows[] = {
+    {"ShortTextStaysWhole", CP_UTF8NAME, "Gr\xC3\xBC\xC3\x9F", 31, 6},
+    {"Utf8CutBeforeATwoByteCharacter", CP_UTF8NAME, "ab\xC3\xBC", 3, 2},
+    {"Utf8CutBeforeAFourByteCharacter", CP_UTF8NAME, "a\xF0\x9F\x8C\xB3" "b", 4, 1},
+    {"Utf8CutAfterACharacter", CP_UTF8NAME, "a\xF0\x9F\x8C\xB3" "b", 5, 5},
+    {"SingleByteCodePageCutsAnywhere", CP_WINDOWS1252, "ab\xC3\xBC", 3, 3},
+    {"BadBytesCountAsCharacters", CP_UTF8NAME, "ab\xFF\xFE", 3, 3},
+};
+
+class AnsiCut : public CodePage, public ::testing::WithParamInterface<CutRow> {};
+
+TEST_P(AnsiCut, KeepsWholeCharacters) {
+    const CutRow& row = GetParam();
+    SetAnsiCodePage(row.codePage);
+    EXPECT_EQ(AnsiCutLength(row.text, row.limit), row.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AnsiCut, ::testing::ValuesIn(CutRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

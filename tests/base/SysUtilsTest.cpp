@@ -87,11 +87,14 @@ TEST(SysUtils, AsciiCaseLeavesOtherBytes) {
     EXPECT_EQ(LowerCase("ABZ\xC4"), "abz\xC4");
 }
 
-// Selects a code page for one test and restores the default afterwards.
+// Selects a code page for one test and restores the setting afterwards.
 class CodePageScope {
 public:
-    explicit CodePageScope(const char* name) { SetAnsiCodePage(name); }
-    ~CodePageScope() { SetAnsiCodePage(CP_WINDOWS1252); }
+    explicit CodePageScope(const char* name) : FSaved(GetAnsiCodePage()) { SetAnsiCodePage(name); }
+    ~CodePageScope() { SetAnsiCodePage(FSaved); }
+
+private:
+    String FSaved;
 };
 
 int Sign(int v) {
@@ -122,6 +125,7 @@ const CompareRow CompareRows[] = {
 };
 
 TEST(SysUtils, ComparisonsOrderAsDocumented) {
+    const CodePageScope latin(CP_WINDOWS1252); // the rows' accented letters are Windows-1252
     for (const CompareRow& row : CompareRows) {
         SCOPED_TRACE(std::string(row.a) + " vs " + row.b);
         EXPECT_EQ(Sign(CompareStr(row.a, row.b)), row.compareStr);
@@ -158,6 +162,7 @@ const ReplaceRow ReplaceRows[] = {
 };
 
 TEST(SysUtils, StringReplaceHonoursItsFlags) {
+    const CodePageScope latin(CP_WINDOWS1252);
     for (const ReplaceRow& row : ReplaceRows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(StringReplace(row.s, row.oldPattern, row.newPattern, row.flags), row.expected);

@@ -3,6 +3,7 @@
 
 #include "ControlsSpy.h"
 
+#include <base/CodePage.h>
 #include <comctl/ToolTips.h>
 #include <gfx/Gdi.h>
 #include <gfx/SysColors.h>
@@ -199,7 +200,10 @@ TEST_F(ToolTipTest, TheTextCallbackUsesTheCharacterSetTheOwnerAsksFor) {
         {"ANSI", NFR_ANSI, TTN_NEEDTEXTA},
         {"no answer means ANSI", 0, TTN_NEEDTEXTA},
     };
-    const std::string text = "Caf\xE9 au lait"; // e acute in the ANSI code page
+    // e acute in Windows-1252, whose bytes AnswerText widens as they are.
+    const String saved = GetAnsiCodePage();
+    SetAnsiCodePage(CP_WINDOWS1252);
+    const std::string text = "Caf\xE9 au lait";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         DestroyWindow(Tip);
@@ -214,6 +218,7 @@ TEST_F(ToolTipTest, TheTextCallbackUsesTheCharacterSetTheOwnerAsksFor) {
         EXPECT_EQ(std::string(buffer), text);
         EXPECT_EQ(Notifications(), (std::vector<UINT>{c.Expected}));
     }
+    SetAnsiCodePage(saved);
 }
 
 TEST_F(ToolTipTest, TheWideTextIsShownInATopLevelPopupSizedToIt) {

@@ -3,6 +3,7 @@
 
 #include "BackendFixture.h"
 
+#include <base/CodePage.h>
 #include <base/Exceptions.h>
 
 #include <QCloseEvent>
@@ -113,7 +114,7 @@ TEST_F(HostWidget, AdoptingAShownWindowRetiresItsOwnQtWindow) {
 TEST_F(HostWidget, TopLevelWindowsGetAQtWindowThatFollowsThem) {
     HWND top = CreateSpy(WS_OVERLAPPED, Bounds(30, 40, 150, 100), RGB(0, 0, 0));
     EXPECT_EQ(SurfaceOf(top), nullptr);
-    SetWindowText(top, "Caf\xE9");
+    SetWindowText(top, Utf8ToAnsi("Caf\xC3\xA9").c_str()); // in whatever the code page is
     ShowWindow(top, SW_SHOW);
     KernelHostWidget* surface = SurfaceOf(top);
     ASSERT_NE(surface, nullptr);

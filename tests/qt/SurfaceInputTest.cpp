@@ -5,6 +5,8 @@
 
 #include <qtbackend/InputMapping.h>
 
+#include <base/CodePage.h>
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -181,6 +183,9 @@ TEST_F(SurfaceInput, KeysArriveAsKeyDownCharsAndKeyUp) {
          qtbackend::VK_PACKET,
          {0xE9}},
     };
+    // The accent's row is the one byte of Windows-1252.
+    const String saved = GetAnsiCodePage();
+    SetAnsiCodePage(CP_WINDOWS1252);
     SetFocus(FChild);
     for (const KeyRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -198,6 +203,7 @@ TEST_F(SurfaceInput, KeysArriveAsKeyDownCharsAndKeyUp) {
         EXPECT_EQ(got.back().msg, static_cast<UINT>(WM_KEYUP));
         EXPECT_EQ(got.back().wParam, row.virtualKey);
     }
+    SetAnsiCodePage(saved);
 }
 
 TEST_F(SurfaceInput, AutoRepeatSendsKeyDownsWithoutKeyUps) {

@@ -9,7 +9,10 @@
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <cstdlib>
 #include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -318,10 +321,36 @@ private:
 // The process-wide setting. Readers take a reference to the current code page, so a change made
 // by another thread never pulls a table away from under a conversion.
 std::mutex CurrentMutex;
+std::shared_ptr<const TCodePage> LocaleDefault() {
+    try {
+        return std::make_shared<const TCodePage>(LocaleCodePage());
+    } catch (const EConvertError&) {
+        return std::make_shared<const TCodePage>(CP_UTF8NAME);
+    }
+}
+
 std::shared_ptr<const TCodePage>& CurrentSlot() {
-    static std::shared_ptr<const TCodePage> current =
-        std::make_shared<const TCodePage>(CP_WINDOWS1252);
+    static std::shared_ptr<const TCodePage> current = LocaleDefault();
     return current;
+}
+
+// The character set a locale name such as "de_DE.ISO-8859-1@euro" carries after its dot.
+String CharsetOfLocaleName(const String& locale) {
+    const std::size_t dot = locale.find('.');
+    if (dot == String::npos)
+        return String();
+    const std::size_t at = locale.find('@', dot);
+    return locale.substr(dot + 1, at == String::npos ? String::npos : at - dot - 1);
+}
+
+// The locale name the C library would use for LC_CTYPE.
+String LocaleNameFromEnvironment() {
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0')
+            return value;
+    }
+    return String();
 }
 
 std::shared_ptr<const TCodePage> Current() {
@@ -351,6 +380,40 @@ void SetAnsiCodePage(const String& name) {
 
 String GetAnsiCodePage() {
     return Current()->Name();
+}
+
+String LocaleCodePage() {
+    String charset;
+    // The locale the environment names, without touching the process's own locale; a locale that
+    // is not installed still says its character set in its name.
+    if (const locale_t locale = newlocale(LC_CTYPE_MASK, "", locale_t{})) {
+        charset = nl_langinfo_l(CODESET, locale);
+        freelocale(locale);
+    } else {
+        charset = CharsetOfLocaleName(LocaleNameFromEnvironment());
+    }
+    const String normal = NormalName(charset);
+    if (normal.empty() || normal == "ANSIX3.41968" || normal == "ASCII" || normal == "USASCII")
+        return CP_UTF8NAME;
+    if (normal == "UTF8")
+        return CP_UTF8NAME;
+    TIconv decoder(Utf32Name(), charset.c_str());
+    return decoder.Valid() ? charset : String(CP_UTF8NAME);
+}
+
+std::size_t AnsiCutLength(const AnsiString& s, std::size_t maxBytes) {
+    if (s.size() <= maxBytes)
+        return s.size();
+    std::size_t kept = 0;
+    bool full = false;
+    Current()->ForEachChar(s, [&](std::string_view bytes, char32_t, bool) {
+        if (full || kept + bytes.size() > maxBytes) {
+            full = true;
+            return;
+        }
+        kept += bytes.size();
+    });
+    return kept;
 }
 
 void ForEachAnsiChar(const AnsiString& s, const TAnsiCharVisitor& visit) {

@@ -2,12 +2,30 @@
 
 #include "TreeViewControl.h"
 
-#include <strings.h>
+#include <base/CodePage.h>
+
+#include <vector>
 
 namespace {
 
 // Characters typed within this time of each other extend the type-ahead string.
 constexpr DWORD kSearchTimeout = 1000;
+
+// The characters of a text in the ANSI code page, each as its bytes; `complete` turns false when
+// the text ends inside a character (a character of several bytes arrives one byte at a time).
+std::vector<std::string> CharactersOf(const std::string& text, bool& complete) {
+    std::vector<std::string> characters;
+    complete = true;
+    ForEachAnsiChar(text, [&](std::string_view bytes, char32_t, bool valid) {
+        characters.emplace_back(bytes);
+        complete = valid;
+    });
+    return characters;
+}
+
+bool StartsWithIgnoringCase(const std::string& text, const std::string& upperPrefix) {
+    return AnsiUpperCase(text).starts_with(upperPrefix);
+}
 
 bool KeyDown(int key) {
     return GetKeyState(key) < 0;
@@ -140,12 +158,12 @@ bool TTreeView::SearchActive() const {
 }
 
 // The first shown item from `start` on, wrapping at the end, whose text begins with the prefix
-// (ignoring case).
+// (ignoring the case of the code page's characters).
 HTREEITEM TTreeView::FindByPrefix(HTREEITEM start, const std::string& prefix) {
+    const std::string upperPrefix = AnsiUpperCase(prefix);
     HTREEITEM item = start;
     do {
-        std::string text = ItemText(item);
-        if (strncasecmp(text.c_str(), prefix.c_str(), prefix.size()) == 0)
+        if (StartsWithIgnoringCase(ItemText(item), upperPrefix))
             return item;
         item = FItems.NextShown(item);
         if (!item)
@@ -155,7 +173,8 @@ HTREEITEM TTreeView::FindByPrefix(HTREEITEM start, const std::string& prefix) {
 }
 
 // Type-ahead: characters typed in quick succession form a prefix that is looked for from the
-// caret on; a repeated single letter steps through the items that begin with it.
+// caret on; a repeated single letter steps through the items that begin with it. Letters are
+// characters of the code page, which in UTF-8 arrive as several WM_CHAR bytes each.
 void TTreeView::OnChar(char ch) {
     if (static_cast<unsigned char>(ch) < 0x20)
         return;
@@ -163,13 +182,17 @@ void TTreeView::OnChar(char ch) {
         FSearch.clear();
     FSearch += ch;
     FSearchTime = GetTickCount();
+    bool complete = true;
+    const std::vector<std::string> characters = CharactersOf(FSearch, complete);
     HTREEITEM first = FItems.Root()->FirstChild;
-    if (!first)
+    if (!first || !complete)
         return;
-    bool repeated = FSearch.find_first_not_of(FSearch[0]) == std::string::npos;
-    std::string prefix = repeated ? FSearch.substr(0, 1) : FSearch;
+    bool repeated = true;
+    for (const std::string& character : characters)
+        repeated = repeated && character == characters.front();
+    std::string prefix = repeated ? characters.front() : FSearch;
     HTREEITEM start = FCaret && Live(FCaret) && FItems.IsShown(FCaret) ? FCaret : first;
-    if (FCaret && (repeated || FSearch.size() == 1)) {
+    if (FCaret && (repeated || characters.size() == 1)) {
         start = FItems.NextShown(start);
         if (!start)
             start = first;

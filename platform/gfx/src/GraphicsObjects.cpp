@@ -5,6 +5,8 @@
 #include <gfx/Font.h>
 #include <gfx/Pen.h>
 
+#include <base/CodePage.h>
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -77,7 +79,7 @@ LOGFONT TFont::MakeLogFont() const {
     log.lfPitchAndFamily = FPitch == fpFixed      ? FIXED_PITCH
                            : FPitch == fpVariable ? VARIABLE_PITCH
                                                   : DEFAULT_PITCH;
-    const std::size_t length = std::min<std::size_t>(FName.size(), LF_FACESIZE - 1);
+    const std::size_t length = AnsiCutLength(FName, LF_FACESIZE - 1);
     std::memcpy(log.lfFaceName, FName.data(), length);
     log.lfFaceName[length] = '\0';
     return log;

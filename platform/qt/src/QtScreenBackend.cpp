@@ -2,6 +2,7 @@
 
 #include <qtbackend/InputMapping.h>
 #include <qtbackend/KernelHostWidget.h>
+#include <qtbackend/PaletteColors.h>
 
 #include <gfx/Gdi.h>
 
@@ -203,6 +204,11 @@ void Install(QApplication& app) {
     // Text on a real screen looks as the user's other programs do; the drawing layer keeps it
     // off by default only for the exactness that its own tests and XOR drawing need.
     kernel::SetTextAntialiasing(true);
+    // On a real screen the controls take the desktop's colours; offscreen (tests, screenshots)
+    // they keep the classic ones.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        ApplyPaletteColors(QGuiApplication::palette());
+    }
 }
 
 } // namespace qtbackend

@@ -1,8 +1,10 @@
 #pragma once
 // The ANSI code page. Strings are byte strings as the file formats store them; which characters
 // the bytes stand for is a process-wide setting, used only where text meets the screen, the user
-// or a case rule. The setting is Windows-1252 by default; UTF-8 or any other encoding that glibc's
-// iconv knows can be chosen by name.
+// or a case rule. As the system's code page follows its locale, the setting starts as the
+// character set of the user's locale (UTF-8 on today's systems, and where the locale names none
+// or plain ASCII); Windows-1252 (for files written on the old platform), UTF-8 or any other
+// encoding that glibc's iconv knows can be chosen by name.
 //
 // No conversion fails: bytes that are not a character of the code page become U+FFFD (the
 // replacement character) on the way to Unicode, and characters the code page lacks become '?' on
@@ -21,6 +23,15 @@ inline constexpr char CP_UTF8NAME[] = "UTF-8";
 // does not know the name; the setting then stays as it was.
 void SetAnsiCodePage(const String& name);
 String GetAnsiCodePage();
+// The code page the setting starts as: the character set of the locale that LC_ALL, LC_CTYPE or
+// LANG name, and UTF-8 where that is plain ASCII (the "C" and "POSIX" locales), names nothing, or
+// is unknown to iconv.
+String LocaleCodePage();
+
+// How many of the first `maxBytes` bytes of s can be kept without cutting a character of the
+// current code page in two: a stored length limit cuts a UTF-8 text only between characters.
+// Bytes that form no character count as characters of their own.
+std::size_t AnsiCutLength(const AnsiString& s, std::size_t maxBytes);
 
 std::string AnsiToUtf8(const AnsiString& s);
 AnsiString Utf8ToAnsi(const std::string& s);

@@ -1,0 +1,55 @@
+# What `cmake --install` puts into a prefix: the component's shared library, the static libraries
+# of the platform layers it stands on (and the Qt backend), every public header, a CMake package
+# (find_package(mkTreeView CONFIG) -> mkTreeView::mkTreeView, mkTreeView::Qt) and pkg-config
+# files (mkTreeView, mkTreeView-qt).
+include(CMakePackageConfigHelpers)
+
+# Names inside the build match the installed ones, so examples read the same either way.
+add_library(mkTreeView::mkTreeView ALIAS mkTreeView70)
+add_library(mkTreeView::Qt ALIAS platform_qt)
+
+set(MKTREE_EXPORTED_LAYERS
+  platform_base Base
+  platform_gfx Gfx
+  platform_win Win
+  platform_comctl ComCtl
+  platform_vcl Vcl
+  platform_qt Qt)
+set(MKTREE_LAYER_TARGETS)
+while(MKTREE_EXPORTED_LAYERS)
+  list(POP_FRONT MKTREE_EXPORTED_LAYERS target name)
+  set_target_properties(${target} PROPERTIES EXPORT_NAME ${name})
+  list(APPEND MKTREE_LAYER_TARGETS ${target})
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  install(DIRECTORY ${source_dir}/include/ DESTINATION ${MKTREE_INSTALL_INCLUDEDIR}
+          FILES_MATCHING PATTERN "*.h")
+endwhile()
+set_target_properties(mkTreeView70 PROPERTIES EXPORT_NAME mkTreeView)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/package/include/ DESTINATION ${MKTREE_INSTALL_INCLUDEDIR}
+        FILES_MATCHING PATTERN "*.h")
+
+install(TARGETS mkTreeView70 ${MKTREE_LAYER_TARGETS}
+  EXPORT mkTreeViewTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+set(MKTREE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/mkTreeView)
+install(EXPORT mkTreeViewTargets NAMESPACE mkTreeView:: DESTINATION ${MKTREE_CMAKE_DIR})
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/mkTreeViewConfig.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/mkTreeViewConfig.cmake
+  INSTALL_DESTINATION ${MKTREE_CMAKE_DIR})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/mkTreeViewConfigVersion.cmake
+  COMPATIBILITY SameMinorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/mkTreeViewConfig.cmake
+              ${CMAKE_CURRENT_BINARY_DIR}/mkTreeViewConfigVersion.cmake
+        DESTINATION ${MKTREE_CMAKE_DIR})
+
+# The pkg-config files find the prefix from where they lie, so a prefix can be moved or chosen at
+# install time (cmake --install --prefix).
+file(RELATIVE_PATH MKTREE_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+foreach(pc mkTreeView mkTreeView-qt)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/${pc}.pc.in ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc
+          DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endforeach()

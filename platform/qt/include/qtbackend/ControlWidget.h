@@ -1,0 +1,80 @@
+#pragma once
+// A Qt widget that holds one windowed control of the class library and does the hosting work a
+// class-library parent would do: it passes the notifications of the control's window back to the
+// control (the reflection of WM_NOTIFY and WM_COMMAND), keeps the control as large as the widget,
+// and hands the focus on to the control when the widget gets it. The widget sits in a layout,
+// sizes, focuses and tabs like any other; the control belongs to it.
+//
+//   auto* w = new qtbackend::ControlWidget<TMyControl>(parent);
+//   w->control()->...
+//
+// mkTreeViewWidget (qtbackend/mkTreeViewWidget.h) is this widget for the tree-view control.
+
+#include <qtbackend/KernelHostWidget.h>
+
+#include <comctl/CommCtrl.h>
+
+#include <QSize>
+#include <functional>
+#include <memory>
+
+class TWinControl;
+
+namespace qtbackend {
+
+// What screen readers hear of an item's mark, which the control that fills a tree-view window
+// knows and the window does not.
+struct AccessibleMarks {
+    bool Checkable = false;
+    bool Checked = false;
+    bool Mixed = false; // partly checked
+    bool Enabled = true;
+};
+
+class WinControlWidget : public KernelHostWidget {
+    // A class name of its own, by which Qt's accessibility finds the tree's interface.
+    Q_OBJECT
+
+public:
+    ~WinControlWidget() override;
+
+    // The control; it lives as long as the widget.
+    TWinControl* Control() const { return FControl; }
+    // The control's window when it is a tree view, which screen readers then read as a tree
+    // (role tree, one item per shown node); nullptr otherwise.
+    HWND TreeWindow() const;
+
+    // For screen readers: the marks of a tree item, and the toggling of its mark. Set by the
+    // widget of a control that has marks (mkTreeViewWidget).
+    std::function<AccessibleMarks(HTREEITEM item)> ItemMarks;
+    std::function<void(HTREEITEM item)> ToggleMark;
+    // Expands or collapses an item as the user does; unset, the window is asked directly.
+    std::function<void(HTREEITEM item, bool expand)> ExpandItem;
+
+    // The control's size when it was made, as the widget's preferred size; the layout decides.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    // Takes the control over and places it in the widget's kernel window. The control must have
+    // no parent control of its own.
+    WinControlWidget(std::unique_ptr<TWinControl> control, QWidget* parent);
+
+private:
+    bool HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+    TWinControl* FControl = nullptr;
+    QSize FPreferredSize;
+};
+
+// The widget for a control class: made with `new TControl(nullptr)`, reachable as that class.
+template <class TControl>
+class ControlWidget : public WinControlWidget {
+public:
+    explicit ControlWidget(QWidget* parent = nullptr)
+        : WinControlWidget(std::make_unique<TControl>(nullptr), parent) {}
+
+    TControl* control() const { return static_cast<TControl*>(Control()); }
+};
+
+} // namespace qtbackend

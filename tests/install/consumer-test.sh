@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and builds the getting-started example against it
+# as another project would, once through find_package(mkTreeView CONFIG) and once through
+# pkg-config; runs both offscreen and checks what they print.
+#   consumer-test.sh BUILD_DIR SOURCE_DIR CXX_COMPILER
+set -euo pipefail
+build=$1
+source=$2
+cxx=$3
+example=$source/examples/tree-on-a-form
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=offscreen
+
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+for file in include/mkTreeView70/mkTreeView/mkTreeView.h include/mkTreeView70/qtbackend/mkTreeViewWidget.h; do
+  [ -f "$work/prefix/$file" ] || { echo "not installed: $file"; exit 1; }
+done
+
+echo "== find_package"
+cmake -S "$example" -B "$work/cmake" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" \
+      -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
+cmake --build "$work/cmake"
+"$work/cmake/tree-on-a-form" | tee "$work/cmake.out"
+grep -q "caret: Apples" "$work/cmake.out"
+
+echo "== pkg-config"
+pcdir=$(dirname "$(find "$work/prefix" -name mkTreeView-qt.pc)")
+export PKG_CONFIG_PATH=$pcdir
+# shellcheck disable=SC2046 # the flags are words
+"$cxx" -o "$work/pkg-config-example" "$example/main.cpp" $(pkg-config --cflags --libs mkTreeView-qt)
+LD_LIBRARY_PATH=$(pkg-config --variable=libdir mkTreeView) "$work/pkg-config-example" \
+  | tee "$work/pkg-config.out"
+grep -q "caret: Apples" "$work/pkg-config.out"
+echo "consumer projects built and ran"
