@@ -2,10 +2,12 @@
 
 #include <qtbackend/InputMapping.h>
 #include <qtbackend/KernelHostWidget.h>
+#include <qtbackend/PopupMenuDisplay.h>
 
 #include <gfx/Gdi.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QScreen>
 #include <memory>
 
@@ -13,6 +15,7 @@ namespace qtbackend {
 namespace {
 
 QtScreenBackend* gInstance = nullptr;
+PopupMenuDisplay gPopupMenus;
 
 } // namespace
 
@@ -132,6 +135,11 @@ void QtScreenBackend::MessagesPosted() {
 
 void QtScreenBackend::PumpPosted() {
     FPumpQueued = false;
+    // A message loop of the kernel waits for Qt's events right now (a tree tracking a press);
+    // what is queued is that loop's to take. The kernel asks again when the wait is over.
+    if (kernel::IsWaitingForEvents()) {
+        return;
+    }
     kernel::PumpMessages();
 }
 
@@ -190,6 +198,10 @@ void QtScreenBackend::ProcessEvents() {
     QCoreApplication::processEvents();
 }
 
+void QtScreenBackend::WaitForEvents() {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 void Install(QApplication& app) {
     if (!gInstance) {
         gInstance = new QtScreenBackend();
@@ -197,6 +209,7 @@ void Install(QApplication& app) {
     }
     kernel::SetClock(std::make_shared<kernel::SystemClock>());
     kernel::SetScreenBackend(gInstance);
+    SetPopupMenuDisplay(&gPopupMenus);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         kernel::SetScreenSize(screen->size().width(), screen->size().height());
     }
