@@ -1,6 +1,7 @@
 #include <mkTreeView/CustomTreeView.h>
 
 #include "BulkRedraw.h"
+#include "NodeWatch.h"
 
 #include <mkTreeView/CheckImages.h>
 
@@ -33,6 +34,8 @@ TCustommkTreeView::TCustommkTreeView(TComponent* AOwner) : TWinControl(AOwner) {
     FScrollTimer = new TTimer(this);
     FScrollTimer->SetEnabled(false);
     FScrollTimer->SetInterval(300);
+    FScrollTimer->OnTimer = [this](TObject* Sender) { OnScrollTimer(Sender); };
+    FWatches = std::make_unique<TNodeWatches>();
     FChangeTimer = new TTimer(this);
     FChangeTimer->SetEnabled(false);
     FChangeTimer->SetInterval(0);
@@ -413,6 +416,27 @@ void TCustommkTreeView::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
     case CN_NOTIFY:
         CNNotify(Message);
+        return;
+    case WM_LBUTTONDOWN:
+        WMLButtonDown(Message);
+        return;
+    case WM_LBUTTONUP:
+        WMLButtonUp(Message);
+        return;
+    case WM_LBUTTONDBLCLK:
+        WMLButtonDblClk(Message);
+        return;
+    case WM_RBUTTONDOWN:
+        WMRButtonDown(Message);
+        return;
+    case WM_RBUTTONUP:
+        WMRButtonUp(Message);
+        return;
+    case CM_MOUSELEAVE:
+        CMMouseLeave(Message);
+        return;
+    case WM_KEYDOWN:
+        WMKeyDown(Message);
         return;
     case WM_DESTROY:
         WMDestroy(Message);

@@ -3,6 +3,8 @@
 
 #include <mkTreeView/CustomTreeView.h>
 
+#include "NodeWatch.h"
+
 #include <base/CodePage.h>
 #include <comctl/ToolTips.h>
 #include <comctl/TreeView.h>
@@ -55,6 +57,11 @@ void TCustommkTreeView::CNNotify(TMessage& Message) {
     case TVN_BEGINRDRAG:
         FDragDetected = true;
         FDragNode = GetNodeFromItem(info->itemNew);
+        break;
+    case TVN_BEGINLABELEDIT:
+        Message.Result =
+            CanEdit(GetNodeFromItem(reinterpret_cast<NMTVDISPINFO*>(Message.LParam)->item)) ? 0
+                                                                                          : 1;
         break;
     case TVN_GETINFOTIP:
         NotifyGetInfoTip(*reinterpret_cast<NMTVGETINFOTIP*>(Message.LParam));
@@ -157,6 +164,15 @@ void TCustommkTreeView::NotifyDeleteItem(const NMTREEVIEW& Info) {
     node->FItemId = nullptr;
     if (FRightClickNode == node)
         FRightClickNode = nullptr;
+    // No reference of the control outlives the node.
+    FWatches->Forget(node);
+    ForgetBandNode(node);
+    if (FCheckDownNode == node)
+        FCheckDownNode = nullptr;
+    if (FAnchorNode == node)
+        FAnchorNode = nullptr;
+    if (FDragNode == node)
+        FDragNode = nullptr;
     if (FChangeTimer != nullptr)
         FChangeTimer->SetEnabled(false);
     if (FWindowDestroying) {

@@ -174,6 +174,8 @@ public:
     void EndUpdate();
     bool IsUpdating() const;
     void MakeVisible();
+    // Starts editing the label in the native control; true when an edit window was made.
+    bool EditText();
     TRect DisplayRect(bool TextOnly) const;
 
 private:
