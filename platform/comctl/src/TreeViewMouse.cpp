@@ -40,7 +40,9 @@ void TTreeView::OnButtonDown(bool right, bool doubleClick, WPARAM keys, POINT pt
         NMHDR nm;
         if (Notify(right ? NM_RDBLCLK : NM_DBLCLK, &nm) != 0 || right)
             return;
-        if (item && Live(item) && (onItem || (flags & TVHT_ONITEMBUTTON)))
+        // Only a double click on the item proper (or its button) toggles it; full-row selection
+        // widens what a click selects, not what a double click expands.
+        if (item && Live(item) && (flags & (TVHT_ONITEM | TVHT_ONITEMBUTTON)))
             Expand(item, TVE_TOGGLE, true);
         return;
     }
