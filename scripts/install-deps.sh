@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-dev             # sanitizer and libFuzzer runtimes for the fuzz targets
   fonts-dejavu-core fonts-liberation2  # the fonts behind the default font names
   xvfb xauth                        # a virtual display for screenshots of real windows
+  xdotool                           # real mouse and key events for the scripted run of the demo
 )
 
 missing=()
