@@ -2,6 +2,7 @@
 
 #include "BulkRedraw.h"
 #include "NodeWatch.h"
+#include "SelectionGuards.h"
 
 #include <mkTreeView/CheckImages.h>
 
@@ -232,36 +233,25 @@ void TCustommkTreeView::ClearSelection() {
     if (FItems->GetSelectedCount() == 0)
         return;
     TBulkRedraw redraw(FItems.get());
-    FItems->LockSelection();
-    FItems->SetSelectionUpdating(true);
-    // Whatever a handler raises, the list ends empty, the flags are restored and the lock is
-    // released.
-    const auto finish = [this] {
-        FItems->ClearSelectionList();
-        FItems->SetSelectionUpdating(false);
-    };
-    try {
+    // Whatever a handler raises, the list ends empty, the flag is cleared and the lock released
+    // (the guards go in the reverse order of their making).
+    TSelectionLockGuard lock(FItems.get());
+    {
+        TSelectionUpdatingGuard updating(FItems.get());
+        struct TEmptyList {
+            TmkTreeViewNodes* Nodes;
+            ~TEmptyList() { Nodes->ClearSelectionList(); }
+        } empty{FItems.get()};
         for (TmkTreeViewNode* node = FItems->GetFirstSelected(); node != nullptr;) {
             TmkTreeViewNode* next = node->GetNextSelected();
             FItems->SelectNode(node, stReset);
             node = next;
         }
-    } catch (...) {
-        finish();
-        FItems->UnlockSelection();
-        throw;
     }
-    finish();
-    try {
-        if (GetChangeDelay() > 0)
-            DoChange(nullptr);
-        else
-            Change(nullptr);
-    } catch (...) {
-        FItems->UnlockSelection();
-        throw;
-    }
-    FItems->UnlockSelection();
+    if (GetChangeDelay() > 0)
+        DoChange(nullptr);
+    else
+        Change(nullptr);
 }
 
 TmkTreeViewNode* TCustommkTreeView::GetSelection() {

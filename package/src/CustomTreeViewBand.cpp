@@ -6,6 +6,7 @@
 #include <mkTreeView/CustomTreeView.h>
 
 #include "NodeWatch.h"
+#include "SelectionGuards.h"
 
 #include <comctl/TreeView.h>
 
@@ -17,19 +18,6 @@ bool Meets(const TmkTreeViewNode* Node, const TRect& R) {
     TRect common{};
     return IntersectRect(common, Node->DisplayRect(true), R);
 }
-
-class TUpdatingScope {
-public:
-    explicit TUpdatingScope(TmkTreeViewNodes* Nodes) : FNodes(Nodes) {
-        FNodes->SetSelectionUpdating(true);
-    }
-    ~TUpdatingScope() { FNodes->SetSelectionUpdating(false); }
-    TUpdatingScope(const TUpdatingScope&) = delete;
-    TUpdatingScope& operator=(const TUpdatingScope&) = delete;
-
-private:
-    TmkTreeViewNodes* FNodes;
-};
 
 // The initial wait of automatic scrolling, the first step's wait, and the pixels a native line
 // scroll moves sideways.
@@ -68,7 +56,7 @@ void TCustommkTreeView::HandleDrawSelection(TShiftState Shift, const TRect& Rect
     TNodeWatch watchLast(*FWatches, last);
     bool changed = false;
     {
-        TUpdatingScope updating(FItems.get());
+        TSelectionUpdatingGuard updating(FItems.get());
         // The first row that can meet the band: the row at its top edge, or, above the window,
         // the rows scrolled out above it; nothing above that row reaches down into the band.
         TmkTreeViewNode* first = GetNodeAt(0, Rect.Top);

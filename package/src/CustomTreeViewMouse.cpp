@@ -7,6 +7,7 @@
 
 #include "ButtonEditOverride.h"
 #include "NodeWatch.h"
+#include "SelectionGuards.h"
 
 #include <comctl/TreeView.h>
 #include <vcl/Menus.h>
@@ -46,22 +47,6 @@ Integer PressedImage(Integer Index) {
 bool IsButtonImage(Integer Index) {
     return Index >= mkCheckImage::TextButton && Index <= mkCheckImage::TimeButton;
 }
-
-// Sets the collection's bulk-selection flag for a scope and clears it also when an exception
-// passes.
-class TUpdatingScope {
-public:
-    explicit TUpdatingScope(TmkTreeViewNodes* Nodes, bool Set = true) : FNodes(Nodes) {
-        if (Set)
-            FNodes->SetSelectionUpdating(true);
-    }
-    ~TUpdatingScope() { FNodes->SetSelectionUpdating(false); }
-    TUpdatingScope(const TUpdatingScope&) = delete;
-    TUpdatingScope& operator=(const TUpdatingScope&) = delete;
-
-private:
-    TmkTreeViewNodes* FNodes;
-};
 
 struct THitFlag {
     UINT Flags;
@@ -154,7 +139,7 @@ void TCustommkTreeView::LeftItemClick(TMessage& Message, TShiftState Shift) {
     {
         // The caret move of the click must not move the selection level, and the level
         // selection below must not notify.
-        TUpdatingScope updating(FItems.get(), false);
+        TSelectionUpdatingGuard updating(FItems.get(), false);
         if (!Shift.empty()) {
             SetSelection(nullptr);
             FItems->SetSelectionUpdating(true);

@@ -142,12 +142,12 @@ void TCustommkTreeView::NotifyItemExpanded(const NMTREEVIEW& Info) {
     switch (Info.action & TVE_ACTIONMASK) {
     case TVE_EXPAND:
         if (node != nullptr)
-            node->FExpanded = true;
+            node->ExpandedChanged(true);
         Expand(node);
         break;
     case TVE_COLLAPSE:
         if (node != nullptr)
-            node->FExpanded = false;
+            node->ExpandedChanged(false);
         Collapse(node);
         break;
     default:
@@ -161,7 +161,7 @@ void TCustommkTreeView::NotifyDeleteItem(const NMTREEVIEW& Info) {
     TmkTreeViewNode* node = GetNodeFromItem(Info.itemOld);
     if (node == nullptr)
         return;
-    node->FItemId = nullptr;
+    node->ItemDeleted();
     if (FRightClickNode == node)
         FRightClickNode = nullptr;
     // No reference of the control outlives the node.
@@ -173,8 +173,7 @@ void TCustommkTreeView::NotifyDeleteItem(const NMTREEVIEW& Info) {
         FAnchorNode = nullptr;
     if (FDragNode == node)
         FDragNode = nullptr;
-    if (FChangeTimer != nullptr)
-        FChangeTimer->SetEnabled(false);
+    StopPendingChange();
     if (FWindowDestroying) {
         if (!node->IsDeleting())
             delete node;

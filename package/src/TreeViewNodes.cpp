@@ -186,7 +186,7 @@ HTREEITEM TmkTreeViewNodes::AddItem(HTREEITEM ParentItem, HTREEITEM AfterItem, c
     insert.item = Item;
     const HWND handle = GetHandle();
     // A pending delayed change notification is dropped: the insertion reports itself.
-    FOwner->FChangeTimer->SetEnabled(false);
+    FOwner->StopPendingChange();
     return TreeView_InsertItem(handle, &insert);
 }
 

@@ -148,6 +148,8 @@ TEST_F(ControlMouseTest, ABandSelectsTheRowsItCoversAndDrawsItsRectangle) {
         return std::make_pair(Pixel({origin.X - 1, origin.Y}), Pixel({origin.X - 2, origin.Y}));
     };
     const auto before = edge();
+    int moves = 0;
+    Tree->OnMouseMove = [&](TObject*, TShiftState, Integer, Integer) { ++moves; };
     Gesture([&] {
         Press(origin);
         // The first move past the drag distance ends the native control's click tracking.
@@ -164,6 +166,9 @@ TEST_F(ControlMouseTest, ABandSelectsTheRowsItCoversAndDrawsItsRectangle) {
     EXPECT_EQ(SelectedTexts(), "A1 A1a A2") << "the band's selection stays";
     EXPECT_EQ(edge(), before) << "the rectangle is gone";
     EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(moves, 0) << "OnMouseMove is quiet during a band";
+    Gesture([&] { Move(b); });
+    EXPECT_EQ(moves, 1);
 }
 
 TEST_F(ControlMouseTest, ACtrlBandTogglesAndRestoresWhatItLeaves) {
@@ -355,6 +360,24 @@ TEST_F(ControlMouseTest, ARightClickAsksThePopupChainAndShowsTheMenuGiven) {
     ClientToScreen(Tree->GetHandle(), &screen);
     EXPECT_EQ(display.Where.X, screen.X);
     EXPECT_EQ(display.Where.Y, screen.Y);
+}
+
+TEST_F(ControlMouseTest, WithoutRightClickSelectThePopupChainStartsAtTheCaret) {
+    TTreeOptions options = Tree->GetOptions();
+    Tree->SetOptions(options.Exclude(moRightClickSelect));
+    std::vector<std::string> seen;
+    Tree->OnMouseDown = [&](TObject*, TMouseButton B, TShiftState, Integer, Integer) {
+        seen.push_back(B == mbRight ? "down right" : "down left");
+    };
+    Tree->OnPopup = [&](TObject*, TmkTreeViewNode* Node, bool& AskParent, TPopupMenu*&) {
+        seen.push_back("popup " + Name(Node));
+        AskParent = false;
+    };
+    Click(N("B"));
+    seen.clear();
+    Click(LabelPoint(N("A1a")), None, kernel::MouseButton::Right);
+    EXPECT_EQ(seen, (std::vector<std::string>{"down right", "popup B"}));
+    EXPECT_EQ(SelectedTexts(), "B") << "the selection is untouched";
 }
 
 TEST_F(ControlMouseTest, AnExceptionInThePopupChainLeavesNoRightClickNode) {

@@ -76,9 +76,6 @@ public:
     // The fixed end of range selection; nil or a live node of this tree.
     TmkTreeViewNode* GetAnchorNode() const { return FAnchorNode; }
     void SetAnchorNode(TmkTreeViewNode* Value) { FAnchorNode = Value; }
-    bool GetSuppressExpandNotify() const { return FSuppressExpandNotify; }
-    void SetSuppressExpandNotify(bool Value) { FSuppressExpandNotify = Value; }
-    bool GetWindowDestroying() const { return FWindowDestroying; }
 
     // The caret node of the native control (nil without a window); setting it moves the caret.
     TmkTreeViewNode* GetSelection();
@@ -224,6 +221,20 @@ protected:
 
 private:
     friend class TmkTreeViewNodes;
+    friend class TmkTreeViewNode;
+
+    // Internal switches of the model and the control. A node's own expand request keeps the
+    // expansion notifications from reaching its events twice; the window's destruction frees
+    // nodes without OnDeletion.
+    bool GetSuppressExpandNotify() const { return FSuppressExpandNotify; }
+    void SetSuppressExpandNotify(bool Value) { FSuppressExpandNotify = Value; }
+    bool GetWindowDestroying() const { return FWindowDestroying; }
+    // Drops a delayed change notification that has not fired yet (an insertion or a deletion
+    // reports itself).
+    void StopPendingChange() {
+        if (FChangeTimer != nullptr)
+            FChangeTimer->SetEnabled(false);
+    }
 
     void CNNotify(TMessage& Message);
     void WMDestroy(TMessage& Message);

@@ -183,6 +183,11 @@ private:
     friend class TCustommkTreeView;
     friend class TmkSelectionList;
 
+    // Hand-overs from the control's notification handler, which learns of these changes first:
+    // the native item expanded or collapsed, and the native item is gone.
+    void ExpandedChanged(bool Value) { FExpanded = Value; }
+    void ItemDeleted() { FItemId = nullptr; }
+
     // The steps of destruction up to freeing the object; the first error a handler raised on
     // the way is kept in Error.
     void Unlink(std::exception_ptr& Error);
