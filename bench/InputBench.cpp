@@ -48,9 +48,13 @@ public:
         items->FillCache();
     }
 
-    // The nodes go in one Clear before the window does: a window destroyed with its nodes
-    // frees them one by one.
-    ~TBench() { FTree->GetItems()->Clear(); }
+    // The nodes go in one Clear before the window does (a window destroyed with its nodes frees
+    // them one by one), and without a caret (a caret that moves on with each deletion costs a
+    // walk each time).
+    ~TBench() {
+        FTree->SetSelection(nullptr);
+        FTree->GetItems()->Clear();
+    }
 
     TCustommkTreeView* Tree() const { return FTree; }
     TmkTreeViewNode* Node(int Index) const { return FTree->GetItems()->GetNodeFromIndex(Index); }

@@ -6,6 +6,7 @@
 
 #include <mkTreeView/CustomTreeView.h>
 
+#include "BulkRedraw.h"
 #include "ButtonEditOverride.h"
 #include "NodeWatch.h"
 
@@ -113,6 +114,8 @@ void TCustommkTreeView::ShiftJump(TMessage& Message, TmkTreeViewNode* Caret) {
     PassKeyOn(Message);
     TmkTreeViewNode* caret = GetSelection();
     const Integer count = FItems->GetSelectedCount();
+    // The rows jumped over change without each being redrawn; the control repaints once.
+    TBulkRedraw redraw(FItems.get());
     FItems->ToggleSelectionRange(Caret, caret);
     if (FItems->GetSelectedCount() > count && Caret != nullptr)
         FItems->SelectNode(Caret, stSet);
