@@ -71,8 +71,7 @@ public:
         return {p.X, p.Y};
     }
     void Button(TPoint P, bool Down, kernel::Modifiers M = {}) {
-        kernel::InputMouseButton(FForm->GetHandle(), OnForm(P), kernel::MouseButton::Left, Down,
-                                 M);
+        kernel::InputMouseButton(FForm->GetHandle(), OnForm(P), kernel::MouseButton::Left, Down, M);
     }
     void Move(TPoint P) { kernel::InputMouseMove(FForm->GetHandle(), OnForm(P), {}); }
     void Click(TmkTreeViewNode* Node, kernel::Modifiers M = {}) {

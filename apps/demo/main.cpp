@@ -195,8 +195,8 @@ public:
         }
         for (QCheckBox* box : FSwitches) {
             const QPoint p = box->mapToGlobal(QPoint(8, box->height() / 2));
-            std::printf("geometry switch \"%s\" %d %d\n", box->text().toStdString().c_str(),
-                        p.x(), p.y());
+            std::printf("geometry switch \"%s\" %d %d\n", box->text().toStdString().c_str(), p.x(),
+                        p.y());
         }
         std::fflush(stdout);
     }
@@ -245,7 +245,9 @@ private:
         auto mouse = [this](const char* Event) {
             return [this, Event](TObject*, TMouseButton Button, TShiftState Shift, Integer X,
                                  Integer Y) {
-                const char* button = Button == mbLeft ? "left" : Button == mbRight ? "right" : "middle";
+                const char* button = Button == mbLeft    ? "left"
+                                     : Button == mbRight ? "right"
+                                                         : "middle";
                 Log(std::string(Event) + " " + button + ShiftText(Shift) + " at " +
                     std::to_string(X) + "," + std::to_string(Y) + " on " +
                     Name(FTree->GetNodeAt(X, Y)));

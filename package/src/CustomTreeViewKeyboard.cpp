@@ -146,8 +146,7 @@ void TCustommkTreeView::HelpContextChain(TmkTreeViewNode* Caret) {
 }
 
 String TCustommkTreeView::GetSearchString() {
-    const auto length =
-        static_cast<Integer>(SendMessage(GetHandle(), TVM_GETISEARCHSTRING, 0, 0));
+    const auto length = static_cast<Integer>(SendMessage(GetHandle(), TVM_GETISEARCHSTRING, 0, 0));
     if (length <= 0)
         return {};
     // One more byte for the terminator the native control writes after the text.

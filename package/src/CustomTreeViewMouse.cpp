@@ -54,18 +54,12 @@ struct THitFlag {
 };
 
 const THitFlag HitFlags[] = {
-    {TVHT_ABOVE, htAbove},
-    {TVHT_BELOW, htBelow},
-    {TVHT_NOWHERE, htNowhere},
-    {TVHT_ONITEM, htOnItem},
-    {TVHT_ONITEMBUTTON, htOnButton},
-    {TVHT_ONITEMICON, htOnIcon},
-    {TVHT_ONITEMINDENT, htOnIndent},
-    {TVHT_ONITEMLABEL, htOnLabel},
-    {TVHT_ONITEMRIGHT, htOnRight},
-    {TVHT_ONITEMSTATEICON, htOnStateIcon},
-    {TVHT_TOLEFT, htToLeft},
-    {TVHT_TORIGHT, htToRight},
+    {TVHT_ABOVE, htAbove},           {TVHT_BELOW, htBelow},
+    {TVHT_NOWHERE, htNowhere},       {TVHT_ONITEM, htOnItem},
+    {TVHT_ONITEMBUTTON, htOnButton}, {TVHT_ONITEMICON, htOnIcon},
+    {TVHT_ONITEMINDENT, htOnIndent}, {TVHT_ONITEMLABEL, htOnLabel},
+    {TVHT_ONITEMRIGHT, htOnRight},   {TVHT_ONITEMSTATEICON, htOnStateIcon},
+    {TVHT_TOLEFT, htToLeft},         {TVHT_TORIGHT, htToRight},
 };
 
 } // namespace
@@ -133,8 +127,7 @@ void TCustommkTreeView::LeftItemClick(TMessage& Message, TShiftState Shift) {
     const bool wasSelected = node != nullptr && node->GetSelected();
     if (node == nullptr || (!wasSelected && Shift.empty()))
         ClearSelection();
-    const TSelectType oldState =
-        lastNode != nullptr && lastNode->GetSelected() ? stSet : stReset;
+    const TSelectType oldState = lastNode != nullptr && lastNode->GetSelected() ? stSet : stReset;
     const TSelectType newState = wasSelected ? stReset : stSet;
     {
         // The caret move of the click must not move the selection level, and the level

@@ -60,8 +60,7 @@ void TCustommkTreeView::CNNotify(TMessage& Message) {
         break;
     case TVN_BEGINLABELEDIT:
         Message.Result =
-            CanEdit(GetNodeFromItem(reinterpret_cast<NMTVDISPINFO*>(Message.LParam)->item)) ? 0
-                                                                                          : 1;
+            CanEdit(GetNodeFromItem(reinterpret_cast<NMTVDISPINFO*>(Message.LParam)->item)) ? 0 : 1;
         break;
     case TVN_GETINFOTIP:
         NotifyGetInfoTip(*reinterpret_cast<NMTVGETINFOTIP*>(Message.LParam));

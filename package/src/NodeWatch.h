@@ -12,9 +12,7 @@
 class TNodeWatches {
 public:
     void Add(TmkTreeViewNode** Ref) { FRefs.push_back(Ref); }
-    void Remove(TmkTreeViewNode** Ref) {
-        FRefs.erase(std::find(FRefs.begin(), FRefs.end(), Ref));
-    }
+    void Remove(TmkTreeViewNode** Ref) { FRefs.erase(std::find(FRefs.begin(), FRefs.end(), Ref)); }
     // Called for every node whose item goes.
     void Forget(const TmkTreeViewNode* Node) {
         for (TmkTreeViewNode** ref : FRefs)

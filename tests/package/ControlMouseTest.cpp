@@ -48,8 +48,7 @@ TEST_F(ControlMouseTest, ClicksFollowTheMultiSelectionRules) {
         // back behind the clicked one.
         {"ctrl adds an unselected node", "A", "", "B1", Ctrl, "B1 A", "B1", "A"},
         {"ctrl removes a selected node", "A B", "", "A", Ctrl, "B", "A", "A"},
-        {"shift selects the range from the anchor", "A1", "", "B", Shift, "B A1 A1a A2", "B",
-         "A1"},
+        {"shift selects the range from the anchor", "A1", "", "B", Shift, "B A1 A1a A2", "B", "A1"},
         {"shift without anchor selects only it", "", "nil", "A2", Shift, "A2", "A2", "A2"},
         {"ctrl shift adds the caret's range", "C A", "", "A2", CtrlShift, "C A2 A A1 A1a", "A2",
          "C"},
@@ -102,7 +101,9 @@ TEST_F(ControlMouseTest, MouseEventsComeInOrderAndAClickLeavesNoCapture) {
     Tree->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, Integer, Integer) {
         seen.push_back("up");
     };
-    Tree->OnChange = [&](TObject*, TmkTreeViewNode* Node) { seen.push_back("change " + Name(Node)); };
+    Tree->OnChange = [&](TObject*, TmkTreeViewNode* Node) {
+        seen.push_back("change " + Name(Node));
+    };
     Tree->SetDragMode(dmAutomatic);
     Click(N("B"));
     EXPECT_EQ(seen, (std::vector<std::string>{"change B", "down", "up", "change nil", "change B"}));
@@ -267,14 +268,13 @@ TEST_F(ControlMouseTest, APressOnAButtonImageEditsEvenWhenReadOnly) {
     N("B")->SetCheckType(mktTextButton);
     TmkTreeViewNode* b1 = N("B1");
     std::vector<std::string> asked;
-    Tree->OnChecking = [&](TObject*, TmkTreeViewNode* Node, bool&) {
-        asked.push_back(Name(Node));
-    };
+    Tree->OnChecking = [&](TObject*, TmkTreeViewNode* Node, bool&) { asked.push_back(Name(Node)); };
     Gesture([&] { Press(StatePoint(b1)); });
     EXPECT_TRUE(Tree->IsEditing());
     EXPECT_EQ(b1->GetStateIndex(), mkCheckImage::Locked);
     Gesture([&] { Release(StatePoint(b1)); });
-    EXPECT_EQ(asked, (std::vector<std::string>{"B1", "B1"})) << "asked at the press and the release";
+    EXPECT_EQ(asked, (std::vector<std::string>{"B1", "B1"}))
+        << "asked at the press and the release";
     EXPECT_EQ(b1->GetCheckState(), mksTextButton);
     EXPECT_FALSE(Tree->CanEdit(b1)) << "the override lasted only for that press";
 }

@@ -40,7 +40,8 @@ TEST_F(PopupMenu, ShowsTheItemsAtThePointAndRunsTheOneChosen) {
         ASSERT_NE(popup, nullptr);
         where = popup->pos();
         for (QAction* action : popup->actions())
-            shown << (action->isSeparator() ? "-" : action->text() + (action->isEnabled() ? "" : "*"));
+            shown << (action->isSeparator() ? "-"
+                                            : action->text() + (action->isEnabled() ? "" : "*"));
         // The user moves onto the last item and presses Return.
         popup->setActiveAction(popup->actions().last());
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);

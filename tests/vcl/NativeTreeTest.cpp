@@ -122,8 +122,12 @@ TEST_F(NativeTreeTest, NoCaptureSurvivesAClickTheNativeControlFinished) {
     const HWND form = Form->GetHandle();
     TScriptedScreen screen;
     screen.Steps = {
-        [&] { kernel::InputMouseMove(form, {p.X + 1, p.Y}, {}); },
-        [&] { kernel::InputMouseButton(form, {p.X + 1, p.Y}, kernel::MouseButton::Left, false, {}); },
+        [&] {
+            kernel::InputMouseMove(form, {p.X + 1, p.Y}, {});
+        },
+        [&] {
+            kernel::InputMouseButton(form, {p.X + 1, p.Y}, kernel::MouseButton::Left, false, {});
+        },
     };
     kernel::SetScreenBackend(&screen);
     kernel::InputMouseButton(form, p, kernel::MouseButton::Left, true, {});

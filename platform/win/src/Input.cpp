@@ -308,7 +308,6 @@ SmallInt GetAsyncKeyState(int virtualKey) {
     return static_cast<SmallInt>(IsDown(static_cast<UINT>(virtualKey)) ? 0x8000 : 0);
 }
 
-
 // ---- From input events to messages ----
 
 namespace {

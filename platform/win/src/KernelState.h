@@ -115,7 +115,7 @@ enum class InputKind { Move, Button, Wheel, Leave, Key, Focus };
 struct InputEvent {
     InputKind kind = InputKind::Move;
     HWND topLevel = nullptr;
-    POINT point;      // client coordinates of the top-level window
+    POINT point; // client coordinates of the top-level window
     MouseButton button = MouseButton::Left;
     bool down = false; // a button or key pressed; for Focus, gained
     int delta = 0;
