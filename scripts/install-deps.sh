@@ -12,6 +12,7 @@ packages=(
   xvfb xauth                        # a virtual display for screenshots of real windows
   poppler-utils                     # pdfinfo, pdfimages, pdftoppm: tests read printed PDFs back
   doxygen                           # the API reference (scripts/build-docs.sh)
+  xdotool                           # real mouse and key events for the scripted run of the demo
 )
 
 missing=()

@@ -1,6 +1,9 @@
 // The demo program: a tree control in a Qt main window, hosted through the Qt backend, with
-// switches for its options, loading and saving of tree files, and a log of the events it
-// fires. Without a display it renders offscreen, writes a screenshot and exits.
+// switches for its options, loading and saving of tree files, a pop-up menu built per node on a
+// right click, F1 help contexts, and a log of the events it fires (also written to standard
+// output, one line each, for scripted runs). Without a display it renders offscreen, writes a
+// screenshot and exits. With --print-geometry it prints the screen positions of a node and of
+// each option switch once the window is shown, so a script can click them.
 
 #include "SampleTree.h"
 
@@ -12,6 +15,8 @@
 
 #include <gfx/Bitmap.h>
 #include <gfx/QtInterop.h>
+#include <vcl/Application.h>
+#include <vcl/Menus.h>
 #include <vcl/Messages.h>
 #include <vcl/Printers.h>
 #include <win/Kernel.h>
@@ -38,7 +43,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,9 +54,12 @@ constexpr const char* DefaultScreenshot = "mktree-demo.png";
 constexpr int LogLimit = 500;
 constexpr Integer PrintMarginMm = 10;
 constexpr Integer PrintMaxWidthMm = 190;
+// How many rows --print-geometry names.
+constexpr int GeometryRows = 3;
 
 struct Options {
     bool Offscreen = false;
+    bool PrintGeometry = false;
     std::string Screenshot = DefaultScreenshot;
 };
 
@@ -58,6 +69,8 @@ Options ParseOptions(int argc, char** argv) {
         if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
             options.Offscreen = true;
             options.Screenshot = argv[++i];
+        } else if (std::strcmp(argv[i], "--print-geometry") == 0) {
+            options.PrintGeometry = true;
         }
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
@@ -139,11 +152,13 @@ public:
             auto* box = new QCheckBox(s.Label, optionBox);
             box->setChecked(FTree->GetOptions().Contains(s.Option));
             const TTreeOption option = s.Option;
-            connect(box, &QCheckBox::toggled, this, [this, option](bool on) {
+            const std::string label = s.Label;
+            connect(box, &QCheckBox::toggled, this, [this, option, label](bool on) {
                 TTreeOptions value = FTree->GetOptions();
                 FTree->SetOptions(on ? value.Include(option) : value.Exclude(option));
-                Log(std::string("Options changed"));
+                Log("Option " + label + (on ? " on" : " off"));
             });
+            FSwitches.push_back(box);
             grid->addWidget(box, row, column);
             if (++column == 2) {
                 column = 0;
@@ -166,6 +181,8 @@ public:
         addButton("Export picture...", 2, 1, [this] { ExportPicture(); });
         side->addLayout(buttons);
 
+        FHelpLabel = new QLabel("F1 on a node asks for its help context", central);
+        side->addWidget(FHelpLabel);
         side->addWidget(new QLabel("Events", central));
         side->addWidget(FLog, 1);
 
@@ -176,7 +193,26 @@ public:
     ~DemoWindow() override {
         // The tree's window lives in the host's; it goes before the host does.
         FHost->OnMessage = nullptr;
+        Application->OnHelp = nullptr;
         delete FTree;
+    }
+
+    // Screen positions a script clicks: the labels of the first rows and each option switch.
+    void PrintGeometry() {
+        TmkTreeViewNode* node = FTree->GetTopItem();
+        for (int row = 0; row < GeometryRows && node != nullptr; ++row) {
+            const TRect r = node->DisplayRect(true);
+            POINT p{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+            ClientToScreen(FTree->GetHandle(), &p);
+            std::printf("geometry node \"%s\" %d %d\n", node->GetText().c_str(), p.X, p.Y);
+            node = node->GetNextVisible();
+        }
+        for (QCheckBox* box : FSwitches) {
+            const QPoint p = box->mapToGlobal(QPoint(8, box->height() / 2));
+            std::printf("geometry switch \"%s\" %d %d\n", box->text().toStdString().c_str(), p.x(),
+                        p.y());
+        }
+        std::fflush(stdout);
     }
 
 private:
@@ -188,6 +224,8 @@ private:
     // collected and shown together once control returns to the event loop, and only the last
     // LogLimit of them are kept.
     void Log(const std::string& Text) {
+        std::printf("event: %s\n", Text.c_str());
+        std::fflush(stdout);
         FPendingLog.append(QString::fromStdString(Text));
         if (FPendingLog.size() > LogLimit)
             FPendingLog.remove(0, FPendingLog.size() - LogLimit);
@@ -215,11 +253,99 @@ private:
         FTree->OnChanging = [this](TObject*, TmkTreeViewNode* Node, bool&) {
             Log("OnChanging " + Name(Node));
         };
+        WatchInput();
+    }
+
+    static std::string ShiftText(TShiftState Shift) {
+        std::string out;
+        const std::pair<TShiftStateItem, const char*> names[] = {
+            {ssShift, "Shift"}, {ssCtrl, "Ctrl"}, {ssAlt, "Alt"}, {ssDouble, "Double"}};
+        for (const auto& [item, name] : names)
+            if (Shift.Contains(item))
+                out += std::string("+") + name;
+        return out;
+    }
+
+    void WatchInput() {
+        auto mouse = [this](const char* Event) {
+            return [this, Event](TObject*, TMouseButton Button, TShiftState Shift, Integer X,
+                                 Integer Y) {
+                const char* button = Button == mbLeft    ? "left"
+                                     : Button == mbRight ? "right"
+                                                         : "middle";
+                Log(std::string(Event) + " " + button + ShiftText(Shift) + " at " +
+                    std::to_string(X) + "," + std::to_string(Y) + " on " +
+                    Name(FTree->GetNodeAt(X, Y)));
+            };
+        };
+        FTree->OnMouseDown = mouse("OnMouseDown");
+        FTree->OnMouseUp = mouse("OnMouseUp");
+        FTree->OnDblClick = [this](TObject*) { Log("OnDblClick"); };
+        FTree->OnKeyDown = [this](TObject*, Word& Key, TShiftState Shift) {
+            Log("OnKeyDown " + std::to_string(Key) + ShiftText(Shift) + ", search \"" +
+                FTree->GetSearchString() + "\"");
+        };
+        FTree->OnPopup = [this](TObject*, TmkTreeViewNode* Node, bool& AskParent,
+                                TPopupMenu*& Menu) { BuildPopup(Node, AskParent, Menu); };
+        // Nodes with children name a context by their level; leaves let their parent answer.
+        FTree->SetHelpContext(1);
+        FTree->OnHelpContext = [this](TObject*, TmkTreeViewNode* Node, Integer& Context) {
+            Log("OnHelpContext " + Name(Node));
+            if (Node->GetCount() > 0)
+                Context = 100 + Node->GetLevel();
+        };
+        Application->OnHelp = [this](Word, NativeInt Data, bool& CallHelp) {
+            CallHelp = false;
+            const std::string text = "Help asked for context " + std::to_string(Data);
+            FHelpLabel->setText(QString::fromStdString(text));
+            Log(text);
+            return true;
+        };
+    }
+
+    // The pop-up menu of a node: built afresh for each right click. Top-level nodes give none
+    // of their own for leaves further down, which ask their parents first.
+    void BuildPopup(TmkTreeViewNode* Node, bool& AskParent, TPopupMenu*& Menu) {
+        Log("OnPopup " + Name(Node));
+        if (Node->GetCount() == 0 && Node->GetParent() != nullptr)
+            return;
+        AskParent = false;
+        FPopup->GetItems()->Clear();
+        const auto add = [this](const std::string& Caption, std::function<void()> Action) {
+            auto* item = new TMenuItem(nullptr);
+            item->SetCaption(Caption);
+            item->OnClick = [this, Caption, Action](TObject*) {
+                Log("Menu \"" + Caption + "\"");
+                Action();
+            };
+            FPopup->GetItems()->Add(item);
+        };
+        const String text = Node->GetText();
+        add(Node->GetExpanded() ? "Collapse \"" + text + "\"" : "Expand \"" + text + "\"",
+            [this, text] {
+                if (TmkTreeViewNode* n = Find(text))
+                    n->GetExpanded() ? n->Collapse(false) : n->Expand(true);
+            });
+        add("Select children", [this, text] {
+            TmkTreeViewNode* n = Find(text);
+            for (Integer i = 0; n != nullptr && i < n->GetCount(); ++i)
+                FTree->GetItems()->SelectNode(n->GetItem(i), stSet);
+        });
+        add("-", [] {});
+        add("Delete \"" + text + "\"", [this, text] {
+            if (TmkTreeViewNode* n = Find(text))
+                n->Delete();
+        });
+        Menu = FPopup.get();
+    }
+
+    TmkTreeViewNode* Find(const String& Text) {
+        return FTree->GetItems()->Find(TFindOptions{mkfoText}, Text, nullptr);
     }
 
     void LoadTree() {
         const QString file = QFileDialog::getOpenFileName(this, "Load tree", QString(),
-                                                          "Tree files (*.tre *.txt);;All (*)");
+                                                          "Tree files (*.mkt *.txt);;All (*)");
         if (file.isEmpty())
             return;
         try {
@@ -233,7 +359,7 @@ private:
     void SaveTree() {
         QString filter;
         const QString file = QFileDialog::getSaveFileName(
-            this, "Save tree", "tree.tre", "Binary tree (*.tre);;Indented text (*.txt)", &filter);
+            this, "Save tree", "tree.mkt", "Binary tree (*.mkt);;Indented text (*.txt)", &filter);
         if (file.isEmpty())
             return;
         try {
@@ -295,6 +421,9 @@ private:
     TmkTreeView* FTree = nullptr;
     QPlainTextEdit* FLog = nullptr;
     QStringList FPendingLog;
+    QLabel* FHelpLabel = nullptr;
+    std::vector<QCheckBox*> FSwitches;
+    std::unique_ptr<TPopupMenu> FPopup = std::make_unique<TPopupMenu>(nullptr);
 };
 
 } // namespace
@@ -323,6 +452,10 @@ int main(int argc, char** argv) {
                     QFileInfo(path).absoluteFilePath().toLocal8Bit().constData());
         delete window;
         return 0;
+    }
+    if (options.PrintGeometry) {
+        // Once the window is on the screen and laid out.
+        QTimer::singleShot(500, window, [window] { window->PrintGeometry(); });
     }
     const int result = app.exec();
     delete window;

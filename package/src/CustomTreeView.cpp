@@ -2,6 +2,7 @@
 
 #include "BulkRedraw.h"
 #include "NodeWatch.h"
+#include "SelectionGuards.h"
 
 #include <base/ScopeExit.h>
 
@@ -36,6 +37,7 @@ TCustommkTreeView::TCustommkTreeView(TComponent* AOwner) : TWinControl(AOwner) {
     FScrollTimer = new TTimer(this);
     FScrollTimer->SetEnabled(false);
     FScrollTimer->SetInterval(300);
+    FScrollTimer->OnTimer = [this](TObject* Sender) { OnScrollTimer(Sender); };
     FChangeTimer = new TTimer(this);
     FChangeTimer->SetEnabled(false);
     FChangeTimer->SetInterval(0);
@@ -232,15 +234,12 @@ void TCustommkTreeView::ClearSelection() {
     if (FItems->GetSelectedCount() == 0)
         return;
     TBulkRedraw redraw(FItems.get());
-    FItems->LockSelection();
-    const TScopeExit unlock([this] { FItems->UnlockSelection(); });
+    // Whatever a handler raises, the list ends empty, the flag is cleared and the lock released
+    // (the guards go in the reverse order of their making).
+    TSelectionLockGuard lock(FItems.get());
     {
-        FItems->SetSelectionUpdating(true);
-        // Whatever a handler raises, the list ends empty and the flag is restored.
-        const TScopeExit finish([this] {
-            FItems->ClearSelectionList();
-            FItems->SetSelectionUpdating(false);
-        });
+        TSelectionUpdatingGuard updating(FItems.get());
+        const TScopeExit empty([this] { FItems->ClearSelectionList(); });
         // The nodes are taken before any OnChanging handler runs; one that a handler deletes
         // is passed over, the others all lose their highlight.
         TmkTreeNodeList nodes;
@@ -417,6 +416,27 @@ void TCustommkTreeView::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
     case CN_NOTIFY:
         CNNotify(Message);
+        return;
+    case WM_LBUTTONDOWN:
+        WMLButtonDown(Message);
+        return;
+    case WM_LBUTTONUP:
+        WMLButtonUp(Message);
+        return;
+    case WM_LBUTTONDBLCLK:
+        WMLButtonDblClk(Message);
+        return;
+    case WM_RBUTTONDOWN:
+        WMRButtonDown(Message);
+        return;
+    case WM_RBUTTONUP:
+        WMRButtonUp(Message);
+        return;
+    case CM_MOUSELEAVE:
+        CMMouseLeave(Message);
+        return;
+    case WM_KEYDOWN:
+        WMKeyDown(Message);
         return;
     case WM_DESTROY:
         WMDestroy(Message);

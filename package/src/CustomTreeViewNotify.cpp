@@ -3,6 +3,8 @@
 
 #include <mkTreeView/CustomTreeView.h>
 
+#include "NodeWatch.h"
+
 #include <base/CodePage.h>
 #include <comctl/ToolTips.h>
 #include <comctl/TreeView.h>
@@ -55,6 +57,10 @@ void TCustommkTreeView::CNNotify(TMessage& Message) {
     case TVN_BEGINRDRAG:
         FDragDetected = true;
         FDragNode = GetNodeFromItem(info->itemNew);
+        break;
+    case TVN_BEGINLABELEDIT:
+        Message.Result =
+            CanEdit(GetNodeFromItem(reinterpret_cast<NMTVDISPINFO*>(Message.LParam)->item)) ? 0 : 1;
         break;
     case TVN_GETINFOTIP:
         NotifyGetInfoTip(*reinterpret_cast<NMTVGETINFOTIP*>(Message.LParam));
@@ -140,12 +146,12 @@ void TCustommkTreeView::NotifyItemExpanded(const NMTREEVIEW& Info) {
     switch (Info.action & TVE_ACTIONMASK) {
     case TVE_EXPAND:
         if (node != nullptr)
-            node->FExpanded = true;
+            node->ExpandedChanged(true);
         Expand(node);
         break;
     case TVE_COLLAPSE:
         if (node != nullptr)
-            node->FExpanded = false;
+            node->ExpandedChanged(false);
         Collapse(node);
         break;
     default:
@@ -159,11 +165,19 @@ void TCustommkTreeView::NotifyDeleteItem(const NMTREEVIEW& Info) {
     TmkTreeViewNode* node = GetNodeFromItem(Info.itemOld);
     if (node == nullptr)
         return;
-    node->FItemId = nullptr;
+    node->ItemDeleted();
     if (FRightClickNode == node)
         FRightClickNode = nullptr;
-    if (FChangeTimer != nullptr)
-        FChangeTimer->SetEnabled(false);
+    // No reference of the control outlives the node; those held across calls into handlers are
+    // watched through the collection (NodeWatch.h).
+    ForgetBandNode(node);
+    if (FCheckDownNode == node)
+        FCheckDownNode = nullptr;
+    if (FAnchorNode == node)
+        FAnchorNode = nullptr;
+    if (FDragNode == node)
+        FDragNode = nullptr;
+    StopPendingChange();
     if (FWindowDestroying) {
         if (!node->IsDeleting())
             delete node;

@@ -1,33 +1,54 @@
 #pragma once
-// Tells a walk over nodes which of them were destroyed while it ran. A walk that calls out to
-// the application (events, or native requests whose notifications reach event handlers) cannot
-// trust any node it has not looked at since: a handler may delete the node being handled, its
-// parent, or one the walk has not reached yet. The walk opens a watch, and before it touches a
-// node again it asks Alive.
+// Tells code that calls out to the application which nodes were destroyed meanwhile. A handler
+// may delete the node being handled, its parent, or one a walk has not reached yet; code that
+// holds nodes across such a call opens a watch first and asks it before it touches a node again.
 //
-// The watch keeps only the nodes destroyed while it is open, so opening one costs nothing in
-// proportion to the tree. A new node that happens to get the memory of a destroyed one counts
-// as gone too, which is what a walk over the nodes it started with needs.
+// Every open watch is told by the collection of each node destroyed while it is open. Two kinds:
+// TmkNodeWatch keeps the destroyed nodes, for a walk over many (opening one costs nothing in
+// proportion to the tree, and a new node that happens to get the memory of a destroyed one counts
+// as gone too, which is what a walk over the nodes it started with needs); TmkNodeRefWatch sets
+// one reference to nil when its node goes, for code that keeps a node in a variable.
 
 #include <mkTreeView/TreeViewNodes.h>
 
 #include <unordered_set>
 
-class TmkNodeWatch {
+class TmkNodeObserver {
 public:
-    explicit TmkNodeWatch(TmkTreeViewNodes* Nodes) : FNodes(Nodes) { FNodes->AddWatch(this); }
-    ~TmkNodeWatch() { FNodes->RemoveWatch(this); }
-    TmkNodeWatch(const TmkNodeWatch&) = delete;
-    TmkNodeWatch& operator=(const TmkNodeWatch&) = delete;
+    explicit TmkNodeObserver(TmkTreeViewNodes* Nodes) : FNodes(Nodes) { FNodes->AddWatch(this); }
+    virtual ~TmkNodeObserver() { FNodes->RemoveWatch(this); }
+    TmkNodeObserver(const TmkNodeObserver&) = delete;
+    TmkNodeObserver& operator=(const TmkNodeObserver&) = delete;
+
+    // Told by the collection as a node's destruction begins.
+    virtual void Gone(const TmkTreeViewNode* Node) = 0;
+
+private:
+    TmkTreeViewNodes* FNodes;
+};
+
+class TmkNodeWatch final : public TmkNodeObserver {
+public:
+    using TmkNodeObserver::TmkNodeObserver;
 
     bool Alive(const TmkTreeViewNode* Node) const { return !FGone.contains(Node); }
     // Whether any node at all was destroyed since the watch began.
     bool AnyGone() const { return !FGone.empty(); }
+    void Gone(const TmkTreeViewNode* Node) override { FGone.insert(Node); }
 
 private:
-    friend class TmkTreeViewNodes;
-    void Gone(const TmkTreeViewNode* Node) { FGone.insert(Node); }
-
-    TmkTreeViewNodes* FNodes;
     std::unordered_set<const TmkTreeViewNode*> FGone;
+};
+
+class TmkNodeRefWatch final : public TmkNodeObserver {
+public:
+    TmkNodeRefWatch(TmkTreeViewNodes* Nodes, TmkTreeViewNode*& Ref)
+        : TmkNodeObserver(Nodes), FRef(&Ref) {}
+    void Gone(const TmkTreeViewNode* Node) override {
+        if (*FRef == Node)
+            *FRef = nullptr;
+    }
+
+private:
+    TmkTreeViewNode** FRef;
 };

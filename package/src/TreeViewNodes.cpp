@@ -110,7 +110,7 @@ void TmkTreeViewNodes::CheckNotSorting() const {
         throw EmkTreeViewError(SChangeWhileSorting);
 }
 
-void TmkTreeViewNodes::RemoveWatch(TmkNodeWatch* Watch) {
+void TmkTreeViewNodes::RemoveWatch(TmkNodeObserver* Watch) {
     const auto found = std::find(FWatches.rbegin(), FWatches.rend(), Watch);
     if (found != FWatches.rend())
         FWatches.erase(std::next(found).base());
@@ -204,7 +204,7 @@ HTREEITEM TmkTreeViewNodes::AddItem(HTREEITEM ParentItem, HTREEITEM AfterItem, c
     insert.item = Item;
     const HWND handle = GetHandle();
     // A pending delayed change notification is dropped: the insertion reports itself.
-    FOwner->FChangeTimer->SetEnabled(false);
+    FOwner->StopPendingChange();
     return TreeView_InsertItem(handle, &insert);
 }
 
@@ -249,7 +249,7 @@ void TmkTreeViewNodes::DeleteSelected() {
 }
 
 void TmkTreeViewNodes::NodeDestroyed(const TmkTreeViewNode* Node) {
-    for (TmkNodeWatch* watch : FWatches)
+    for (TmkNodeObserver* watch : FWatches)
         watch->Gone(Node);
     InvalidateItemCache();
 }

@@ -7,27 +7,10 @@
 
 #include "BulkRedraw.h"
 #include "NodeWatch.h"
+#include "SelectionGuards.h"
 
 #include <comctl/CommCtrl.h>
 
-namespace {
-
-// Sets the collection's bulk-selection flag for the life of a bulk operation, and clears it
-// also when an exception passes.
-class TSelectionUpdatingScope {
-public:
-    explicit TSelectionUpdatingScope(TmkTreeViewNodes* Nodes) : FNodes(Nodes) {
-        FNodes->SetSelectionUpdating(true);
-    }
-    ~TSelectionUpdatingScope() { FNodes->SetSelectionUpdating(false); }
-    TSelectionUpdatingScope(const TSelectionUpdatingScope&) = delete;
-    TSelectionUpdatingScope& operator=(const TSelectionUpdatingScope&) = delete;
-
-private:
-    TmkTreeViewNodes* FNodes;
-};
-
-} // namespace
 
 void TmkTreeViewNodes::AddToSelection(TmkTreeViewNode* Node) {
     if (FSelectionLockCount == 0)
@@ -72,7 +55,7 @@ void TmkTreeViewNodes::SelectNodes(TmkTreeViewNode* NodeFrom, TmkTreeViewNode* N
     // there.
     const auto notify = [&] { FOwner->DoChange(watch.Alive(NodeTo) ? NodeTo : nullptr); };
     try {
-        TSelectionUpdatingScope updating(this);
+        TSelectionUpdatingGuard updating(this);
         if (NodeFrom->GetAbsoluteIndex() > NodeTo->GetAbsoluteIndex())
             std::swap(NodeFrom, NodeTo);
         // The range: NodeFrom, then the visible nodes after it up to NodeTo, or to the last
@@ -125,7 +108,7 @@ void TmkTreeViewNodes::ToggleSelectionRange(TmkTreeViewNode* NodeFrom, TmkTreeVi
         return;
     TmkNodeWatch watch(this);
     {
-        TSelectionUpdatingScope updating(this);
+        TSelectionUpdatingGuard updating(this);
         // The nodes between the two ends are found before any handler runs.
         const bool forward = NodeFrom->GetAbsoluteIndex() < NodeTo->GetAbsoluteIndex();
         const auto step = [forward](TmkTreeViewNode* node) {
@@ -154,7 +137,7 @@ void TmkTreeViewNodes::SelectAll() {
     std::unique_ptr<TmkTreeNodeList> cache = std::move(FNodeCache);
     const Integer generation = FStructureGeneration;
     {
-        TSelectionUpdatingScope updating(this);
+        TSelectionUpdatingGuard updating(this);
         for (TmkTreeViewNode* node : *cache)
             if (watch.Alive(node))
                 SelectNode(node, stSet);

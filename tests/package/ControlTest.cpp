@@ -47,11 +47,16 @@ TEST_F(ControlTest, FlagsAreClearedWhenAHandlerRaises) {
         Restart();
         c.Arm();
         EXPECT_THROW(c.Run(), EAbort) << c.Name;
-        EXPECT_FALSE(Tree->GetSuppressExpandNotify()) << c.Name;
         EXPECT_FALSE(Items->GetSelectionUpdating()) << c.Name;
         EXPECT_FALSE(Items->IsSelectionLocked()) << c.Name;
         EXPECT_EQ(Items->GetSelectedCount(), 0) << c.Name;
         Tree->OnExpanding = nullptr;
+        // The native control's expansions still reach the events: no suppression stayed on.
+        bool reported = false;
+        Tree->OnExpanded = [&](TObject*, TmkTreeViewNode*) { reported = true; };
+        TreeView_Expand(Tree->GetHandle(), N("B")->GetItemId(), TVE_EXPAND);
+        EXPECT_TRUE(reported) << c.Name;
+        Tree->OnExpanded = nullptr;
     }
 }
 

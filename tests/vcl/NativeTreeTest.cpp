@@ -3,6 +3,8 @@
 
 #include "VclFixture.h"
 
+#include <functional>
+
 #include <comctl/TreeView.h>
 
 using namespace vcltest;
@@ -87,6 +89,52 @@ TEST_F(NativeTreeTest, RecreatedTreeStillReflectsItsNotifications) {
     TreeView_Select(tree->GetHandle(), item, TVGN_CARET);
 
     EXPECT_EQ(tree->Codes, (std::vector<UINT>{TVN_SELCHANGING, TVN_SELCHANGED}));
+}
+
+} // namespace
+
+namespace {
+
+// A screen whose events are a script: each wait for events plays the next step. Steps queue
+// input as a real screen's events would, while the native control tracks its press.
+class TScriptedScreen : public kernel::ScreenBackend {
+public:
+    std::vector<std::function<void()>> Steps;
+    void ProcessEvents() override {
+        if (Next < Steps.size())
+            Steps[Next++]();
+    }
+
+private:
+    std::size_t Next = 0;
+};
+
+TEST_F(NativeTreeTest, NoCaptureSurvivesAClickTheNativeControlFinished) {
+    auto* tree = new TTreeHost(Form);
+    tree->SetBounds(10, 10, 150, 120);
+    tree->SetParent(Form);
+    const HTREEITEM second = (tree->Add("First"), tree->Add("Second"));
+    RECT label{};
+    TreeView_GetItemRect(tree->GetHandle(), second, &label, TRUE);
+    POINT p{label.Left + 2, (label.Top + label.Bottom) / 2};
+    ClientToScreen(tree->GetHandle(), &p);
+    ScreenToClient(Form->GetHandle(), &p);
+    const HWND form = Form->GetHandle();
+    TScriptedScreen screen;
+    screen.Steps = {
+        [&] {
+            kernel::InputMouseMove(form, {p.X + 1, p.Y}, {});
+        },
+        [&] {
+            kernel::InputMouseButton(form, {p.X + 1, p.Y}, kernel::MouseButton::Left, false, {});
+        },
+    };
+    kernel::SetScreenBackend(&screen);
+    kernel::InputMouseButton(form, p, kernel::MouseButton::Left, true, {});
+    kernel::SetScreenBackend(nullptr);
+    EXPECT_EQ(tree->Caret(), second) << "the click was whole when the press returned";
+    EXPECT_EQ(GetCapture(), nullptr) << "the class library took no capture after it";
+    EXPECT_EQ(GetCaptureControl(), nullptr);
 }
 
 } // namespace

@@ -323,3 +323,67 @@ TEST_F(InputTest, TopLevelFocusRestoresTheLastFocusedChild) {
 }
 
 } // namespace
+
+namespace {
+
+// A press handler that tracks the press itself, as the native controls do: it takes the mouse
+// messages that follow from the queue until the release.
+class QueueTest : public InputTest {
+protected:
+    std::vector<UINT> tracked;
+    std::vector<bool> heldWhileTracking;
+
+    void TrackPresses(HWND window) {
+        onMessage = [this, window](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (hwnd != window || msg != WM_LBUTTONDOWN) {
+                return std::nullopt;
+            }
+            SetCapture(hwnd);
+            MSG m;
+            while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+                tracked.push_back(m.message);
+                heldWhileTracking.push_back(GetKeyState(VK_LBUTTON) < 0);
+                if (m.message == WM_LBUTTONUP) {
+                    break;
+                }
+            }
+            ReleaseCapture();
+            return 0;
+        };
+    }
+};
+
+TEST_F(QueueTest, AHeldGestureIsReadByTheLoopInsideItsPress) {
+    TrackPresses(left);
+    kernel::HoldInput();
+    kernel::InputMouseButton(top, ClientPoint(left, 5, 5), MouseButton::Left, true, {});
+    // Far outside the window: the capture taken inside the press decides where it goes.
+    kernel::InputMouseMove(top, ClientPoint(right, 5, 5), {});
+    kernel::InputMouseButton(top, ClientPoint(right, 5, 5), MouseButton::Left, false, {});
+    kernel::InputMouseMove(top, ClientPoint(right, 6, 6), {});
+    EXPECT_TRUE(log.empty()) << "held input waits";
+    kernel::ReleaseInput();
+    EXPECT_EQ(tracked, (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONUP}));
+    EXPECT_EQ(heldWhileTracking, (std::vector<bool>{true, false}))
+        << "the key state follows each message as it is taken";
+    EXPECT_EQ(Sequence({WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP}),
+              (std::vector<std::pair<HWND, UINT>>{{left, WM_LBUTTONDOWN}, {right, WM_MOUSEMOVE}}))
+        << "only the move after the tracked release reaches a window procedure";
+}
+
+TEST_F(QueueTest, WithoutAScreenAnEmptyQueueEndsAWaitAtOnce) {
+    EXPECT_FALSE(WaitMessage());
+    SetFocus(left);
+    kernel::HoldInput();
+    kernel::InputKey('A', true, {});
+    EXPECT_TRUE(WaitMessage());
+    MSG m;
+    ASSERT_TRUE(PeekMessage(&m, nullptr, WM_KEYDOWN, WM_KEYUP, PM_NOREMOVE));
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_KEYDOWN));
+    EXPECT_FALSE(PeekMessage(&m, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE))
+        << "input is taken in order: a filter does not skip the key";
+    kernel::ReleaseInput();
+    EXPECT_FALSE(WaitMessage());
+}
+
+} // namespace

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include <unordered_set>
 
 struct TVITEMA;
 struct NMTVCUSTOMDRAW;
@@ -85,9 +86,6 @@ public:
     // The fixed end of range selection; nil or a live node of this tree.
     TmkTreeViewNode* GetAnchorNode() const { return FAnchorNode; }
     void SetAnchorNode(TmkTreeViewNode* Value) { FAnchorNode = Value; }
-    bool GetSuppressExpandNotify() const { return FSuppressExpandNotify; }
-    void SetSuppressExpandNotify(bool Value) { FSuppressExpandNotify = Value; }
-    bool GetWindowDestroying() const { return FWindowDestroying; }
 
     // The caret node of the native control (nil without a window); setting it moves the caret.
     TmkTreeViewNode* GetSelection();
@@ -179,8 +177,29 @@ public:
     // The font a node's own font replaced in the painting context; nullptr when none.
     HFONT GetSavedFont() const { return FSavedFont; }
 
+    // ---- Mouse and keyboard ----
+    // Where a client point lies relative to the items; makes the window when there is none.
+    THitTests GetHitTestInfoAt(Integer X, Integer Y);
+    // The node of the row at a client point (indent, button, icon, label or right of it), or nil.
+    TmkTreeViewNode* GetNodeAt(Integer X, Integer Y);
+    // A rubber band is being dragged and covers some area.
+    bool IsMouseSelecting() const;
+    // The native control's type-ahead string; empty when no search is in progress.
+    String GetSearchString();
+    // A label edit window is open and shown.
+    bool IsEditing();
+    // The permission to edit a node's label: not under moReadOnly (unless a button image was
+    // pressed), then OnEditing.
+    virtual bool CanEdit(TmkTreeViewNode* Node);
+    // Decides the auto-scroll directions for a client point and starts or stops ScrollTimer.
+    virtual void DoAutoScroll(Integer X, Integer Y);
+    TScrollDirection GetAutoScrollDirections() const { return FAutoScrollDirections; }
+
     void Dispatch(TMessage& Message) override;
 
+    TTVPopupEvent OnPopup;
+    TTVHelpContextEvent OnHelpContext;
+    TTVEditingEvent OnEditing;
     TTVChangingEvent OnChanging;
     TTVChangedEvent OnChange;
     TTVCheckingEvent OnChecking;
@@ -218,10 +237,26 @@ protected:
     // With automatic dragging, left presses go straight to the message handlers, so that the
     // native control (not the platform) decides when a drag begins.
     void WndProc(TMessage& Message) override;
+    void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+    // Draws the XOR band rectangle in black; drawing the same rectangle again removes it.
+    void DrawFocusRect(const TRect& Rect);
 
 private:
     friend class TmkTreeViewNodes;
     friend class TmkTreeViewNode;
+
+    // Internal switches of the model and the control. A node's own expand request keeps the
+    // expansion notifications from reaching its events twice; the window's destruction frees
+    // nodes without OnDeletion.
+    bool GetSuppressExpandNotify() const { return FSuppressExpandNotify; }
+    void SetSuppressExpandNotify(bool Value) { FSuppressExpandNotify = Value; }
+    bool GetWindowDestroying() const { return FWindowDestroying; }
+    // Drops a delayed change notification that has not fired yet (an insertion or a deletion
+    // reports itself).
+    void StopPendingChange() {
+        if (FChangeTimer != nullptr)
+            FChangeTimer->SetEnabled(false);
+    }
 
     void ExpandEveryLevel(bool Expand);
     void CNNotify(TMessage& Message);
@@ -236,6 +271,37 @@ private:
     void NotifyRightClick();
     LRESULT NotifyCustomDraw(NMTVCUSTOMDRAW& Draw);
     void WMNotify(TMessage& Message);
+
+    // ---- Mouse (CustomTreeViewMouse.cpp) ----
+    void WMLButtonDown(TMessage& Message);
+    void LeftItemClick(TMessage& Message, TShiftState Shift);
+    void StartBand(TMessage& Message, TShiftState Shift);
+    void PressCheckImage(TMessage& Message);
+    void WMLButtonUp(TMessage& Message);
+    void WMLButtonDblClk(TMessage& Message);
+    void WMRButtonDown(TMessage& Message);
+    void WMRButtonUp(TMessage& Message);
+    bool PopupChain(TMessage& Message);
+    void CMMouseLeave(TMessage& Message);
+    // Ends a rubber band: the flag goes, the node list goes, the drawn rectangle goes.
+    void EndBand();
+    void HandleMultiSelection(TmkTreeViewNode* LastNode, TSelectType OldState,
+                              TmkTreeViewNode* NewNode, TSelectType NewState, TShiftState Shift);
+    void HandleDrawSelection(TShiftState Shift, const TRect& Rect);
+    template <typename TVisit> void ScanBand(const TRect& Rect, Integer First, TVisit Visit);
+    void CompactBand();
+    bool BandToggle(const TRect& Rect, Integer First);
+    bool BandAdd(const TRect& Rect, Integer First);
+    void AddBandNode(TmkTreeViewNode* Node);
+    void ForgetBandNode(TmkTreeViewNode* Node);
+    void OnScrollTimer(TObject* Sender);
+
+    // ---- Keyboard (CustomTreeViewKeyboard.cpp) ----
+    void WMKeyDown(TMessage& Message);
+    void PassKeyOn(TMessage& Message);
+    void ShiftOneRow(TMessage& Message, TmkTreeViewNode* Caret, bool Down);
+    void ShiftJump(TMessage& Message, TmkTreeViewNode* Caret);
+    void HelpContextChain(TmkTreeViewNode* Caret);
     // The node under the mouse cursor, nil when there is none.
     TmkTreeViewNode* NodeUnderCursor();
     // Called by the image lists' change links when a list is destroyed.
@@ -276,4 +342,16 @@ private:
     std::vector<TmkTreeViewNode*>* FCaretTrail = nullptr;
     bool FDragDetected = false;
     TmkTreeViewNode* FDragNode = nullptr;
+
+    // The rubber band: in progress, where it started, where it is now (client coordinates,
+    // normalised) and the nodes it selected or toggled, in the order it reached them. The set
+    // beside the list answers membership without a search.
+    bool FBandSelecting = false;
+    TPoint FBandOrigin;
+    TRect FBandRect;
+    std::unique_ptr<TmkTreeNodeList> FBandNodes;
+    std::unordered_set<const TmkTreeViewNode*> FBandMembers;
+    // The node whose check image the left button holds down.
+    TmkTreeViewNode* FCheckDownNode = nullptr;
+    TScrollDirection FAutoScrollDirections;
 };

@@ -176,6 +176,8 @@ public:
     void EndUpdate();
     bool IsUpdating() const;
     void MakeVisible();
+    // Starts editing the label in the native control; true when an edit window was made.
+    bool EditText();
     TRect DisplayRect(bool TextOnly) const;
 
 private:
@@ -183,6 +185,11 @@ private:
     friend class TCustommkTreeView;
     friend class TmkSelectionList;
     friend class TmkTreeNodeList;
+
+    // Hand-overs from the control's notification handler, which learns of these changes first:
+    // the native item expanded or collapsed, and the native item is gone.
+    void ExpandedChanged(bool Value) { FExpanded = Value; }
+    void ItemDeleted() { FItemId = nullptr; }
 
     // The steps of destruction up to freeing the object; the first error a handler raised on
     // the way is kept in Error.

@@ -18,7 +18,7 @@
 struct TVITEMA;
 class TStream;
 struct TNodeInfo;
-class TmkNodeWatch;
+class TmkNodeObserver;
 
 // The number of the line of indented text whose indentation is being examined, counted from 1
 // at the start of every text read; shared by all trees.
@@ -122,10 +122,10 @@ private:
     void FreeOrphans();
     friend class TmkTreeViewNode;
     friend class TCustommkTreeView;
-    friend class TmkNodeWatch;
+    friend class TmkNodeObserver;
 
-    void AddWatch(TmkNodeWatch* Watch) { FWatches.push_back(Watch); }
-    void RemoveWatch(TmkNodeWatch* Watch);
+    void AddWatch(TmkNodeObserver* Watch) { FWatches.push_back(Watch); }
+    void RemoveWatch(TmkNodeObserver* Watch);
     // Adding, deleting and moving nodes is refused while a sort runs: the sorts hold the
     // children they are ordering, and a comparison handler must not change them underneath.
     void CheckNotSorting() const;
@@ -155,7 +155,7 @@ private:
     // Counts structural changes, so that a walk can tell whether the tree changed under it.
     Integer FStructureGeneration = 0;
     // The open watches of walks that call out to the application, told of every destroyed node.
-    std::vector<TmkNodeWatch*> FWatches;
+    std::vector<TmkNodeObserver*> FWatches;
     Integer FSortDepth = 0;
     // While a move re-creates native items: the automatic re-sort waits for its end.
     Integer FMoveDepth = 0;

@@ -14,6 +14,7 @@
 class TmkTreeViewNode;
 class TmkTreeViewNodes;
 class TCustommkTreeView;
+class TPopupMenu;
 
 // The error the tree raises for its own faults (an index beyond a node's children, ...).
 MK_DECLARE_EXCEPTION(EmkTreeViewError, Exception);
@@ -168,3 +169,35 @@ using TTVCompareEvent = std::function<void(TObject* Sender, TmkTreeViewNode* Nod
 // Asked when a line of indented text goes down more than one level; clearing RaiseException
 // lets reading go on.
 using TLevelErrorEvent = std::function<void(Integer Line, bool& RaiseException)>;
+
+// Where a point lies relative to the tree's items (GetHitTestInfoAt); several may hold at once.
+enum THitTest : Byte {
+    htAbove,
+    htBelow,
+    htNowhere,
+    htOnItem,
+    htOnButton,
+    htOnIcon,
+    htOnIndent,
+    htOnLabel,
+    htOnRight,
+    htOnStateIcon,
+    htToLeft,
+    htToRight,
+};
+using THitTests = TSet<THitTest, htToRight>;
+
+// Asked on a right click for the pop-up menu of Node, then of each ancestor while AskParent stays
+// True and no menu was given.
+using TTVPopupEvent = std::function<void(TObject* Sender, TmkTreeViewNode* Node, bool& AskParent,
+                                         TPopupMenu*& PopupMenu)>;
+// Asked on F1 for the help context of Node; leaving it 0 lets the parent node be asked.
+using TTVHelpContextEvent =
+    std::function<void(TObject* Sender, TmkTreeViewNode* Node, Integer& HelpContext)>;
+// Asked before a label edit starts; AllowEdit may be changed either way.
+using TTVEditingEvent =
+    std::function<void(TObject* Sender, TmkTreeViewNode* Node, bool& AllowEdit)>;
+
+// The directions in which the control scrolls by itself while the mouse rests near an edge.
+enum TScrollDirectionItem : Byte { sdLeft, sdRight, sdUp, sdDown };
+using TScrollDirection = TSet<TScrollDirectionItem, sdDown>;

@@ -132,6 +132,7 @@ private:
     void CancelPress();
     void ToggleCheckBox(HTREEITEM item);
     void TrackPress();
+    bool TrackMessage(const MSG& msg);
 
     // ---- Keyboard and search (TreeViewKeyboard.cpp) ----
     void OnKeyDown(UINT key);

@@ -7,14 +7,9 @@
 
 #include <win/Kernel.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace {
-
-// How long the press-tracking loop rests between looks at the screen's events.
-constexpr std::chrono::milliseconds kTrackingRest{1};
 
 // The timer that starts label editing after a click on the caret's label, unless a double click
 // follows.
@@ -45,7 +40,9 @@ void TTreeView::OnButtonDown(bool right, bool doubleClick, WPARAM keys, POINT pt
         NMHDR nm;
         if (Notify(right ? NM_RDBLCLK : NM_DBLCLK, &nm) != 0 || right)
             return;
-        if (item && Live(item) && (onItem || (flags & TVHT_ONITEMBUTTON)))
+        // Only a double click on the item proper (or its button) toggles it; full-row selection
+        // widens what a click selects, not what a double click expands.
+        if (item && Live(item) && (flags & (TVHT_ONITEM | TVHT_ONITEMBUTTON)))
             Expand(item, TVE_TOGGLE, true);
         return;
     }
@@ -69,19 +66,60 @@ void TTreeView::OnButtonDown(bool right, bool doubleClick, WPARAM keys, POINT pt
 
 // The window system's tree view tracks a press before the button-down message returns: when the
 // handling of WM_LBUTTONDOWN is over, the click has moved the caret or the drag has begun, and a
-// program that handles the message relies on that. With a screen there is a stream of events to
-// wait on, so the press is tracked here; the moves and the release arrive as nested messages and
-// end it. Without a screen (the headless kernel) nothing can arrive while this message runs, so
-// the press stays open and ends with a later WM_MOUSEMOVE or button-up message, real or sent.
+// program that handles the message relies on that. So the press takes the mouse messages that
+// follow it from the input queue itself, until the release or a move past the drag threshold
+// ends it; other messages are dispatched as usual meanwhile. When the queue is empty it waits
+// for the screen's next events. Without a screen nothing more can arrive, so the press stays
+// open and ends with a later WM_MOUSEMOVE or button-up message, real or sent.
 void TTreeView::TrackPress() {
-    kernel::ScreenBackend* backend = kernel::GetScreenBackend();
-    if (!backend)
-        return;
-    int button = FPress.Right ? VK_RBUTTON : VK_LBUTTON;
-    while (FPress.Active && !FDestroyed && GetCapture() == FHandle && GetKeyState(button) < 0) {
-        backend->ProcessEvents();
-        if (FPress.Active)
-            std::this_thread::sleep_for(kTrackingRest);
+    const int button = FPress.Right ? VK_RBUTTON : VK_LBUTTON;
+    const HWND self = FHandle;
+    while (FPress.Active && !FDestroyed && GetCapture() == self && GetKeyState(button) < 0) {
+        MSG msg;
+        if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (!WaitMessage())
+                return;
+            continue;
+        }
+        if (msg.message == WM_QUIT) {
+            // The quit request belongs to the outer loop; the press ends without a click.
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            CancelPress();
+            return;
+        }
+        if (msg.hwnd == self && TrackMessage(msg))
+            continue;
+        DispatchMessage(&msg);
+        if (!IsWindow(self))
+            return;
+    }
+}
+
+// A mouse message for the tree while a press is open: moves may start a drag, the release
+// makes the click, a press of another button or Escape cancels the press.
+bool TTreeView::TrackMessage(const MSG& msg) {
+    const POINT pt{static_cast<SmallInt>(LOWORD(msg.lParam)),
+                   static_cast<SmallInt>(HIWORD(msg.lParam))};
+    switch (msg.message) {
+    case WM_MOUSEMOVE:
+        OnMouseMove(msg.wParam, pt);
+        return true;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+        OnButtonUp(msg.message == WM_RBUTTONUP, pt);
+        return true;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        CancelPress();
+        return false;
+    case WM_KEYDOWN:
+        if (msg.wParam != VK_ESCAPE)
+            return false;
+        CancelPress();
+        return true;
+    default:
+        return false;
     }
 }
 

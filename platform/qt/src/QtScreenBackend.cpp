@@ -3,10 +3,12 @@
 #include <qtbackend/InputMapping.h>
 #include <qtbackend/KernelHostWidget.h>
 #include <qtbackend/PaletteColors.h>
+#include <qtbackend/PopupMenuDisplay.h>
 
 #include <gfx/Gdi.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QScreen>
 #include <memory>
 
@@ -14,6 +16,7 @@ namespace qtbackend {
 namespace {
 
 QtScreenBackend* gInstance = nullptr;
+PopupMenuDisplay gPopupMenus;
 
 } // namespace
 
@@ -133,6 +136,11 @@ void QtScreenBackend::MessagesPosted() {
 
 void QtScreenBackend::PumpPosted() {
     FPumpQueued = false;
+    // A message loop of the kernel waits for Qt's events right now (a tree tracking a press);
+    // what is queued is that loop's to take. The kernel asks again when the wait is over.
+    if (kernel::IsWaitingForEvents()) {
+        return;
+    }
     kernel::PumpMessages();
 }
 
@@ -191,6 +199,10 @@ void QtScreenBackend::ProcessEvents() {
     QCoreApplication::processEvents();
 }
 
+void QtScreenBackend::WaitForEvents() {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 void Install(QApplication& app) {
     if (!gInstance) {
         gInstance = new QtScreenBackend();
@@ -198,6 +210,7 @@ void Install(QApplication& app) {
     }
     kernel::SetClock(std::make_shared<kernel::SystemClock>());
     kernel::SetScreenBackend(gInstance);
+    SetPopupMenuDisplay(&gPopupMenus);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         kernel::SetScreenSize(screen->size().width(), screen->size().height());
     }

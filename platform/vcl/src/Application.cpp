@@ -45,6 +45,15 @@ void TApplication::ProcessMessages() {
     kernel::PumpMessages();
 }
 
+bool TApplication::HelpContext(Integer Context) {
+    return HelpCommand(HELP_CONTEXT, Context);
+}
+
+bool TApplication::HelpCommand(Word Command, NativeInt Data) {
+    bool callHelp = true;
+    return OnHelp ? OnHelp(Command, Data, callHelp) : false;
+}
+
 IErrorDisplay* TApplication::GetErrorDisplay() const {
     return FErrorDisplay != nullptr ? FErrorDisplay : &DefaultErrorDisplay;
 }

@@ -460,6 +460,15 @@ void TControl::SendCancelMode() {
         capture->Perform(WM_CANCELMODE, 0, 0);
 }
 
+// A native control may finish the whole click inside the default handling (it takes the moves
+// and the release from the input queue itself); a capture taken after that would outlive the
+// click and keep every other window from the mouse. So the capture is taken only while the
+// button is still held.
+void TControl::CaptureWhileHeld(int ButtonKey) {
+    if (FControlStyle.Contains(csCaptureMouse) && GetKeyState(ButtonKey) < 0)
+        SetMouseCapture(true);
+}
+
 void TControl::DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift) {
     if (FControlStyle.Contains(csNoStdEvents))
         return;
@@ -485,8 +494,7 @@ void TControl::WMMouseMove(TMessage& Message) {
 void TControl::WMLButtonDown(TMessage& Message) {
     SendCancelMode();
     DefaultHandler(Message);
-    if (FControlStyle.Contains(csCaptureMouse))
-        SetMouseCapture(true);
+    CaptureWhileHeld(VK_LBUTTON);
     if (FControlStyle.Contains(csClickEvents))
         FControlState.Include(csClicked);
     DoMouseDown(Message, mbLeft, {});
@@ -495,8 +503,7 @@ void TControl::WMLButtonDown(TMessage& Message) {
 void TControl::WMLButtonDblClk(TMessage& Message) {
     SendCancelMode();
     DefaultHandler(Message);
-    if (FControlStyle.Contains(csCaptureMouse))
-        SetMouseCapture(true);
+    CaptureWhileHeld(VK_LBUTTON);
     if (FControlStyle.Contains(csClickEvents))
         DblClick();
     DoMouseDown(Message, mbLeft, {ssDouble});
@@ -517,16 +524,14 @@ void TControl::WMLButtonUp(TMessage& Message) {
 void TControl::WMRButtonDown(TMessage& Message) {
     SendCancelMode();
     DefaultHandler(Message);
-    if (FControlStyle.Contains(csCaptureMouse))
-        SetMouseCapture(true);
+    CaptureWhileHeld(VK_RBUTTON);
     DoMouseDown(Message, mbRight, {});
 }
 
 void TControl::WMRButtonDblClk(TMessage& Message) {
     SendCancelMode();
     DefaultHandler(Message);
-    if (FControlStyle.Contains(csCaptureMouse))
-        SetMouseCapture(true);
+    CaptureWhileHeld(VK_RBUTTON);
     DoMouseDown(Message, mbRight, {ssDouble});
 }
 
@@ -540,16 +545,14 @@ void TControl::WMRButtonUp(TMessage& Message) {
 void TControl::WMMButtonDown(TMessage& Message) {
     SendCancelMode();
     DefaultHandler(Message);
-    if (FControlStyle.Contains(csCaptureMouse))
-        SetMouseCapture(true);
+    CaptureWhileHeld(VK_MBUTTON);
     DoMouseDown(Message, mbMiddle, {});
 }
 
 void TControl::WMMButtonDblClk(TMessage& Message) {
     SendCancelMode();
     DefaultHandler(Message);
-    if (FControlStyle.Contains(csCaptureMouse))
-        SetMouseCapture(true);
+    CaptureWhileHeld(VK_MBUTTON);
     DoMouseDown(Message, mbMiddle, {ssDouble});
 }
 

@@ -1,9 +1,11 @@
-// Focus, capture, the cursor, the key state and the injection of user input.
+// Focus, capture, the cursor, the key state and the input queue.
 //
 // Input from the backend (or from a test) arrives in the client coordinates of a top-level
-// window. The kernel finds the window it belongs to, keeps the key and button state that
-// GetKeyState reports, recognises double clicks, and sends the messages synchronously, so that a
-// test sees their effects as soon as the call returns.
+// window and waits in the input queue. It becomes a message when a message loop takes it: only
+// then does the kernel find the window it goes to (the capture and the focus of that moment
+// decide), update the key and button state that GetKeyState reports and recognise double
+// clicks. So a modal loop inside a message (a tree tracking a press) reads the moves and the
+// release that follow the press, on a real screen and in a scripted test alike.
 
 #include "KernelState.h"
 
@@ -45,21 +47,24 @@ bool IsDown(UINT vk) {
     return (State().keys[vk & 0xFF] & KeyDown) != 0;
 }
 
-WPARAM MouseFlags() {
+// The buttons held and the modifiers of an event, as the MK_* flags of its message. A button
+// event changes its own button's state before its message is made.
+WPARAM MouseFlags(const Modifiers& mods, UINT changedButton = 0, bool changedDown = false) {
+    const auto held = [&](UINT vk) { return vk == changedButton ? changedDown : IsDown(vk); };
     WPARAM flags = 0;
-    if (IsDown(VK_LBUTTON)) {
+    if (held(VK_LBUTTON)) {
         flags |= MK_LBUTTON;
     }
-    if (IsDown(VK_RBUTTON)) {
+    if (held(VK_RBUTTON)) {
         flags |= MK_RBUTTON;
     }
-    if (IsDown(VK_MBUTTON)) {
+    if (held(VK_MBUTTON)) {
         flags |= MK_MBUTTON;
     }
-    if (IsDown(VK_SHIFT)) {
+    if (mods.Shift) {
         flags |= MK_SHIFT;
     }
-    if (IsDown(VK_CONTROL)) {
+    if (mods.Ctrl) {
         flags |= MK_CONTROL;
     }
     return flags;
@@ -95,23 +100,26 @@ UINT ButtonMessage(MouseButton button, bool down, bool doubleClick) {
     return doubleClick ? base + 2 : down ? base : base + 1;
 }
 
-// Starts an input event: the modifiers, the cursor and the message time.
-POINT BeginMouseEvent(HWND topLevel, POINT clientPoint, const Modifiers& mods) {
+POINT ScreenPoint(const InputEvent& e) {
+    const POINT origin = ClientOrigin(e.topLevel);
+    return {origin.X + e.point.X, origin.Y + e.point.Y};
+}
+
+// Takes a mouse event: the modifiers, the cursor and the message time become the kernel's.
+void TakeMouseEvent(const InputEvent& e, POINT screen) {
     auto& s = State();
-    ApplyModifiers(mods);
-    const POINT origin = ClientOrigin(topLevel);
-    s.cursorPos = {origin.X + clientPoint.X, origin.Y + clientPoint.Y};
-    s.messageTime = kernel::GetClock().Now();
-    s.messagePos = static_cast<DWORD>(MAKELPARAM(s.cursorPos.X, s.cursorPos.Y));
-    return s.cursorPos;
+    ApplyModifiers(e.mods);
+    s.cursorPos = screen;
+    s.messageTime = e.time;
+    s.messagePos = static_cast<DWORD>(MAKELPARAM(screen.X, screen.Y));
 }
 
 // A second press of the same button on the same window, soon enough and close enough to the
-// first, is a double click when the window's class asks for them.
-bool IsDoubleClick(HWND target, MouseButton button, POINT screen) {
+// first, is a double click when the window's class asks for them. Only a press that is taken
+// from the queue (commit) is remembered for the next one.
+bool IsDoubleClick(HWND target, MouseButton button, POINT screen, DWORD now, bool commit) {
     auto& s = State();
     auto& last = s.lastClick;
-    const DWORD now = kernel::GetClock().Now();
     Window* w = Find(target);
     const bool wanted = w && (w->cls->wc.style & CS_DBLCLKS);
     const bool repeat =
@@ -119,6 +127,9 @@ bool IsDoubleClick(HWND target, MouseButton button, POINT screen) {
         now - last.time <= GetDoubleClickTime() &&
         std::abs(screen.X - last.screen.X) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
         std::abs(screen.Y - last.screen.Y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    if (!commit) {
+        return wanted && repeat;
+    }
     if (wanted && repeat) {
         // A third press starts a new click rather than making another double click.
         last.valid = false;
@@ -297,142 +308,166 @@ SmallInt GetAsyncKeyState(int virtualKey) {
     return static_cast<SmallInt>(IsDown(static_cast<UINT>(virtualKey)) ? 0x8000 : 0);
 }
 
-namespace kernel {
+// ---- From input events to messages ----
 
-void InputMouseMove(HWND topLevel, POINT clientPoint, Modifiers mods) {
-    if (!Find(topLevel)) {
-        return;
-    }
+namespace {
+
+MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const InputEvent& e,
+                POINT screen) {
+    MSG m;
+    m.hwnd = hwnd;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = e.time;
+    m.pt = screen;
+    return m;
+}
+
+bool TranslateMove(const InputEvent& e, bool commit, MSG& out) {
     auto& s = State();
-    const POINT screen = BeginMouseEvent(topLevel, clientPoint, mods);
-    if (s.barTracking.hwnd) {
-        HandleBarMouseMove(screen);
-        return;
+    const POINT screen = ScreenPoint(e);
+    if (commit) {
+        TakeMouseEvent(e, screen);
     }
-    HWND target = s.capture ? s.capture : WindowAtIn(topLevel, screen);
+    if (s.barTracking.hwnd) {
+        if (commit) {
+            HandleBarMouseMove(screen);
+        }
+        return false;
+    }
+    const HWND target = s.capture ? s.capture : WindowAtIn(e.topLevel, screen);
     if (target && !s.capture && !InClient(target, screen)) {
         // Over a border or a scroll bar: no client mouse message, but the window still chooses
         // the cursor for the part it is over.
-        LeaveLastMoveTarget(nullptr);
-        const LPARAM at = MAKELPARAM(screen.X, screen.Y);
-        const auto hit = static_cast<Integer>(SendMessage(target, WM_NCHITTEST, 0, at));
-        if (Find(target)) {
-            SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
-                        MAKELPARAM(hit, WM_MOUSEMOVE));
+        if (commit) {
+            LeaveLastMoveTarget(nullptr);
+            const LPARAM at = MAKELPARAM(screen.X, screen.Y);
+            const auto hit = static_cast<Integer>(SendMessage(target, WM_NCHITTEST, 0, at));
+            if (Find(target)) {
+                SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
+                            MAKELPARAM(hit, WM_MOUSEMOVE));
+            }
         }
-        return;
+        return false;
     }
-    LeaveLastMoveTarget(target);
+    if (commit) {
+        LeaveLastMoveTarget(target);
+    }
     if (!target) {
-        return;
+        return false;
     }
-    s.lastMoveTarget = target;
-    if (!s.capture) {
-        SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
-                    MAKELPARAM(static_cast<Integer>(HTCLIENT), WM_MOUSEMOVE));
+    if (commit) {
+        s.lastMoveTarget = target;
+        if (!s.capture) {
+            SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
+                        MAKELPARAM(static_cast<Integer>(HTCLIENT), WM_MOUSEMOVE));
+        }
     }
-    if (Find(target)) {
-        SendMessage(target, WM_MOUSEMOVE, MouseFlags(), ClientLParam(target, screen));
+    if (!Find(target)) {
+        return false;
     }
+    out = MakeMessage(target, WM_MOUSEMOVE, MouseFlags(e.mods), ClientLParam(target, screen), e,
+                      screen);
+    return true;
 }
 
-void InputMouseButton(HWND topLevel, POINT clientPoint, MouseButton button, bool down,
-                      Modifiers mods) {
-    if (!Find(topLevel)) {
-        return;
-    }
+bool TranslateButton(const InputEvent& e, bool commit, MSG& out) {
     auto& s = State();
-    const POINT screen = BeginMouseEvent(topLevel, clientPoint, mods);
-    SetKey(ButtonKey(button), down);
+    const POINT screen = ScreenPoint(e);
+    const UINT key = ButtonKey(e.button);
+    if (commit) {
+        TakeMouseEvent(e, screen);
+        SetKey(key, e.down);
+    }
     if (s.barTracking.hwnd) {
-        if (!down && button == MouseButton::Left) {
+        if (commit && !e.down && e.button == MouseButton::Left) {
             HandleBarMouseUp(screen);
         }
-        return;
+        return false;
     }
-    const HWND target = s.capture ? s.capture : WindowAtIn(topLevel, screen);
+    const HWND target = s.capture ? s.capture : WindowAtIn(e.topLevel, screen);
     if (!target) {
-        return;
+        return false;
     }
     if (!s.capture && !InClient(target, screen)) {
-        if (down && button == MouseButton::Left) {
+        if (commit && e.down && e.button == MouseButton::Left) {
             const POINT origin = WindowOrigin(target);
             HandleBarMouseDown(target, {screen.X - origin.X, screen.Y - origin.Y});
         }
-        return;
+        return false;
     }
-    const bool doubleClick = down && IsDoubleClick(target, button, screen);
-    SendMessage(target, ButtonMessage(button, down, doubleClick), MouseFlags(),
-                ClientLParam(target, screen));
+    const bool doubleClick = e.down && IsDoubleClick(target, e.button, screen, e.time, commit);
+    out = MakeMessage(target, ButtonMessage(e.button, e.down, doubleClick),
+                      MouseFlags(e.mods, key, e.down), ClientLParam(target, screen), e, screen);
+    return true;
 }
 
 // The wheel goes to the focus window, as keys do; its position is in screen coordinates.
-void InputMouseWheel(HWND topLevel, POINT clientPoint, int delta, Modifiers mods) {
-    if (!Find(topLevel)) {
-        return;
-    }
+bool TranslateWheel(const InputEvent& e, bool commit, MSG& out) {
     auto& s = State();
-    const POINT screen = BeginMouseEvent(topLevel, clientPoint, mods);
-    const HWND target = s.focus ? s.focus : WindowAtIn(topLevel, screen);
+    const POINT screen = ScreenPoint(e);
+    if (commit) {
+        TakeMouseEvent(e, screen);
+    }
+    const HWND target = s.focus ? s.focus : WindowAtIn(e.topLevel, screen);
     if (!target) {
-        return;
+        return false;
     }
-    SendMessage(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<Integer>(MouseFlags()), delta),
-                MAKELPARAM(screen.X, screen.Y));
+    out = MakeMessage(target, WM_MOUSEWHEEL,
+                      MAKEWPARAM(static_cast<Integer>(MouseFlags(e.mods)), e.delta),
+                      MAKELPARAM(screen.X, screen.Y), e, screen);
+    return true;
 }
 
-void InputMouseLeave(HWND topLevel) {
+// A key goes to the focus window; the characters it typed follow it as WM_CHAR (WM_SYSCHAR with
+// Alt), each taken from the queue after it.
+bool TranslateKey(const InputEvent& e, bool commit, MSG& out) {
     auto& s = State();
-    if (s.lastMoveTarget && TopLevelOf(s.lastMoveTarget) == topLevel) {
-        LeaveLastMoveTarget(nullptr);
+    const bool wasDown = IsDown(e.key);
+    if (commit) {
+        ApplyModifiers(e.mods);
+        SetKey(e.key, e.down);
+        s.messageTime = e.time;
     }
-}
-
-void InputKey(UINT virtualKey, bool down, Modifiers mods, const AnsiString& text) {
-    auto& s = State();
-    ApplyModifiers(mods);
-    const bool wasDown = IsDown(virtualKey);
-    SetKey(virtualKey, down);
-    s.messageTime = GetClock().Now();
     const HWND target = s.focus ? s.focus : s.active;
     if (!Find(target)) {
-        return;
+        return false;
     }
     // Alt turns keys into system keys, and so does F10, the menu key of the window system. Alt
     // with Ctrl is AltGr on many keyboards, which types ordinary characters.
-    const bool altOnly = mods.Alt && !mods.Ctrl;
-    const bool system = altOnly || virtualKey == VK_F10;
+    const bool altOnly = e.mods.Alt && !e.mods.Ctrl;
+    const bool system = altOnly || e.key == VK_F10;
     LPARAM lParam = KeyRepeatOnce;
-    if (mods.Alt) {
+    if (e.mods.Alt) {
         lParam |= KeyAltContext;
     }
-    if (wasDown || !down) {
+    if (wasDown || !e.down) {
         lParam |= KeyWasDown;
     }
-    if (!down) {
+    if (!e.down) {
         lParam |= KeyReleased;
     }
     const UINT msg =
-        down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    SendMessage(target, msg, virtualKey, lParam);
-    if (!down) {
-        return;
-    }
-    for (const char c : text) {
-        if (!Find(target)) {
-            break;
+        e.down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    out = MakeMessage(target, msg, e.key, lParam, e, s.cursorPos);
+    if (commit && e.down) {
+        for (const char c : e.text) {
+            s.inputReady.push_back(MakeMessage(target, altOnly ? WM_SYSCHAR : WM_CHAR,
+                                               static_cast<WPARAM>(static_cast<unsigned char>(c)),
+                                               lParam, e, s.cursorPos));
         }
-        SendMessage(target, altOnly ? WM_SYSCHAR : WM_CHAR,
-                    static_cast<WPARAM>(static_cast<unsigned char>(c)), lParam);
     }
+    return true;
 }
 
-void InputFocus(HWND topLevel, bool focused) {
+void TakeFocusEvent(const InputEvent& e) {
     auto& s = State();
+    const HWND topLevel = e.topLevel;
     if (!Find(topLevel)) {
         return;
     }
-    if (focused) {
+    if (e.down) {
         s.active = topLevel;
         if (!InSubtree(topLevel, s.focus)) {
             const auto it = s.lastFocus.find(topLevel);
@@ -449,6 +484,211 @@ void InputFocus(HWND topLevel, bool focused) {
     if (s.active == topLevel) {
         s.active = nullptr;
     }
+}
+
+// The message an input event makes, if any. With commit the event is being taken: the kernel's
+// state follows it and what it causes besides its message (cursor questions, leave reports,
+// focus changes) happens now.
+bool Translate(const InputEvent& e, bool commit, MSG& out) {
+    switch (e.kind) {
+    case InputKind::Move:
+        return Find(e.topLevel) && TranslateMove(e, commit, out);
+    case InputKind::Button:
+        return Find(e.topLevel) && TranslateButton(e, commit, out);
+    case InputKind::Wheel:
+        return Find(e.topLevel) && TranslateWheel(e, commit, out);
+    case InputKind::Key:
+        return TranslateKey(e, commit, out);
+    case InputKind::Leave:
+        if (commit) {
+            auto& s = State();
+            if (s.lastMoveTarget && TopLevelOf(s.lastMoveTarget) == e.topLevel) {
+                LeaveLastMoveTarget(nullptr);
+            }
+        }
+        return false;
+    case InputKind::Focus:
+        if (commit) {
+            TakeFocusEvent(e);
+        }
+        return false;
+    }
+    return false;
+}
+
+bool Matches(const MSG& m, HWND filter, UINT filterMin, UINT filterMax) {
+    const bool inRange =
+        (filterMin == 0 && filterMax == 0) || (m.message >= filterMin && m.message <= filterMax);
+    return inRange && (!filter || filter == m.hwnd || IsChild(filter, m.hwnd));
+}
+
+// Queues an event. Outside a wait nobody else will take it, so it is delivered at once, in
+// order behind what was queued before; inside one, the waiting loop takes it.
+void Enqueue(InputEvent e) {
+    auto& s = State();
+    e.time = kernel::GetClock().Now();
+    s.input.push_back(std::move(e));
+    if (s.waitDepth == 0 && s.holdDepth == 0) {
+        DeliverInput();
+    }
+}
+
+} // namespace
+
+namespace kernel::detail {
+
+bool PeekInput(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
+    auto& s = State();
+    for (;;) {
+        if (!s.inputReady.empty()) {
+            const MSG m = s.inputReady.front();
+            if (!Find(m.hwnd)) {
+                s.inputReady.pop_front();
+                continue;
+            }
+            if (!Matches(m, filter, filterMin, filterMax)) {
+                return false;
+            }
+            if (remove) {
+                s.inputReady.pop_front();
+            }
+            *msg = m;
+            return true;
+        }
+        if (s.input.empty()) {
+            return false;
+        }
+        // Input is taken in order: an event whose message the filter refuses blocks the ones
+        // behind it.
+        MSG m;
+        const bool makes = Translate(s.input.front(), false, m);
+        if (makes && !Matches(m, filter, filterMin, filterMax)) {
+            return false;
+        }
+        if (!remove) {
+            if (makes) {
+                *msg = m;
+            }
+            return makes;
+        }
+        const InputEvent e = std::move(s.input.front());
+        s.input.pop_front();
+        if (Translate(e, true, m)) {
+            // What the event caused on the way may have moved it elsewhere; it waits then.
+            s.inputReady.push_front(m);
+        }
+    }
+}
+
+void DeliverInput() {
+    MSG m;
+    while (PeekInput(&m, nullptr, 0, 0, true)) {
+        DispatchMessage(&m);
+    }
+}
+
+bool WaitForEvents() {
+    auto& s = State();
+    if (!s.backend) {
+        return false;
+    }
+    ++s.waitDepth;
+    struct Leave {
+        ~Leave() {
+            auto& st = State();
+            --st.waitDepth;
+            // A pump the backend skipped while the kernel waited is asked for again.
+            if (st.waitDepth == 0 && st.backend &&
+                (!st.posted.empty() || !st.input.empty() || !st.inputReady.empty())) {
+                st.backend->MessagesPosted();
+            }
+        }
+    } leave;
+    s.backend->WaitForEvents();
+    return true;
+}
+
+} // namespace kernel::detail
+
+BOOL WaitMessage() {
+    auto& s = State();
+    if (!s.posted.empty() || !s.input.empty() || !s.inputReady.empty()) {
+        return TRUE;
+    }
+    return WaitForEvents() ? TRUE : FALSE;
+}
+
+namespace kernel {
+
+bool IsWaitingForEvents() {
+    return State().waitDepth > 0;
+}
+
+void HoldInput() {
+    ++State().holdDepth;
+}
+
+void ReleaseInput() {
+    auto& s = State();
+    if (s.holdDepth > 0 && --s.holdDepth == 0 && s.waitDepth == 0) {
+        DeliverInput();
+    }
+}
+
+void InputMouseMove(HWND topLevel, POINT clientPoint, Modifiers mods) {
+    InputEvent e;
+    e.kind = InputKind::Move;
+    e.topLevel = topLevel;
+    e.point = clientPoint;
+    e.mods = mods;
+    Enqueue(std::move(e));
+}
+
+void InputMouseButton(HWND topLevel, POINT clientPoint, MouseButton button, bool down,
+                      Modifiers mods) {
+    InputEvent e;
+    e.kind = InputKind::Button;
+    e.topLevel = topLevel;
+    e.point = clientPoint;
+    e.button = button;
+    e.down = down;
+    e.mods = mods;
+    Enqueue(std::move(e));
+}
+
+void InputMouseWheel(HWND topLevel, POINT clientPoint, int delta, Modifiers mods) {
+    InputEvent e;
+    e.kind = InputKind::Wheel;
+    e.topLevel = topLevel;
+    e.point = clientPoint;
+    e.delta = delta;
+    e.mods = mods;
+    Enqueue(std::move(e));
+}
+
+void InputMouseLeave(HWND topLevel) {
+    InputEvent e;
+    e.kind = InputKind::Leave;
+    e.topLevel = topLevel;
+    Enqueue(std::move(e));
+}
+
+void InputKey(UINT virtualKey, bool down, Modifiers mods, const AnsiString& text) {
+    InputEvent e;
+    e.kind = InputKind::Key;
+    e.key = virtualKey;
+    e.down = down;
+    e.mods = mods;
+    e.text = text;
+    Enqueue(std::move(e));
+}
+
+void InputFocus(HWND topLevel, bool focused) {
+    InputEvent e;
+    e.kind = InputKind::Focus;
+    e.topLevel = topLevel;
+    e.down = focused;
+    Enqueue(std::move(e));
 }
 
 } // namespace kernel

@@ -125,6 +125,9 @@ void Reset() {
     s.freeSlots.clear();
     s.topLevels.clear();
     s.posted.clear();
+    s.input.clear();
+    s.inputReady.clear();
+    s.holdDepth = 0;
     s.quitPosted = false;
     s.quitCode = 0;
     s.messageTime = 0;

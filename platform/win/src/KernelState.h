@@ -107,6 +107,24 @@ struct WindowDC {
     HGDIOBJ oldBitmap = nullptr;
 };
 
+// One piece of user input as the backend (or a test) reported it, waiting in the input queue.
+// It becomes a message only when it is taken from the queue, so that the capture, the focus and
+// the key state of that moment decide where it goes, as the window system decides it.
+enum class InputKind { Move, Button, Wheel, Leave, Key, Focus };
+
+struct InputEvent {
+    InputKind kind = InputKind::Move;
+    HWND topLevel = nullptr;
+    POINT point; // client coordinates of the top-level window
+    MouseButton button = MouseButton::Left;
+    bool down = false; // a button or key pressed; for Focus, gained
+    int delta = 0;
+    Modifiers mods;
+    UINT key = 0;
+    std::string text;
+    DWORD time = 0;
+};
+
 struct KernelState {
     std::map<std::string, std::shared_ptr<ClassEntry>> classes; // keyed by lower-case name
     std::vector<Slot> slots;
@@ -114,6 +132,15 @@ struct KernelState {
     std::vector<HWND> topLevels; // z-order, the topmost first
 
     std::deque<MSG> posted;
+    std::deque<InputEvent> input;
+    // Messages an input event made beyond its first one (the characters of a key), taken before
+    // the next input event.
+    std::deque<MSG> inputReady;
+    // How many waits for events are running: input that arrives meanwhile is only queued, for
+    // the loop that waits to take.
+    int waitDepth = 0;
+    // How many scripts hold the input back (kernel::HoldInput).
+    int holdDepth = 0;
     bool quitPosted = false;
     int quitCode = 0;
     DWORD messageTime = 0;
@@ -204,8 +231,17 @@ bool NeedsPaint(const Window& w);
 // time.
 void FireTimer(std::size_t index, DWORD scheduledFrom);
 
-// Dispatches every posted message, including those posted meanwhile.
+// Dispatches every posted message and every queued input, including what arrives meanwhile.
 void DispatchPosted();
+
+// Takes (or, without remove, looks at) the next message that the input queue holds, when it
+// matches the filter. An input event that makes no message (a leave, a focus change, a press on a
+// scroll bar) is handled as it is taken.
+bool PeekInput(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove);
+// Dispatches every queued input event, in order.
+void DeliverInput();
+// Waits once for the backend's events, letting their input only queue. False without a backend.
+bool WaitForEvents();
 
 // The mouse on a window's scroll bars: a press (in window coordinates) starts tracking a part of
 // a bar; moves and the release go to the tracked bar until it ends.

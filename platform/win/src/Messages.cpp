@@ -2,9 +2,9 @@
 //
 // SendMessage calls the window procedure directly, so a handler may send to itself or to other
 // windows and nest as deeply as the stack allows. Posted messages wait in one queue for the
-// kernel's thread; WM_PAINT and WM_TIMER are never queued but made up when the queue is empty,
-// WM_PAINT for a window with something to paint and WM_TIMER for a timer that is due, in that
-// order of priority.
+// kernel's thread and are taken first, then the input queue's messages (Input.cpp); WM_PAINT
+// and WM_TIMER are never queued but made up when both queues are empty, WM_PAINT for a window
+// with something to paint and WM_TIMER for a timer that is due, in that order of priority.
 
 #include "KernelState.h"
 
@@ -92,18 +92,28 @@ void Stamp(MSG* msg) {
 namespace kernel::detail {
 
 void DispatchPosted() {
-    auto& q = State().posted;
-    while (!q.empty()) {
-        const MSG m = q.front();
-        q.pop_front();
+    auto& s = State();
+    for (;;) {
+        if (!s.posted.empty()) {
+            const MSG m = s.posted.front();
+            s.posted.pop_front();
+            DispatchMessage(&m);
+            continue;
+        }
+        MSG m;
+        if (!PeekInput(&m, nullptr, 0, 0, true)) {
+            return;
+        }
         DispatchMessage(&m);
     }
 }
 
 void DropPostedOf(HWND hwnd) {
+    const auto of = [hwnd](const MSG& m) { return m.hwnd == hwnd; };
     auto& q = State().posted;
-    q.erase(std::remove_if(q.begin(), q.end(), [hwnd](const MSG& m) { return m.hwnd == hwnd; }),
-            q.end());
+    q.erase(std::remove_if(q.begin(), q.end(), of), q.end());
+    auto& ready = State().inputReady;
+    ready.erase(std::remove_if(ready.begin(), ready.end(), of), ready.end());
 }
 
 } // namespace kernel::detail
@@ -164,6 +174,9 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
             break;
         }
     }
+    if (!have && PeekInput(&found, hwnd, filterMin, filterMax, remove)) {
+        have = true;
+    }
     if (!have && s.quitPosted && InRange(WM_QUIT, filterMin, filterMax)) {
         found.message = WM_QUIT;
         found.wParam = static_cast<WPARAM>(s.quitCode);
@@ -220,8 +233,7 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
         if (PeekMessage(out, hwnd, filterMin, filterMax, PM_REMOVE)) {
             return out->message == WM_QUIT ? FALSE : TRUE;
         }
-        if (s.backend) {
-            s.backend->ProcessEvents();
+        if (WaitForEvents()) {
             continue;
         }
         if (s.timers.empty()) {
@@ -303,6 +315,11 @@ int PumpMessages() {
         if (!s.posted.empty()) {
             MSG m = s.posted.front();
             s.posted.pop_front();
+            DispatchMessage(&m);
+            ++count;
+            continue;
+        }
+        if (MSG m; PeekInput(&m, nullptr, 0, 0, true)) {
             DispatchMessage(&m);
             ++count;
             continue;

@@ -49,6 +49,7 @@ public:
     void CursorChanged(HCURSOR cursor) override;
     void Beep(UINT type) override;
     void ProcessEvents() override;
+    void WaitForEvents() override;
 
 private:
     void PumpPosted();

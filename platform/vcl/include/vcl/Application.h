@@ -21,6 +21,13 @@ public:
 };
 
 using TExceptionEvent = std::function<void(TObject* Sender, Exception& E)>;
+// Asked for every help request with the help command and its data (the context number for
+// HELP_CONTEXT); returns whether it handled it. CallHelp, True on entry, says whether the
+// application's own help system should show the help afterwards.
+using THelpEvent = std::function<bool(Word Command, NativeInt Data, bool& CallHelp)>;
+
+// Help commands.
+constexpr Word HELP_CONTEXT = 1;
 
 class TApplication : public TComponent {
 public:
@@ -53,12 +60,21 @@ public:
     void ReleaseForm(TCustomForm* Form);
     void FormDestroyed(TCustomForm* Form);
 
+    // Help on a help context: OnHelp first; then the help system, of which this platform has
+    // none, so only OnHelp can show anything. Returns what OnHelp returned (False without it).
+    bool HelpContext(Integer Context);
+    bool HelpCommand(Word Command, NativeInt Data);
+    const String& GetHelpFile() const { return FHelpFile; }
+    void SetHelpFile(const String& Value) { FHelpFile = Value; }
+
     TExceptionEvent OnException;
+    THelpEvent OnHelp;
 
 private:
     void WndProc(TMessage& Message);
 
     String FTitle;
+    String FHelpFile;
     bool FTerminated = false;
     IErrorDisplay* FErrorDisplay = nullptr;
     TControl* FMouseControl = nullptr;

@@ -282,6 +282,7 @@ private:
     void DoMouseUp(TMessage& Message, TMouseButton Button);
     void DoDragMsg(TMessage& Message);
     void SendCancelMode();
+    void CaptureWhileHeld(int ButtonKey);
 
     void WMMouseMove(TMessage& Message);
     void WMLButtonDown(TMessage& Message);

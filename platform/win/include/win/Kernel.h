@@ -73,8 +73,12 @@ public:
     virtual void CaptureChanged(HWND capture) {}
     virtual void CursorChanged(HCURSOR cursor) {}
     virtual void Beep(UINT type) {}
-    // Lets the backend process its own pending events (modal loops call this).
+    // Lets the backend process its own pending events without waiting.
     virtual void ProcessEvents() {}
+    // Waits until at least one event of the backend has arrived and processes what arrived.
+    // Message loops that have nothing to take call it; input that the backend reports
+    // meanwhile only queues, for the waiting loop to take.
+    virtual void WaitForEvents() { ProcessEvents(); }
 };
 
 void SetScreenBackend(ScreenBackend* backend);
@@ -99,10 +103,14 @@ struct Modifiers {
     bool Alt = false;
 };
 
-// User input, in the coordinates of a top-level window's client area. The kernel routes it to
-// the window under the point or to the capture window, keeps the key and button state that
-// GetKeyState reports, the cursor position, detects double clicks by the system's time and
-// distance (for classes with CS_DBLCLKS) and sends the messages the window system would.
+// User input, in the coordinates of a top-level window's client area. Each call queues one event
+// in the kernel's input queue. When a message loop takes it (GetMessage, PeekMessage,
+// PumpMessages), the kernel routes it to the window under the point or to the capture window,
+// updates the key and button state that GetKeyState reports and the cursor position, detects
+// double clicks by the system's time and distance (for classes with CS_DBLCLKS) and hands out
+// the message the window system would. Outside a wait for events and outside HoldInput the
+// queued input is delivered before the call returns; inside a wait (a modal loop that tracks a
+// press) the loop takes it.
 void InputMouseMove(HWND topLevel, POINT clientPoint, Modifiers mods);
 void InputMouseButton(HWND topLevel, POINT clientPoint, MouseButton button, bool down,
                       Modifiers mods);
@@ -116,6 +124,16 @@ void InputMouseLeave(HWND topLevel);
 void InputKey(UINT virtualKey, bool down, Modifiers mods, const AnsiString& text = {});
 // Focus moves in or out of a top-level window (the backend's window activation).
 void InputFocus(HWND topLevel, bool focused);
+
+// Holds queued input back until the matching ReleaseInput, which delivers it all; so a test
+// scripts a whole gesture (press, moves, release) that a modal loop inside the press then reads,
+// as it would read a user's. Holds nest.
+void HoldInput();
+void ReleaseInput();
+
+// Whether a message loop is waiting for the backend's events (see ScreenBackend::WaitForEvents);
+// a backend does not pump messages itself then.
+bool IsWaitingForEvents();
 
 // The backing store of a window: a 32-bit bitmap of its client size that BeginPaint and GetDC
 // draw into. Valid until the window is resized or destroyed.

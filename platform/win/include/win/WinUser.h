@@ -130,6 +130,10 @@ void PostQuitMessage(int exitCode);
 // backend, no timer) it returns FALSE with WM_QUIT instead of blocking for ever.
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
+// Returns when a message may be there to take: at once when one is queued, else after the screen
+// backend's next events. Without a backend nothing can arrive while it waits, so it returns
+// FALSE at once when nothing is queued.
+BOOL WaitMessage();
 // Does nothing and returns FALSE: kernel::InputKey already sends WM_CHAR for the characters a
 // key types, so there is nothing left to translate.
 BOOL TranslateMessage(const MSG* msg);
