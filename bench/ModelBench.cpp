@@ -140,11 +140,9 @@ void RunOurs(std::vector<TRow>& rows, const std::vector<int>& lookups) {
     });
     rows[3].Ours = TimeMs([&] { items->SelectAll(); });
     rows[4].Ours = TimeMs([&] { tree->ClearSelection(); });
-    items->SetSelectionUpdating(true);
     for (TmkTreeViewNode* parent = items->GetFirstNode(); parent != nullptr;
          parent = parent->GetNextSibling())
         items->SelectNode(parent->GetFirstChild(), stSet);
-    items->SetSelectionUpdating(false);
     rows[5].Ours = TimeMs([&] { items->DeleteSelected(); });
     rows[6].Ours = TimeMs([&] { items->Clear(); });
     delete form;

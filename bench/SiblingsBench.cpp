@@ -143,10 +143,8 @@ void SiblingRows() {
             TOurs ours;
             TmkTreeViewNode* parent = ours.Siblings(underNode);
             const TmkTreeViewNode* list = parent != nullptr ? parent : ours.Items->GetRoot();
-            ours.Items->SetSelectionUpdating(true);
             for (Integer i = 0; i < list->GetCount(); i += 2)
                 ours.Items->SelectNode(list->GetChildList()[i], stSet);
-            ours.Items->SetSelectionUpdating(false);
             row.Ours = TimeMs([&] { ours.Items->DeleteSelected(); });
             // Qt's side deletes the same items, taken from a list made beforehand: selecting
             // 50,000 separate rows in its selection model first would time that model's

@@ -38,16 +38,18 @@ void TCustommkTreeView::LoadFromStream(TStream* Stream) {
     const Int64 position = Stream->GetPosition();
     Byte magic[sizeof mkTreeFileMagic] = {};
     const Integer got = Stream->Read(magic, sizeof magic);
-    FItems->BeginUpdate();
-    const TScopeExit update([this] { FItems->EndUpdate(); });
-    FItems->Clear();
+    // The binary reader clears the tree and brackets its reading itself; text is appended, so
+    // the tree is cleared here first.
     if (got == static_cast<Integer>(sizeof magic) &&
         std::memcmp(magic, mkTreeFileMagic, sizeof magic) == 0) {
         FItems->ReadData(Stream);
-    } else {
-        Stream->SetPosition(position);
-        FItems->ReadStrings(Stream);
+        return;
     }
+    FItems->BeginUpdate();
+    const TScopeExit update([this] { FItems->EndUpdate(); });
+    FItems->Clear();
+    Stream->SetPosition(position);
+    FItems->ReadStrings(Stream);
 }
 
 // The file is read whole into memory first: the reader takes a record in a few small reads and

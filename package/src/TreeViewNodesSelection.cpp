@@ -11,7 +11,6 @@
 
 #include <comctl/CommCtrl.h>
 
-
 void TmkTreeViewNodes::AddToSelection(TmkTreeViewNode* Node) {
     if (FSelectionLockCount == 0)
         FSelectionList.Add(Node);

@@ -136,9 +136,17 @@ TEST_F(CustomDrawTest, ABulkSelectionChangePaintsNothing) {
     Paint();
     Events.clear();
     Tree->SetColor(clSilver);
-    Items->SetSelectionUpdating(true);
-    Paint();
-    Items->SetSelectionUpdating(false);
+    // A paint in the middle of selecting everything, while the bulk flag is set.
+    bool painted = false;
+    Tree->OnChanging = [&](TObject*, TmkTreeViewNode*, bool&) {
+        if (!painted) {
+            painted = true;
+            ASSERT_TRUE(Items->GetSelectionUpdating());
+            Paint();
+        }
+    };
+    Items->SelectAll();
+    EXPECT_TRUE(painted);
     EXPECT_TRUE(Events.empty());
 }
 

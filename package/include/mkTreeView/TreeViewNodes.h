@@ -102,8 +102,8 @@ public:
     void LockSelection() { ++FSelectionLockCount; }
     void UnlockSelection();
     bool IsSelectionLocked() const { return FSelectionLockCount > 0; }
+    // Set while a bulk selection change runs (see SelectionGuards.h, which sets it).
     bool GetSelectionUpdating() const { return FSelectionUpdating; }
-    void SetSelectionUpdating(bool Value) { FSelectionUpdating = Value; }
     Integer GetSelectLevel() const { return FSelectLevel; }
     void SetSelectLevel(Integer Value) { FSelectLevel = Value; }
     // Empties the selection list without touching the native state (for a window re-creation,
@@ -123,6 +123,9 @@ private:
     friend class TmkTreeViewNode;
     friend class TCustommkTreeView;
     friend class TmkNodeObserver;
+    friend class TSelectionUpdatingGuard;
+
+    void SetSelectionUpdating(bool Value) { FSelectionUpdating = Value; }
 
     void AddWatch(TmkNodeObserver* Watch) { FWatches.push_back(Watch); }
     void RemoveWatch(TmkNodeObserver* Watch);
