@@ -1,0 +1,228 @@
+#include <vcl/Registry.h>
+
+#include "RegistryStore.h"
+
+#include <base/Exceptions.h>
+#include <base/Format.h>
+
+#include <ctime>
+
+namespace {
+
+// The class library's texts.
+constexpr char SRegCreateFailed[] = "Failed to create key %s";
+constexpr char SRegSetDataFailed[] = "Failed to set data for '%s'";
+constexpr char SInvalidRegType[] = "Invalid data type for '%s'";
+constexpr char SExpandPrefix[] = "str(2):\"";
+
+String JoinKey(const String& parent, const String& child) {
+    if (parent.empty())
+        return child;
+    return child.empty() ? parent : parent + "\\" + child;
+}
+
+void Touch(TRegKeyNode& key) {
+    key.SetModified(static_cast<Int64>(std::time(nullptr)));
+}
+
+// The text of an expandable string kept as "str(2):"...""; a quoted text in the file's escapes.
+String ExpandStringText(const TRegValue& value) {
+    const String prefix = SExpandPrefix;
+    if (value.Data.compare(0, prefix.size(), prefix) != 0)
+        return String();
+    TRegKeyNode scratch;
+    try {
+        ParseRegistryText("WINE REGISTRY Version 2\n[k]\n@=\"" + value.Data.substr(prefix.size()) +
+                              "\n",
+                          scratch, String());
+    } catch (const ERegistryException&) {
+        return String();
+    }
+    const TRegValue* text = scratch.FindPath("k")->FindValue(String());
+    return text != nullptr && text->Type == REG_SZ ? text->Data : String();
+}
+
+} // namespace
+
+TRegistry::~TRegistry() {
+    CloseKey();
+}
+
+void TRegistry::SetRootKey(HKEY Value) {
+    if (Value != HKEY_CURRENT_USER && Value != HKEY_LOCAL_MACHINE)
+        throw ERegistryException(Format("Registry root %x is not supported", static_cast<Cardinal>(Value)));
+    CloseKey();
+    FRootKey = Value;
+}
+
+String TRegistry::Resolve(const String& Key) const {
+    const bool relative = Key.empty() || Key[0] != '\\';
+    const String path = relative ? Key : Key.substr(1);
+    return relative && FOpen ? JoinKey(FCurrentPath, path) : path;
+}
+
+bool TRegistry::ChangeKey(const String& path, bool writable) {
+    CloseKey();
+    FOpen = true;
+    FWritable = writable;
+    String trimmed = path;
+    while (!trimmed.empty() && trimmed.back() == '\\')
+        trimmed.pop_back();
+    FCurrentPath = trimmed;
+    return true;
+}
+
+bool TRegistry::OpenKey(const String& Key, bool CanCreate) {
+    const String path = Resolve(Key);
+    if (!regstore::IsWritable(FRootKey))
+        return false;
+    if (!regstore::Load(FRootKey)->FindPath(path)) {
+        if (!CanCreate)
+            return false;
+        bool made = false;
+        regstore::Modify(FRootKey, [&path, &made](TRegKeyNode& keys) {
+            if (keys.FindPath(path))
+                return made = true, false;
+            TRegKeyNode* key = keys.AddPath(path);
+            if (key == nullptr)
+                return false;
+            Touch(*key);
+            return made = true;
+        });
+        if (!made)
+            throw ERegistryException(Format(SRegCreateFailed, path));
+    }
+    return ChangeKey(path, true);
+}
+
+bool TRegistry::OpenKeyReadOnly(const String& Key) {
+    const String path = Resolve(Key);
+    if (!regstore::Load(FRootKey)->FindPath(path))
+        return false;
+    return ChangeKey(path, false);
+}
+
+void TRegistry::CloseKey() {
+    FOpen = false;
+    FWritable = false;
+    FCurrentPath.clear();
+}
+
+bool TRegistry::KeyExists(const String& Key) {
+    return regstore::Load(FRootKey)->FindPath(Resolve(Key)) != nullptr;
+}
+
+bool TRegistry::CreateKey(const String& Key) {
+    const String path = Resolve(Key);
+    if (!regstore::IsWritable(FRootKey))
+        throw ERegistryException(Format(SRegCreateFailed, path));
+    bool made = false;
+    regstore::Modify(FRootKey, [&path, &made](TRegKeyNode& keys) {
+        if (keys.FindPath(path))
+            return made = true, false;
+        TRegKeyNode* key = keys.AddPath(path);
+        if (key != nullptr)
+            Touch(*key);
+        return made = key != nullptr;
+    });
+    if (!made)
+        throw ERegistryException(Format(SRegCreateFailed, path));
+    return true;
+}
+
+bool TRegistry::DeleteKey(const String& Key) {
+    const String path = Resolve(Key);
+    if (path.empty() || !regstore::IsWritable(FRootKey))
+        return false;
+    const auto slash = path.rfind('\\');
+    const String parent = slash == String::npos ? String() : path.substr(0, slash);
+    const String name = slash == String::npos ? path : path.substr(slash + 1);
+    bool deleted = false;
+    regstore::Modify(FRootKey, [&](TRegKeyNode& keys) {
+        TRegKeyNode* owner = keys.FindPath(parent);
+        deleted = owner != nullptr && owner->DeleteSubKey(name);
+        return deleted;
+    });
+    return deleted;
+}
+
+String TRegistry::ReadString(const String& Name) {
+    if (!FOpen)
+        return String();
+    const auto keys = regstore::Load(FRootKey);
+    const TRegKeyNode* key = keys->FindPath(FCurrentPath);
+    const TRegValue* value = key != nullptr ? key->FindValue(Name) : nullptr;
+    if (value == nullptr)
+        return String();
+    if (value->Type == REG_SZ)
+        return value->Data;
+    if (value->Type == REG_EXPAND_SZ)
+        return ExpandStringText(*value);
+    throw ERegistryException(Format(SInvalidRegType, Name));
+}
+
+void TRegistry::WriteString(const String& Name, const String& Value) {
+    if (!FOpen || !FWritable)
+        throw ERegistryException(Format(SRegSetDataFailed, Name));
+    bool written = false;
+    try {
+        regstore::Modify(FRootKey, [&](TRegKeyNode& keys) {
+            TRegKeyNode* key = keys.FindPath(FCurrentPath);
+            if (key == nullptr)
+                return false;
+            key->SetValue({Name, REG_SZ, Value});
+            Touch(*key);
+            return written = true;
+        });
+    } catch (const Exception&) {
+        written = false;
+    }
+    if (!written)
+        throw ERegistryException(Format(SRegSetDataFailed, Name));
+}
+
+bool TRegistry::ValueExists(const String& Name) {
+    if (!FOpen)
+        return false;
+    const auto keys = regstore::Load(FRootKey);
+    const TRegKeyNode* key = keys->FindPath(FCurrentPath);
+    return key != nullptr && key->FindValue(Name) != nullptr;
+}
+
+bool TRegistry::DeleteValue(const String& Name) {
+    if (!FOpen || !FWritable)
+        return false;
+    bool deleted = false;
+    regstore::Modify(FRootKey, [&](TRegKeyNode& keys) {
+        TRegKeyNode* key = keys.FindPath(FCurrentPath);
+        deleted = key != nullptr && key->DeleteValue(Name);
+        if (deleted)
+            Touch(*key);
+        return deleted;
+    });
+    return deleted;
+}
+
+void TRegistry::GetValueNames(std::vector<String>& Strings) {
+    Strings.clear();
+    if (!FOpen)
+        return;
+    const auto keys = regstore::Load(FRootKey);
+    if (const TRegKeyNode* key = keys->FindPath(FCurrentPath))
+        for (const TRegValue& value : key->Values())
+            Strings.push_back(value.Name);
+}
+
+void TRegistry::GetKeyNames(std::vector<String>& Strings) {
+    Strings.clear();
+    if (!FOpen)
+        return;
+    const auto keys = regstore::Load(FRootKey);
+    if (const TRegKeyNode* key = keys->FindPath(FCurrentPath))
+        for (const TRegKeyNode* sub : key->SubKeys())
+            Strings.push_back(sub->Name());
+}
+
+void SetRegistrySaveHook(std::function<void()> Hook) {
+    regstore::SetSaveHook(std::move(Hook));
+}
