@@ -122,7 +122,6 @@ int RunUnattended(int argc, char** argv) {
                 return Fail("Delphi " + std::to_string(N) + " is not detected.");
         TSetupActions actions(destination, systemFolder);
         String results;
-        int status = ExitSuccess;
         try {
             if (options.uninstall) {
                 actions.UninstallRun(options.versions, results);
@@ -132,7 +131,7 @@ int RunUnattended(int argc, char** argv) {
                 actions.InstallRun(options.versions, results);
             }
         } catch (const Exception& error) {
-            status = ExitFailure;
+            // The lines of the versions finished before the failure still tell what was done.
             std::fputs(ForTerminal(results).c_str(), stdout);
             return Fail(error.Message());
         }
@@ -140,7 +139,7 @@ int RunUnattended(int argc, char** argv) {
         if (!out.empty() && out.back() != '\n')
             out += '\n';
         std::fputs(out.c_str(), stdout);
-        return status;
+        return ExitSuccess;
     } catch (const Exception& error) {
         return Fail(error.Message());
     }

@@ -81,13 +81,16 @@ bool TRegistry::OpenKey(const String& Key, bool CanCreate) {
             return false;
         bool made = false;
         regstore::Modify(FRootKey, [&path, &made](TRegKeyNode& keys) {
-            if (keys.FindPath(path))
-                return made = true, false;
+            // Another program may have made the key since it was looked for.
+            made = keys.FindPath(path) != nullptr;
+            if (made)
+                return false;
             TRegKeyNode* key = keys.AddPath(path);
             if (key == nullptr)
                 return false;
             Touch(*key);
-            return made = true;
+            made = true;
+            return true;
         });
         if (!made)
             throw ERegistryException(Format(SRegCreateFailed, path));
@@ -118,12 +121,14 @@ bool TRegistry::CreateKey(const String& Key) {
         throw ERegistryException(Format(SRegCreateFailed, path));
     bool made = false;
     regstore::Modify(FRootKey, [&path, &made](TRegKeyNode& keys) {
-        if (keys.FindPath(path))
-            return made = true, false;
+        made = keys.FindPath(path) != nullptr;
+        if (made)
+            return false;
         TRegKeyNode* key = keys.AddPath(path);
         if (key != nullptr)
             Touch(*key);
-        return made = key != nullptr;
+        made = key != nullptr;
+        return made;
     });
     if (!made)
         throw ERegistryException(Format(SRegCreateFailed, path));
