@@ -137,7 +137,11 @@ String TfrmMain::Destination() const {
 
 void TfrmMain::AppendResults(const String& lines) {
     FResults = lines;
-    ui->labResult1->setText(ToQt(FResults));
+    // The label's caption keeps the result lines as they were written, each ended by a line feed
+    // and a carriage return; on the screen a carriage return after a line feed would only show
+    // as a blank at the start of the next line.
+    ui->labResult1->setProperty(ResultCaptionProperty, ToQt(FResults));
+    ui->labResult1->setText(ToQt(FResults).remove(QLatin1Char('\r')));
 }
 
 void TfrmMain::SplitPath(const String& text, std::vector<String>& list) {

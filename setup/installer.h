@@ -16,6 +16,10 @@ class TfrmMain;
 class QPushButton;
 class TPBFolderDialog;
 
+// The dynamic property of labResult1 that holds its caption exactly as the result lines were
+// written; the text shown differs only in leaving out the carriage returns.
+inline constexpr char ResultCaptionProperty[] = "caption";
+
 class TfrmMain : public QWidget {
     Q_OBJECT
 

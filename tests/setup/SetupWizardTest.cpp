@@ -63,7 +63,9 @@ protected:
         });
     }
     String Summary() const { return Get<QPlainTextEdit>("memChoice")->toPlainText().toStdString(); }
-    String Results() const { return Get<QLabel>("labResult1")->text().toStdString(); }
+    String Results() const {
+        return Get<QLabel>("labResult1")->property(ResultCaptionProperty).toString().toStdString();
+    }
 
     std::unique_ptr<TfrmMain> FMain;
     std::unique_ptr<TfrmConfirm> FConfirm;
