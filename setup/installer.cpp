@@ -94,7 +94,15 @@ void TfrmMain::FormCreate() {
         box->setChecked(false);
     }
     QCheckBox* const boxes[] = {ui->ckD4, ui->ckD5, ui->ckD6, ui->ckD7};
-    for (int N : TSetupActions::DetectVersions()) {
+    std::vector<int> detected;
+    try {
+        detected = TSetupActions::DetectVersions();
+    } catch (const std::exception& error) {
+        // A registry file that cannot be read is reported instead of ending the program
+        // without a word; nothing can be detected then.
+        MessageDlg(error.what(), mtError, TMsgDlgButtons{mbOK});
+    }
+    for (int N : detected) {
         boxes[N - FirstDelphiVersion]->setEnabled(true);
         boxes[N - FirstDelphiVersion]->setChecked(true);
     }
@@ -142,6 +150,21 @@ void TfrmMain::AppendResults(const String& lines) {
     // as a blank at the start of the next line.
     ui->labResult1->setProperty(ResultCaptionProperty, ToQt(FResults));
     ui->labResult1->setText(ToQt(FResults).remove(QLatin1Char('\r')));
+}
+
+void TfrmMain::RunAndShowResults(const std::function<void(String& results)>& run) {
+    String results = FResults;
+    try {
+        run(results);
+    } catch (const std::exception& error) {
+        // The run ends here: what was done stays done, its result lines are shown, and the
+        // wizard stays on its page.
+        AppendResults(results);
+        MessageDlg(error.what(), mtError, TMsgDlgButtons{mbOK});
+        return;
+    }
+    AppendResults(results);
+    ShowPage(ui->Tab6);
 }
 
 void TfrmMain::SplitPath(const String& text, std::vector<String>& list) {
@@ -198,17 +221,8 @@ void TfrmMain::Button14Click() {
         ShowPage(ui->Tab5);
         return;
     }
-    String results = FResults;
-    try {
-        TSetupActions(Destination(), FSystemFolder).UninstallRun(TickedVersions(), results);
-    } catch (const Exception& error) {
-        // The run ends here; what was done stays done and the wizard stays on its page.
-        AppendResults(results);
-        MessageDlg(error.Message(), mtError, TMsgDlgButtons{mbOK});
-        return;
-    }
-    AppendResults(results);
-    ShowPage(ui->Tab6);
+    TSetupActions actions(Destination(), FSystemFolder);
+    RunAndShowResults([&actions, this](String& results) { actions.UninstallRun(TickedVersions(), results); });
 }
 
 void TfrmMain::Button8Click() {
@@ -222,16 +236,7 @@ void TfrmMain::Button9Click() {
         Terminate();
         return;
     }
-    String results = FResults;
-    try {
-        actions.InstallRun(TickedVersions(), results);
-    } catch (const Exception& error) {
-        AppendResults(results);
-        MessageDlg(error.Message(), mtError, TMsgDlgButtons{mbOK});
-        return;
-    }
-    AppendResults(results);
-    ShowPage(ui->Tab6);
+    RunAndShowResults([&actions, this](String& results) { actions.InstallRun(TickedVersions(), results); });
 }
 
 void TfrmMain::Button11Click() {

@@ -8,7 +8,9 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace Ui {
 class TfrmMain;
@@ -70,6 +72,9 @@ private:
     std::vector<int> TickedVersions() const;
     String Destination() const;
     void AppendResults(const String& lines);
+    // Runs an install or uninstall run, then shows its result lines on the last page; an error
+    // shows its message and leaves the wizard on its page.
+    void RunAndShowResults(const std::function<void(String& results)>& run);
 
     std::unique_ptr<Ui::TfrmMain> ui;
     std::unique_ptr<TPBFolderDialog> FFolderDialog;

@@ -103,6 +103,15 @@ TEST_F(SetupWizardTest, NoVersionFoundEndsTheProgramWithItsMessage) {
     EXPECT_EQ(FDialogs.Messages[0].type, mtError);
 }
 
+TEST_F(SetupWizardTest, ADamagedRegistryFileIsReportedAndEndsTheProgram) {
+    Put((FDir / "machine" / "user.reg").string(), "WINE REGISTRY Version 2\n[Software\n");
+    Start();
+    EXPECT_TRUE(FMain->IsTerminated());
+    ASSERT_EQ(FDialogs.Messages.size(), 2u);
+    EXPECT_NE(FDialogs.Messages[0].text.find("is damaged at line 2"), String::npos);
+    EXPECT_EQ(FDialogs.Messages[1].text, NoVersion);
+}
+
 TEST_F(SetupWizardTest, ButtonsSwitchThePages) {
     AddDelphi(7);
     const struct {
