@@ -1,8 +1,8 @@
 #include "SetupActions.h"
 
+#include <base/Machine.h>
 #include <base/SysUtils.h>
 #include <base/TextFile.h>
-#include <base/Machine.h>
 #include <vcl/Registry.h>
 #include <win/ShellApi.h>
 #include <win/WinFiles.h>
@@ -18,19 +18,38 @@ constexpr char PackageDescription[] = "Velmora Lumbra Control";
 constexpr char SearchPathValue[] = "Search Path";
 constexpr char LibraryPathValue[] = "Library Path";
 constexpr char HelpRegistryKey[] = "Software\\Microsoft\\Windows\\Help";
-constexpr char HelpLineRegistered[] = "Velmora TreeView Help files has been registered into your system.";
+constexpr char HelpLineRegistered[] =
+    "Velmora TreeView Help files has been registered into your system.";
 constexpr char DestinationSuffix[] = "\\Program Files\\Velmora\\mkTreeView";
 constexpr std::size_t DriveLength = 2;
 
-String V(int N) { return std::to_string(N); }
-String IdeKey(int N) { return "\\Software\\Borland\\Delphi\\" + V(N) + ".0"; }
-String KnownPackagesKey(int N) { return IdeKey(N) + "\\Known Packages"; }
-String LibraryKey(int N) { return IdeKey(N) + "\\Library"; }
-String OwnKey(int N) { return "\\Software\\Velmora\\Delphi\\mkTreeView\\" + V(N) + ".0\\Library Path"; }
-String LibraryFolder(int N) { return "\\vcl\\d" + V(N); }
-String IdePackageName(int N) { return "mkTreeLib" + V(N) + "0.bpl"; }
-String SystemPackageName(int N) { return "mkTreeStd" + V(N) + "0.bpl"; }
-String HelpBaseName(int N) { return N == LastDelphiVersion ? String("D7") : "Delphi" + V(N); }
+String V(int N) {
+    return std::to_string(N);
+}
+String IdeKey(int N) {
+    return "\\Software\\Borland\\Delphi\\" + V(N) + ".0";
+}
+String KnownPackagesKey(int N) {
+    return IdeKey(N) + "\\Known Packages";
+}
+String LibraryKey(int N) {
+    return IdeKey(N) + "\\Library";
+}
+String OwnKey(int N) {
+    return "\\Software\\Velmora\\Delphi\\mkTreeView\\" + V(N) + ".0\\Library Path";
+}
+String LibraryFolder(int N) {
+    return "\\vcl\\d" + V(N);
+}
+String IdePackageName(int N) {
+    return "mkTreeLib" + V(N) + "0.bpl";
+}
+String SystemPackageName(int N) {
+    return "mkTreeStd" + V(N) + "0.bpl";
+}
+String HelpBaseName(int N) {
+    return N == LastDelphiVersion ? String("D7") : "Delphi" + V(N);
+}
 
 struct THelpLine {
     const char* extension;
@@ -40,7 +59,8 @@ struct THelpLine {
 constexpr THelpLine HelpLines[] = {
     {".cnt", ":index mktreeview help=mktreeview.hlp", ":Index mkTreeview Help=mkTreeView.hlp"},
     {".ohl", ":link mktreeview.hlp", ":Link mkTreeView.hlp"},
-    {".ohi", ":index velmora treeview help=mktreeview.hlp", ":Index Velmora TreeView Help=mkTreeView.hlp"},
+    {".ohi", ":index velmora treeview help=mktreeview.hlp",
+     ":Index Velmora TreeView Help=mkTreeView.hlp"},
 };
 
 // Whether a file's last byte ends a line; an empty file needs no line break either.
@@ -100,7 +120,8 @@ void AppendLine(const String& fileName, const String& line) {
 }
 
 bool EndsWith(const String& text, const String& ending) {
-    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+    return text.size() >= ending.size() &&
+           text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
 }
 
 } // namespace
@@ -160,7 +181,8 @@ void TSetupActions::InstallVersion(int N) {
         for (const String& entry : entries)
             present = present || entry == F;
         if (!present) {
-            registry.WriteString(SearchPathValue, !entries.empty() && P.back() != ';' ? P + ";" + F : P + F);
+            registry.WriteString(SearchPathValue,
+                                 !entries.empty() && P.back() != ';' ? P + ";" + F : P + F);
             added = true;
         }
         registry.CloseKey();
@@ -261,7 +283,8 @@ void TSetupActions::InstallRun(const std::vector<int>& versions, String& results
     for (int N : versions) {
         UninstallVersion(N);
         InstallVersion(N);
-        results += "Velmora TreeView Control for Delphi " + V(N) + " has been intsalled." + ResultLineEnd;
+        results +=
+            "Velmora TreeView Control for Delphi " + V(N) + " has been intsalled." + ResultLineEnd;
     }
     if (EndsWith(results, String(".") + ResultLineEnd))
         results += HelpLineRegistered;
@@ -270,7 +293,7 @@ void TSetupActions::InstallRun(const std::vector<int>& versions, String& results
 void TSetupActions::UninstallRun(const std::vector<int>& versions, String& results) {
     for (int N : versions) {
         UninstallVersion(N);
-        results += "Velmora TreeView Control for Delphi " + V(N) + " has been removed from your system." +
-                   ResultLineEnd;
+        results += "Velmora TreeView Control for Delphi " + V(N) +
+                   " has been removed from your system." + ResultLineEnd;
     }
 }

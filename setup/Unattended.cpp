@@ -107,8 +107,9 @@ int RunUnattended(int argc, char** argv) {
     const String systemFolder = buffer;
     // A Linux destination gets its DOS name before the current folder changes, so that the
     // registry holds names the IDE's side can read back.
-    String destination = options.destination.empty() ? TSetupActions::DefaultDestination(windowsFolder)
-                                                     : options.destination;
+    String destination = options.destination.empty()
+                             ? TSetupActions::DefaultDestination(windowsFolder)
+                             : options.destination;
     if (!IsDosPath(destination))
         destination = UnixPathToDos(destination);
     if (!options.source.empty() && ::chdir(DosPathToUnix(options.source).c_str()) != 0)

@@ -7,12 +7,14 @@
 
 TfrmConfirm* frmConfirm = nullptr;
 
-TfrmConfirm::TfrmConfirm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmConfirm>()) {
+TfrmConfirm::TfrmConfirm(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TfrmConfirm>()) {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(size());
     const int iconSize = ui->Image1->width();
-    ui->Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(iconSize, iconSize));
+    ui->Image1->setPixmap(
+        style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(iconSize, iconSize));
     connect(ui->Button1, &QPushButton::clicked, this, &TfrmConfirm::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &TfrmConfirm::Button2Click);
     frmConfirm = this;

@@ -28,8 +28,12 @@ constexpr char NoVersionMessage[] = "Cannot detect Delphi 4/5/6/7 installed.\n\r
 constexpr char NoChoiceMessage[] = "You must select at least one component version.";
 constexpr char DestinationMessage[] = "Cannot create destination folder.";
 
-QString ToQt(const String& text) { return QString::fromLocal8Bit(text.c_str()); }
-String FromQt(const QString& text) { return text.toLocal8Bit().toStdString(); }
+QString ToQt(const String& text) {
+    return QString::fromLocal8Bit(text.c_str());
+}
+String FromQt(const QString& text) {
+    return text.toLocal8Bit().toStdString();
+}
 
 // The welcome page's picture: the product's name on a band of colour.
 QPixmap WelcomePicture(QSize size) {
@@ -54,7 +58,8 @@ QPixmap WelcomePicture(QSize size) {
 } // namespace
 
 TfrmMain::TfrmMain(QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TfrmMain>()), FFolderDialog(std::make_unique<TPBFolderDialog>(nullptr)) {
+    : QWidget(parent), ui(std::make_unique<Ui::TfrmMain>()),
+      FFolderDialog(std::make_unique<TPBFolderDialog>(nullptr)) {
     ui->setupUi(this);
     // A dialog border without border icons: the wizard is left only through its buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -206,8 +211,9 @@ void TfrmMain::Button5Click() {
     const bool uninstall = ui->rbUn->isChecked();
     for (int N : versions) {
         const QString version = QString::number(N);
-        ui->memChoice->appendPlainText(uninstall ? "Uninstall mkTreeView Control for Delphi " + version
-                                                 : "Install mkTreeView Control for Delphi " + version);
+        ui->memChoice->appendPlainText(uninstall
+                                           ? "Uninstall mkTreeView Control for Delphi " + version
+                                           : "Install mkTreeView Control for Delphi " + version);
     }
     ShowPage(ui->Tab4);
 }
@@ -222,7 +228,8 @@ void TfrmMain::Button14Click() {
         return;
     }
     TSetupActions actions(Destination(), FSystemFolder);
-    RunAndShowResults([&actions, this](String& results) { actions.UninstallRun(TickedVersions(), results); });
+    RunAndShowResults(
+        [&actions, this](String& results) { actions.UninstallRun(TickedVersions(), results); });
 }
 
 void TfrmMain::Button8Click() {
@@ -236,7 +243,8 @@ void TfrmMain::Button9Click() {
         Terminate();
         return;
     }
-    RunAndShowResults([&actions, this](String& results) { actions.InstallRun(TickedVersions(), results); });
+    RunAndShowResults(
+        [&actions, this](String& results) { actions.InstallRun(TickedVersions(), results); });
 }
 
 void TfrmMain::Button11Click() {

@@ -18,7 +18,8 @@ class MachineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        FDir = fs::path(::testing::TempDir()) / ("machine_" + std::to_string(::getpid()) + "_" + info->name());
+        FDir = fs::path(::testing::TempDir()) /
+               ("machine_" + std::to_string(::getpid()) + "_" + info->name());
         fs::remove_all(FDir);
         fs::create_directories(FDir);
         SetMachineFolder(FDir.string());
@@ -47,10 +48,12 @@ TEST_F(MachineTest, DosPathsMapOntoTheMachineFolderWithoutRegardToCase) {
         String unix;
     } rows[] = {
         {"drive C", "C:\\Program Files\\Velmora", DriveC() + "/Program Files/Velmora"},
-        {"lower-case drive and other case", "c:\\PROGRAM FILES\\velmora\\VCL\\D4", DriveC() + "/Program Files/Velmora/vcl/d4"},
+        {"lower-case drive and other case", "c:\\PROGRAM FILES\\velmora\\VCL\\D4",
+         DriveC() + "/Program Files/Velmora/vcl/d4"},
         {"missing parts keep their spelling", "C:\\Program Files\\Velmora\\New\\File.TXT",
          DriveC() + "/Program Files/Velmora/New/File.TXT"},
-        {"dots resolved by name", "C:\\Program Files\\.\\x\\..\\Velmora", DriveC() + "/Program Files/Velmora"},
+        {"dots resolved by name", "C:\\Program Files\\.\\x\\..\\Velmora",
+         DriveC() + "/Program Files/Velmora"},
         {"drive Z is the Linux root", "Z:\\tmp", "/tmp"},
         {"drive root", "C:\\", DriveC()},
         {"unknown drive", "Q:\\x", ""},

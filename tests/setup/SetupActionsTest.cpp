@@ -62,7 +62,8 @@ TEST_F(SetupActionsTest, InstallingAddsTheLibraryFolderToEveryFormOfSearchPath) 
         {"one entry", "$(DELPHI)\\Lib", "$(DELPHI)\\Lib;" + F7, F7},
         {"ending with a semicolon", "$(DELPHI)\\Lib;", "$(DELPHI)\\Lib;" + F7, F7},
         {"typed by the user", "a;" + F7 + ";b", "a;" + F7 + ";b", ""},
-        {"other case counts as another folder", "a;" + LowerCase(F7), "a;" + LowerCase(F7) + ";" + F7, F7},
+        {"other case counts as another folder", "a;" + LowerCase(F7),
+         "a;" + LowerCase(F7) + ";" + F7, F7},
     };
     for (const auto& row : rows) {
         AddDelphi(7, row.before);
@@ -81,8 +82,10 @@ TEST_F(SetupActionsTest, InstallingCopiesTheProductAndRegistersThePackage) {
     EXPECT_EQ(Content(C("Program Files/Velmora/mkTreeView/sample/sample.mkt")), "tree");
     EXPECT_EQ(Content(C("Program Files/Velmora/mkTreeView/readme.txt")), "read me");
     EXPECT_EQ(Content(C("windows/system32/mkTreeStd70.bpl")), "run-time 7");
-    EXPECT_FALSE(std::filesystem::exists(C("windows/system32/mkTreeStd40.bpl"))) << "only ticked versions";
-    EXPECT_EQ(Read(HKEY_CURRENT_USER, Packages7, F7 + "\\mkTreeLib70.bpl"), "Velmora Lumbra Control");
+    EXPECT_FALSE(std::filesystem::exists(C("windows/system32/mkTreeStd40.bpl")))
+        << "only ticked versions";
+    EXPECT_EQ(Read(HKEY_CURRENT_USER, Packages7, F7 + "\\mkTreeLib70.bpl"),
+              "Velmora Lumbra Control");
 }
 
 TEST_F(SetupActionsTest, InstallingTwiceLeavesOneFolderAndOnePackageValue) {
@@ -103,7 +106,8 @@ TEST_F(SetupActionsTest, UninstallingRemovesOnlyWhatSetupAdded) {
     Uninstall(7);
     EXPECT_EQ(Read(HKEY_CURRENT_USER, Library7, "Search Path"), "a;;c;");
     EXPECT_EQ(ValueNames(HKEY_CURRENT_USER, Packages7),
-              (std::vector<String>{"$(DELPHI)\\Bin\\dclstd.bpl", "D:\\other\\mkTreeLib70.BPL", "D:\\old\\mkTreeLib60.bpl"}));
+              (std::vector<String>{"$(DELPHI)\\Bin\\dclstd.bpl", "D:\\other\\mkTreeLib70.BPL",
+                                   "D:\\old\\mkTreeLib60.bpl"}));
     EXPECT_EQ(Read(HKEY_CURRENT_USER, Own7, "Library Path"), "");
 }
 
@@ -130,8 +134,10 @@ TEST_F(SetupActionsTest, HelpLinesAreAppendedOnceOnALineOfTheirOwn) {
         String after;
     } rows[] = {
         {"empty file", "", ":Index mkTreeview Help=mkTreeView.hlp\r\n"},
-        {"ends with a line break", ":Base D7.hlp\r\n", ":Base D7.hlp\r\n:Index mkTreeview Help=mkTreeView.hlp\r\n"},
-        {"last line without a line break", ":Base D7.hlp", ":Base D7.hlp\r\n:Index mkTreeview Help=mkTreeView.hlp\r\n"},
+        {"ends with a line break", ":Base D7.hlp\r\n",
+         ":Base D7.hlp\r\n:Index mkTreeview Help=mkTreeView.hlp\r\n"},
+        {"last line without a line break", ":Base D7.hlp",
+         ":Base D7.hlp\r\n:Index mkTreeview Help=mkTreeView.hlp\r\n"},
         {"present in other case and blanks", "  :INDEX mkTreeView Help=MKTREEVIEW.HLP \t\r\n",
          "  :INDEX mkTreeView Help=MKTREEVIEW.HLP \t\r\n"},
     };
@@ -145,8 +151,10 @@ TEST_F(SetupActionsTest, HelpLinesAreAppendedOnceOnALineOfTheirOwn) {
     Install(7);
     EXPECT_EQ(Content(HelpFile(7, ".ohl")), ":Link mkTreeView.hlp\r\n");
     EXPECT_EQ(Content(HelpFile(7, ".ohi")), ":Index Velmora TreeView Help=mkTreeView.hlp\r\n");
-    EXPECT_EQ(Read(HKEY_LOCAL_MACHINE, "\\Software\\Microsoft\\Windows\\Help", "mkTreeView.hlp"), D + "\\help");
-    EXPECT_EQ(Read(HKEY_LOCAL_MACHINE, "\\Software\\Microsoft\\Windows\\Help", "mkTreeView.cnt"), D + "\\help");
+    EXPECT_EQ(Read(HKEY_LOCAL_MACHINE, "\\Software\\Microsoft\\Windows\\Help", "mkTreeView.hlp"),
+              D + "\\help");
+    EXPECT_EQ(Read(HKEY_LOCAL_MACHINE, "\\Software\\Microsoft\\Windows\\Help", "mkTreeView.cnt"),
+              D + "\\help");
 }
 
 TEST_F(SetupActionsTest, DelphiFourToSixUseTheirOwnHelpFileNames) {

@@ -22,8 +22,8 @@ int main(int argc, char** argv) {
 
 void SetupFixture::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    FDir = fs::path(::testing::TempDir()) /
-           ("setup_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
+    FDir = fs::path(::testing::TempDir()) / ("setup_" + std::to_string(::getpid()) + "_" +
+                                             info->test_suite_name() + "_" + info->name());
     fs::remove_all(FDir);
     fs::create_directories(FDir / "machine");
     SetMachineFolder((FDir / "machine").string());
@@ -63,7 +63,8 @@ String SetupFixture::HelpFile(int N, const char* extension) const {
 
 void SetupFixture::AddDelphi(int N, const String& searchPath, bool help, const String& helpText) {
     const String key = "\\Software\\Borland\\Delphi\\" + std::to_string(N) + ".0";
-    Write(HKEY_CURRENT_USER, key + "\\Known Packages", "$(DELPHI)\\Bin\\dclstd.bpl", "Standard Components");
+    Write(HKEY_CURRENT_USER, key + "\\Known Packages", "$(DELPHI)\\Bin\\dclstd.bpl",
+          "Standard Components");
     Write(HKEY_CURRENT_USER, key + "\\Library", "Search Path", searchPath);
     if (!help)
         return;

@@ -19,7 +19,8 @@ struct TShownMessage {
 
 class TScriptedDialogs : public IDialogBackend {
 public:
-    TModalResult MessageBox(const String&, const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons) override {
+    TModalResult MessageBox(const String&, const String& Msg, TMsgDlgType DlgType,
+                            TMsgDlgButtons) override {
         Messages.push_back({Msg, DlgType});
         return mrOk;
     }

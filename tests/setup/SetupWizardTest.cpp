@@ -43,7 +43,9 @@ protected:
         EXPECT_NE(widget, nullptr) << name;
         return widget;
     }
-    String Page() const { return Get<QStackedWidget>("Page")->currentWidget()->objectName().toStdString(); }
+    String Page() const {
+        return Get<QStackedWidget>("Page")->currentWidget()->objectName().toStdString();
+    }
     // Clicks a button the way a user does; only the buttons of the page shown can be reached.
     void Click(const char* name) {
         QPushButton* button = Get<QPushButton>(name);
@@ -75,7 +77,10 @@ TEST_F(SetupWizardTest, DetectionEnablesAndTicksExactlyTheVersionsFound) {
     const struct {
         const char* name;
         std::vector<int> versions;
-    } rows[] = {{"only Delphi 7", {7}}, {"4 and 6", {4, 6}}, {"all four", {4, 5, 6, 7}}, {"4 and 5", {4, 5}}};
+    } rows[] = {{"only Delphi 7", {7}},
+                {"4 and 6", {4, 6}},
+                {"all four", {4, 5, 6, 7}},
+                {"4 and 5", {4, 5}}};
     for (const auto& row : rows) {
         TearDown();
         SetUp();
@@ -84,12 +89,14 @@ TEST_F(SetupWizardTest, DetectionEnablesAndTicksExactlyTheVersionsFound) {
         Start();
         for (int N = 4; N <= 7; ++N) {
             const String box = "ckD" + std::to_string(N);
-            const bool found = std::find(row.versions.begin(), row.versions.end(), N) != row.versions.end();
+            const bool found =
+                std::find(row.versions.begin(), row.versions.end(), N) != row.versions.end();
             EXPECT_EQ(Get<QCheckBox>(box.c_str())->isEnabled(), found) << row.name << " " << box;
             EXPECT_EQ(Get<QCheckBox>(box.c_str())->isChecked(), found) << row.name << " " << box;
         }
         EXPECT_EQ(Page(), "Tab1");
-        EXPECT_EQ(FMain->windowTitle().toStdString(), "Velmora Delphi component installer -  Welcome");
+        EXPECT_EQ(FMain->windowTitle().toStdString(),
+                  "Velmora Delphi component installer -  Welcome");
         EXPECT_EQ(FMain->height(), 335 - 20);
     }
 }
@@ -126,9 +133,18 @@ TEST_F(SetupWizardTest, ButtonsSwitchThePages) {
         {"choices Back", {"Button2", "Button4", "Button7"}, false, "Tab2"},
         {"choices Next", {"Button2", "Button4", "Button5"}, false, "Tab4"},
         {"confirmation Back", {"Button2", "Button4", "Button5", "Button13"}, false, "Tab3"},
-        {"confirmation Next when installing", {"Button2", "Button4", "Button5", "Button14"}, false, "Tab5"},
-        {"destination Back", {"Button2", "Button4", "Button5", "Button14", "Button8"}, false, "Tab4"},
-        {"confirmation Next when uninstalling", {"Button2", "Button4", "Button5", "Button14"}, true, "Tab6"},
+        {"confirmation Next when installing",
+         {"Button2", "Button4", "Button5", "Button14"},
+         false,
+         "Tab5"},
+        {"destination Back",
+         {"Button2", "Button4", "Button5", "Button14", "Button8"},
+         false,
+         "Tab4"},
+        {"confirmation Next when uninstalling",
+         {"Button2", "Button4", "Button5", "Button14"},
+         true,
+         "Tab6"},
     };
     for (const auto& row : rows) {
         Start();
@@ -146,7 +162,8 @@ TEST_F(SetupWizardTest, TheSummaryFollowsTheChoicesAfterGoingBack) {
     Click("Button2");
     Click("Button4");
     Click("Button5");
-    EXPECT_EQ(Summary(), "Install mkTreeView Control for Delphi 4\nInstall mkTreeView Control for Delphi 7");
+    EXPECT_EQ(Summary(),
+              "Install mkTreeView Control for Delphi 4\nInstall mkTreeView Control for Delphi 7");
     Click("Button13");
     Tick("ckD4", false);
     Tick("rbUn", true);
@@ -180,7 +197,8 @@ TEST_F(SetupWizardTest, CancelAsksFirstResumeStaysExitEnds) {
 TEST_F(SetupWizardTest, InstallAndUninstallThroughTheWizard) {
     AddDelphi(7);
     Start();
-    EXPECT_EQ(Get<QLabel>("labDes")->text().toStdString(), "C:\\Program Files\\Velmora\\mkTreeView");
+    EXPECT_EQ(Get<QLabel>("labDes")->text().toStdString(),
+              "C:\\Program Files\\Velmora\\mkTreeView");
     Click("Button2");
     Click("Button4");
     Click("Button5");
@@ -208,15 +226,18 @@ TEST_F(SetupWizardTest, InstallAndUninstallThroughTheWizard) {
     Click("Button5");
     Click("Button14");
     EXPECT_EQ(Page(), "Tab6");
-    EXPECT_EQ(Results(), "Velmora TreeView Control for Delphi 7 has been removed from your system.\n\r");
-    EXPECT_EQ(Read(HKEY_CURRENT_USER, "\\Software\\Borland\\Delphi\\7.0\\Library", "Search Path"), "$(DELPHI)\\Lib;");
+    EXPECT_EQ(Results(),
+              "Velmora TreeView Control for Delphi 7 has been removed from your system.\n\r");
+    EXPECT_EQ(Read(HKEY_CURRENT_USER, "\\Software\\Borland\\Delphi\\7.0\\Library", "Search Path"),
+              "$(DELPHI)\\Lib;");
 }
 
 TEST_F(SetupWizardTest, TheDefaultDestinationIsOnTheWindowsFoldersDrive) {
     AddDelphi(7);
     SetMachineWindowsFolder("D:\\WINNT");
     Start();
-    EXPECT_EQ(Get<QLabel>("labDes")->text().toStdString(), "D:\\Program Files\\Velmora\\mkTreeView");
+    EXPECT_EQ(Get<QLabel>("labDes")->text().toStdString(),
+              "D:\\Program Files\\Velmora\\mkTreeView");
     EXPECT_EQ(FMain->SystemFolder(), "D:\\WINNT\\system32");
 }
 
@@ -228,7 +249,8 @@ TEST_F(SetupWizardTest, ACancelledFolderPickerKeepsTheDestination) {
     Click("Button5");
     Click("Button14");
     Click("Button12");
-    EXPECT_EQ(Get<QLabel>("labDes")->text().toStdString(), "C:\\Program Files\\Velmora\\mkTreeView");
+    EXPECT_EQ(Get<QLabel>("labDes")->text().toStdString(),
+              "C:\\Program Files\\Velmora\\mkTreeView");
 }
 
 TEST_F(SetupWizardTest, ADestinationThatCannotBeMadeEndsSetup) {
@@ -262,12 +284,14 @@ TEST_F(SetupWizardTest, ARegistryFailureEndsTheRunKeepingWhatWasDone) {
     Click("Button9");
     EXPECT_EQ(Page(), "Tab5");
     ASSERT_EQ(FDialogs.Messages.size(), 1u);
-    EXPECT_EQ(FDialogs.Messages[0].text,
-              "Failed to set data for 'C:\\Program Files\\Velmora\\mkTreeView\\vcl\\d5\\mkTreeLib50.bpl'");
+    EXPECT_EQ(FDialogs.Messages[0].text, "Failed to set data for 'C:\\Program "
+                                         "Files\\Velmora\\mkTreeView\\vcl\\d5\\mkTreeLib50.bpl'");
     EXPECT_EQ(Results(), "Velmora TreeView Control for Delphi 4 has been intsalled.\n\r");
-    EXPECT_NE(Read(HKEY_CURRENT_USER, "\\Software\\Borland\\Delphi\\4.0\\Library", "Search Path").find("vcl\\d4"),
+    EXPECT_NE(Read(HKEY_CURRENT_USER, "\\Software\\Borland\\Delphi\\4.0\\Library", "Search Path")
+                  .find("vcl\\d4"),
               String::npos);
-    EXPECT_EQ(Read(HKEY_CURRENT_USER, "\\Software\\Borland\\Delphi\\7.0\\Library", "Search Path"), "$(DELPHI)\\Lib")
+    EXPECT_EQ(Read(HKEY_CURRENT_USER, "\\Software\\Borland\\Delphi\\7.0\\Library", "Search Path"),
+              "$(DELPHI)\\Lib")
         << "the versions after the failure are not handled";
 }
 

@@ -62,7 +62,8 @@ TEST_F(UnattendedTest, InstallAndUninstallPrintTheResultLines) {
     AddDelphi(4);
     AddDelphi(7);
     const String dest = (FDir / "linux dest").string();
-    EXPECT_EQ(Run({"--install", "--versions", "7,4", "--dest", dest, "--source", FSource.string()}), ExitSuccess);
+    EXPECT_EQ(Run({"--install", "--versions", "7,4", "--dest", dest, "--source", FSource.string()}),
+              ExitSuccess);
     EXPECT_EQ(FOut, "Velmora TreeView Control for Delphi 4 has been intsalled.\n"
                     "Velmora TreeView Control for Delphi 7 has been intsalled.\n"
                     "Velmora TreeView Help files has been registered into your system.\n");
@@ -71,7 +72,8 @@ TEST_F(UnattendedTest, InstallAndUninstallPrintTheResultLines) {
               "$(DELPHI)\\Lib;" + UnixPathToDos(dest) + "\\vcl\\d7");
     EXPECT_EQ(Run({"--uninstall", "--versions", "4"}), ExitSuccess);
     EXPECT_EQ(FOut, "Velmora TreeView Control for Delphi 4 has been removed from your system.\n");
-    EXPECT_EQ(Read(HKEY_CURRENT_USER, "\\Software\\Borland\\Delphi\\4.0\\Library", "Search Path"), "$(DELPHI)\\Lib;");
+    EXPECT_EQ(Read(HKEY_CURRENT_USER, "\\Software\\Borland\\Delphi\\4.0\\Library", "Search Path"),
+              "$(DELPHI)\\Lib;");
 }
 
 } // namespace

@@ -22,7 +22,8 @@ class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        FDir = fs::path(::testing::TempDir()) / ("registry_" + std::to_string(::getpid()) + "_" + info->name());
+        FDir = fs::path(::testing::TempDir()) /
+               ("registry_" + std::to_string(::getpid()) + "_" + info->name());
         fs::remove_all(FDir);
         fs::create_directories(FDir);
         SetMachineFolder(FDir.string());
@@ -73,7 +74,8 @@ TEST_F(RegistryTest, TheFileFormatKeepsEveryKindOfTextAndForeignValues) {
     EXPECT_EQ(key->Name(), "C");
     EXPECT_EQ(key->FindValue("")->Data, "default");
     EXPECT_EQ(key->FindValue("path")->Data, "C:\\Program Files\\x;\"q\"");
-    EXPECT_EQ(key->FindValue("Lines")->Data, "one\ntwo\tthree\x80") << "U+20AC is the euro sign, 0x80 in Windows-1252";
+    EXPECT_EQ(key->FindValue("Lines")->Data, "one\ntwo\tthree\x80")
+        << "U+20AC is the euro sign, 0x80 in Windows-1252";
     EXPECT_EQ(key->FindValue("Number")->Type, REG_DWORD);
     EXPECT_EQ(key->FindValue("Bytes")->Data, "hex:01,02,03");
     EXPECT_EQ(key->FindValue("Expand")->Type, REG_EXPAND_SZ);
@@ -116,8 +118,9 @@ TEST_F(RegistryTest, AFreshMachineHasTheStandardKeys) {
     registry.SetRootKey(HKEY_LOCAL_MACHINE);
     EXPECT_TRUE(registry.OpenKey("Software\\Microsoft\\Windows\\Help", false));
     EXPECT_TRUE(fs::exists(File("system.reg")));
-    EXPECT_EQ(Read(HKEY_LOCAL_MACHINE, "\\Software\\Microsoft\\Windows NT\\CurrentVersion", "SystemRoot"),
-              "C:\\windows");
+    EXPECT_EQ(
+        Read(HKEY_LOCAL_MACHINE, "\\Software\\Microsoft\\Windows NT\\CurrentVersion", "SystemRoot"),
+        "C:\\windows");
     EXPECT_NE(Read(HKEY_CURRENT_USER, "\\Control Panel\\Desktop", "x"), "<no key>");
     EXPECT_EQ(Content(File("system.reg")).rfind("WINE REGISTRY Version 2\n", 0), 0u);
 }
@@ -150,7 +153,9 @@ TEST_F(RegistryTest, WritingWithoutAWritableKeyRaisesTheClassLibraryText) {
         const char* name;
         bool readOnly;
         bool deleted;
-    } rows[] = {{"no key open", false, false}, {"read-only key", true, false}, {"key deleted meanwhile", false, true}};
+    } rows[] = {{"no key open", false, false},
+                {"read-only key", true, false},
+                {"key deleted meanwhile", false, true}};
     Write(HKEY_CURRENT_USER, "\\Software\\K", "v", "1");
     for (const auto& row : rows) {
         TRegistry registry;

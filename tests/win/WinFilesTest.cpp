@@ -18,7 +18,8 @@ class WinFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        FDir = fs::path(::testing::TempDir()) / ("winfiles_" + std::to_string(::getpid()) + "_" + info->name());
+        FDir = fs::path(::testing::TempDir()) /
+               ("winfiles_" + std::to_string(::getpid()) + "_" + info->name());
         fs::remove_all(FDir);
         fs::create_directories(FDir);
         SetMachineFolder(FDir.string());

@@ -23,7 +23,9 @@ std::mutex SettingsLock;
 String MachineFolderSetting;
 String WindowsFolderSetting;
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool SameAsciiText(const String& a, const String& b) {
     if (a.size() != b.size())
@@ -145,7 +147,8 @@ String GetMachineFolder() {
     if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/')
         return JoinLinux(data, "mkTreeView/machine");
     const char* home = std::getenv("HOME");
-    return JoinLinux(home != nullptr && *home != 0 ? home : "/tmp", ".local/share/mkTreeView/machine");
+    return JoinLinux(home != nullptr && *home != 0 ? home : "/tmp",
+                     ".local/share/mkTreeView/machine");
 }
 
 void SetMachineFolder(const String& folder) {
@@ -230,7 +233,8 @@ String DosPathToUnix(const String& path) {
 }
 
 String UnixPathToDos(const String& path) {
-    const String absolute = !path.empty() && path[0] == '/' ? path : JoinLinux(CurrentFolder(), path);
+    const String absolute =
+        !path.empty() && path[0] == '/' ? path : JoinLinux(CurrentFolder(), path);
     String rest;
     String drive = "Z:";
     if (InsideFolder(absolute, DriveRoot('c'), rest))

@@ -18,27 +18,40 @@ constexpr int ErrNotOpenForOutput = 105;
 
 [[noreturn]] void RaiseInOut(int code) {
     switch (code) {
-    case ErrFileNotFound: throw EInOutError("File not found", code);
-    case ErrPathNotFound: throw EInOutError("Path not found", code);
-    case ErrAccessDenied: throw EInOutError("Access denied", code);
-    case ErrDiskFull: throw EInOutError("Disk full", code);
-    case ErrFileNotOpen: throw EInOutError("File not open", code);
-    case ErrNotOpenForInput: throw EInOutError("File not open for input", code);
-    case ErrNotOpenForOutput: throw EInOutError("File not open for output", code);
-    default: throw EInOutError(Format("I/O error %d", code), code);
+    case ErrFileNotFound:
+        throw EInOutError("File not found", code);
+    case ErrPathNotFound:
+        throw EInOutError("Path not found", code);
+    case ErrAccessDenied:
+        throw EInOutError("Access denied", code);
+    case ErrDiskFull:
+        throw EInOutError("Disk full", code);
+    case ErrFileNotOpen:
+        throw EInOutError("File not open", code);
+    case ErrNotOpenForInput:
+        throw EInOutError("File not open for input", code);
+    case ErrNotOpenForOutput:
+        throw EInOutError("File not open for output", code);
+    default:
+        throw EInOutError(Format("I/O error %d", code), code);
     }
 }
 
 int CodeOfErrno(int error) {
     switch (error) {
-    case ENOENT: return ErrFileNotFound;
-    case ENOTDIR: return ErrPathNotFound;
+    case ENOENT:
+        return ErrFileNotFound;
+    case ENOTDIR:
+        return ErrPathNotFound;
     case EACCES:
     case EPERM:
     case EISDIR:
-    case EROFS: return ErrAccessDenied;
-    case ENOSPC: return ErrDiskFull;
-    default: return error;
+    case EROFS:
+        return ErrAccessDenied;
+    case ENOSPC:
+        return ErrDiskFull;
+    default:
+        return error;
     }
 }
 

@@ -13,18 +13,24 @@ namespace {
 
 QMessageBox::Icon IconOf(TMsgDlgType type) {
     switch (type) {
-    case mtWarning: return QMessageBox::Warning;
-    case mtError: return QMessageBox::Critical;
-    case mtInformation: return QMessageBox::Information;
-    case mtConfirmation: return QMessageBox::Question;
-    case mtCustom: return QMessageBox::NoIcon;
+    case mtWarning:
+        return QMessageBox::Warning;
+    case mtError:
+        return QMessageBox::Critical;
+    case mtInformation:
+        return QMessageBox::Information;
+    case mtConfirmation:
+        return QMessageBox::Question;
+    case mtCustom:
+        return QMessageBox::NoIcon;
     }
     return QMessageBox::NoIcon;
 }
 
 const char* CaptionOf(TMsgDlgBtn button) {
-    static const char* const Captions[] = {"&Yes", "&No", "OK", "Cancel", "&Abort", "&Retry",
-                                           "&Ignore", "&All", "N&o to All", "Yes to &All", "&Help"};
+    static const char* const Captions[] = {"&Yes",       "&No",         "OK",      "Cancel",
+                                           "&Abort",     "&Retry",      "&Ignore", "&All",
+                                           "N&o to All", "Yes to &All", "&Help"};
     return Captions[button];
 }
 
@@ -32,12 +38,13 @@ const char* CaptionOf(TMsgDlgBtn button) {
 
 TModalResult QtDialogBackend::MessageBox(const String& Title, const String& Msg,
                                          TMsgDlgType DlgType, TMsgDlgButtons Buttons) {
-    QMessageBox box(IconOf(DlgType), qtbackend::FromAnsi(Title), qtbackend::FromAnsi(Msg), QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    QMessageBox box(IconOf(DlgType), qtbackend::FromAnsi(Title), qtbackend::FromAnsi(Msg),
+                    QMessageBox::NoButton, QApplication::activeWindow());
     std::vector<std::pair<QPushButton*, TModalResult>> results;
     for (TMsgDlgBtn button : Buttons) {
-        QPushButton* push = box.addButton(QString::fromLatin1(CaptionOf(button)),
-                                          button == mbCancel ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+        QPushButton* push =
+            box.addButton(QString::fromLatin1(CaptionOf(button)),
+                          button == mbCancel ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
         results.emplace_back(push, ModalResultOf(button));
     }
     if (results.empty())

@@ -31,17 +31,28 @@ IDialogBackend* Backend = nullptr;
 
 TModalResult ModalResultOf(TMsgDlgBtn Button) {
     switch (Button) {
-    case mbYes: return mrYes;
-    case mbNo: return mrNo;
-    case mbOK: return mrOk;
-    case mbCancel: return mrCancel;
-    case mbAbort: return mrAbort;
-    case mbRetry: return mrRetry;
-    case mbIgnore: return mrIgnore;
-    case mbAll: return mrAll;
-    case mbNoToAll: return mrNoToAll;
-    case mbYesToAll: return mrYesToAll;
-    case mbHelp: return mrNone;
+    case mbYes:
+        return mrYes;
+    case mbNo:
+        return mrNo;
+    case mbOK:
+        return mrOk;
+    case mbCancel:
+        return mrCancel;
+    case mbAbort:
+        return mrAbort;
+    case mbRetry:
+        return mrRetry;
+    case mbIgnore:
+        return mrIgnore;
+    case mbAll:
+        return mrAll;
+    case mbNoToAll:
+        return mrNoToAll;
+    case mbYesToAll:
+        return mrYesToAll;
+    case mbHelp:
+        return mrNone;
     }
     return mrNone;
 }
@@ -56,8 +67,9 @@ IDialogBackend* GetDialogBackend() {
 
 TModalResult MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, Integer) {
     static const char* const Captions[] = {"Warning", "Error", "Information", "Confirm"};
-    const String title = DlgType == mtCustom ? (Application != nullptr ? Application->GetTitle() : String())
-                                             : String(Captions[DlgType]);
+    const String title = DlgType == mtCustom
+                             ? (Application != nullptr ? Application->GetTitle() : String())
+                             : String(Captions[DlgType]);
     return GetDialogBackend()->MessageBox(title, Msg, DlgType, Buttons);
 }
 

@@ -50,7 +50,8 @@ TRegistry::~TRegistry() {
 
 void TRegistry::SetRootKey(HKEY Value) {
     if (Value != HKEY_CURRENT_USER && Value != HKEY_LOCAL_MACHINE)
-        throw ERegistryException(Format("Registry root %x is not supported", static_cast<Cardinal>(Value)));
+        throw ERegistryException(
+            Format("Registry root %x is not supported", static_cast<Cardinal>(Value)));
     CloseKey();
     FRootKey = Value;
 }

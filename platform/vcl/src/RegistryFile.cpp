@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdlib>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -171,18 +171,27 @@ void TParser::ValueLine(String line) {
 char32_t TParser::EscapeCode(const String& line, std::size_t& pos) const {
     const char c = line[pos++];
     switch (c) {
-    case 'a': return '\a';
-    case 'b': return '\b';
-    case 'e': return 0x1B;
-    case 'f': return '\f';
-    case 'n': return '\n';
-    case 'r': return '\r';
-    case 't': return '\t';
-    case 'v': return '\v';
+    case 'a':
+        return '\a';
+    case 'b':
+        return '\b';
+    case 'e':
+        return 0x1B;
+    case 'f':
+        return '\f';
+    case 'n':
+        return '\n';
+    case 'r':
+        return '\r';
+    case 't':
+        return '\t';
+    case 'v':
+        return '\v';
     case 'x': {
         char32_t code = 0;
         int digits = 0;
-        while (digits < MaxHexEscapeDigits && pos < line.size() && std::isxdigit(static_cast<unsigned char>(line[pos]))) {
+        while (digits < MaxHexEscapeDigits && pos < line.size() &&
+               std::isxdigit(static_cast<unsigned char>(line[pos]))) {
             const char d = line[pos++];
             code = code * 16 + static_cast<char32_t>(d <= '9' ? d - '0' : (d | 0x20) - 'a' + 10);
             ++digits;
@@ -194,7 +203,9 @@ char32_t TParser::EscapeCode(const String& line, std::size_t& pos) const {
     default:
         if (c >= '0' && c <= '7') {
             char32_t code = static_cast<char32_t>(c - '0');
-            for (int digits = 1; digits < MaxOctalEscapeDigits && pos < line.size() && line[pos] >= '0' && line[pos] <= '7'; ++digits)
+            for (int digits = 1; digits < MaxOctalEscapeDigits && pos < line.size() &&
+                                 line[pos] >= '0' && line[pos] <= '7';
+                 ++digits)
                 code = code * 8 + static_cast<char32_t>(line[pos++] - '0');
             return code;
         }
@@ -206,7 +217,8 @@ String TParser::Unescape(const String& line, std::size_t& pos, char end) const {
     std::u32string text;
     while (true) {
         if (pos >= line.size())
-            Fail(end == ']' ? "a key name is not closed by \"]\"" : "a string is not closed by a quote");
+            Fail(end == ']' ? "a key name is not closed by \"]\""
+                            : "a string is not closed by a quote");
         const char c = line[pos++];
         if (c == end)
             break;
@@ -259,7 +271,8 @@ String Escape(const String& s, bool keyName) {
             out += "\\r";
         } else if (code == '\t') {
             out += "\\t";
-        } else if (code < ' ' || code > LastAsciiPrintable || (keyName && (code == ']' || code == '['))) {
+        } else if (code < ' ' || code > LastAsciiPrintable ||
+                   (keyName && (code == ']' || code == '['))) {
             if (code >= FirstSupplementary) {
                 const char32_t offset = code - FirstSupplementary;
                 AppendHexEscape(out, FirstHighSurrogate + (offset >> SurrogateBits));
@@ -281,7 +294,8 @@ void FormatKey(const TRegKeyNode& key, const String& path, String& out) {
         out += "\n[" + Escape(path, true) + "] " + std::to_string(key.GetModified()) + "\n";
         for (const TRegValue& value : key.Values()) {
             out += value.Name.empty() ? String("@") : "\"" + Escape(value.Name, false) + "\"";
-            out += value.Type == REG_SZ ? "=\"" + Escape(value.Data, false) + "\"\n" : "=" + value.Data + "\n";
+            out += value.Type == REG_SZ ? "=\"" + Escape(value.Data, false) + "\"\n"
+                                        : "=" + value.Data + "\n";
         }
     }
     for (const TRegKeyNode* sub : key.SubKeys())

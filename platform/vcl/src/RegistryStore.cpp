@@ -34,7 +34,8 @@ TStoreFile FileOf(HKEY root) {
         return {folder + "system.reg", "\\Machine"};
     if (root == HKEY_CURRENT_USER)
         return {folder + "user.reg", "\\User\\S-1-5-21-0-0-0-1000"};
-    throw ERegistryException(Format("Registry root %x is not supported", static_cast<Cardinal>(root)));
+    throw ERegistryException(
+        Format("Registry root %x is not supported", static_cast<Cardinal>(root)));
 }
 
 // The keys and values every Windows machine has, which programs may open without making them.
@@ -127,7 +128,8 @@ bool IsWritable(HKEY root) {
     struct stat info {};
     if (::stat(file.path.c_str(), &info) == 0)
         return (info.st_mode & AnyWriteBits) != 0 && ::access(folder.c_str(), W_OK) == 0;
-    return ::access(folder.c_str(), W_OK) == 0 || (!DirectoryExists(folder) && ForceDirectories(folder));
+    return ::access(folder.c_str(), W_OK) == 0 ||
+           (!DirectoryExists(folder) && ForceDirectories(folder));
 }
 
 std::unique_ptr<TRegKeyNode> Load(HKEY root) {

@@ -135,7 +135,9 @@ bool InsideOf(const String& folder, const String& source) {
     return inner.compare(0, outer.size(), outer) == 0;
 }
 
-bool HasWildcard(const String& name) { return name.find_first_of("*?") != String::npos; }
+bool HasWildcard(const String& name) {
+    return name.find_first_of("*?") != String::npos;
+}
 
 int CopyOrMove(SHFILEOPSTRUCT& op, const std::vector<String>& sources) {
     const std::vector<String> targets = SplitNames(op.pTo);

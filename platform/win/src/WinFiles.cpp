@@ -34,9 +34,8 @@ BOOL CopyFile(const String& existingFileName, const String& newFileName, BOOL fa
         return 0;
     try {
         TFileStream input(source, fmOpenRead);
-        SaveStreamToFileAtomically(target, [&input](TStream* output) {
-            output->CopyFrom(&input, 0);
-        });
+        SaveStreamToFileAtomically(target,
+                                   [&input](TStream* output) { output->CopyFrom(&input, 0); });
         ::chmod(target.c_str(), info.st_mode & 07777);
     } catch (const Exception&) {
         return 0;

@@ -3,9 +3,9 @@
 // for drive letters, backslash paths, a Windows folder and a registry run unchanged on Linux.
 //
 //   <machine>/drive_c/            drive C: (with "windows" and "windows/system32" inside)
-//   <machine>/dosdevices/<x>:     further drives, each a symbolic link to (or a folder for) its root
-//   <machine>/system.reg          the registry under HKEY_LOCAL_MACHINE
-//   <machine>/user.reg            the registry under HKEY_CURRENT_USER
+//   <machine>/dosdevices/<x>:     further drives, each a symbolic link to (or a folder for) its
+//   root <machine>/system.reg          the registry under HKEY_LOCAL_MACHINE <machine>/user.reg the
+//   registry under HKEY_CURRENT_USER
 //
 // Drive Z: is the Linux root, so every Linux folder has a DOS name. DOS paths are mapped onto
 // Linux paths with each component looked up without regard to (ASCII) case, as on Windows.

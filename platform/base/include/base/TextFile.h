@@ -10,7 +10,8 @@
 
 class EInOutError : public Exception {
 public:
-    EInOutError(String message, int errorCode) : Exception(std::move(message)), ErrorCode(errorCode) {}
+    EInOutError(String message, int errorCode)
+        : Exception(std::move(message)), ErrorCode(errorCode) {}
     int ErrorCode;
 };
 

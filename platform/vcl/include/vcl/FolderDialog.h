@@ -5,7 +5,14 @@
 #include <base/Set.h>
 #include <vcl/Component.h>
 
-enum TBrowseInfoFlag { ShowPath, OnlyComputers, OnlyPrinters, OnlyDomains, OnlyAncestors, OnlyFileSystem };
+enum TBrowseInfoFlag {
+    ShowPath,
+    OnlyComputers,
+    OnlyPrinters,
+    OnlyDomains,
+    OnlyAncestors,
+    OnlyFileSystem
+};
 using TBrowseInfoFlags = TSet<TBrowseInfoFlag, OnlyFileSystem>;
 
 class TPBFolderDialog : public TComponent {

@@ -1,8 +1,8 @@
 #pragma once
 // The registry's keys and values in memory, and their text file: the format of the registry files
-// (system.reg, user.reg) of the well-known Windows compatibility layer Wine. docs/platform/registry.md
-// describes it. Key and value names are found without regard to (ASCII) case and keep the case
-// they were made with.
+// (system.reg, user.reg) of the well-known Windows compatibility layer Wine.
+// docs/platform/registry.md describes it. Key and value names are found without regard to (ASCII)
+// case and keep the case they were made with.
 
 #include <base/Types.h>
 
