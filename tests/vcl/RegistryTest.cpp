@@ -85,6 +85,12 @@ TEST_F(RegistryTest, TheFileFormatKeepsEveryKindOfTextAndForeignValues) {
     ParseRegistryText(FormatRegistryText(root, "\\Machine"), again, "again");
     EXPECT_EQ(FormatRegistryText(again, "\\Machine"), FormatRegistryText(root, "\\Machine"));
     EXPECT_EQ(again.FindPath("Software\\A b\\C")->FindValue("Lines")->Data, "one\ntwo\tthree\x80");
+
+    std::ofstream(File("user.reg"), std::ios::binary) << text;
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKeyReadOnly("\\Software\\A b\\C"));
+    EXPECT_EQ(registry.ReadString("Expand"), "%windir%");
+    EXPECT_THROW(registry.ReadString("Number"), ERegistryException);
 }
 
 TEST_F(RegistryTest, DamagedFilesRaiseWithTheLine) {

@@ -6,6 +6,7 @@
 #include <base/Format.h>
 
 #include <ctime>
+#include <optional>
 
 namespace {
 
@@ -13,7 +14,7 @@ namespace {
 constexpr char SRegCreateFailed[] = "Failed to create key %s";
 constexpr char SRegSetDataFailed[] = "Failed to set data for '%s'";
 constexpr char SInvalidRegType[] = "Invalid data type for '%s'";
-constexpr char SExpandPrefix[] = "str(2):\"";
+constexpr char SStringPrefix[] = "str(";
 
 String JoinKey(const String& parent, const String& child) {
     if (parent.empty())
@@ -25,21 +26,21 @@ void Touch(TRegKeyNode& key) {
     key.SetModified(static_cast<Int64>(std::time(nullptr)));
 }
 
-// The text of an expandable string kept as "str(2):"...""; a quoted text in the file's escapes.
-String ExpandStringText(const TRegValue& value) {
-    const String prefix = SExpandPrefix;
-    if (value.Data.compare(0, prefix.size(), prefix) != 0)
-        return String();
+// The text of a string kept in its file form "str(N):"..."" (an expandable string, for one):
+// the quoted text with the file's escapes. Null for data of any other form.
+std::optional<String> RawStringText(const TRegValue& value) {
+    const auto quote = value.Data.find(":\"");
+    if (value.Data.compare(0, sizeof SStringPrefix - 1, SStringPrefix) != 0 ||
+        quote == String::npos)
+        return std::nullopt;
     TRegKeyNode scratch;
     try {
-        ParseRegistryText("WINE REGISTRY Version 2\n[k]\n@=\"" + value.Data.substr(prefix.size()) +
-                              "\n",
+        ParseRegistryText("WINE REGISTRY Version 2\n[k]\n@=" + value.Data.substr(quote + 1) + "\n",
                           scratch, String());
     } catch (const ERegistryException&) {
-        return String();
+        return std::nullopt;
     }
-    const TRegValue* text = scratch.FindPath("k")->FindValue(String());
-    return text != nullptr && text->Type == REG_SZ ? text->Data : String();
+    return scratch.FindPath("k")->FindValue(String())->Data;
 }
 
 } // namespace
@@ -160,10 +161,11 @@ String TRegistry::ReadString(const String& Name) {
     const TRegValue* value = key != nullptr ? key->FindValue(Name) : nullptr;
     if (value == nullptr)
         return String();
-    if (value->Type == REG_SZ)
+    if (!value->Raw)
         return value->Data;
-    if (value->Type == REG_EXPAND_SZ)
-        return ExpandStringText(*value);
+    if (value->Type == REG_SZ || value->Type == REG_EXPAND_SZ)
+        if (const std::optional<String> text = RawStringText(*value))
+            return *text;
     throw ERegistryException(Format(SInvalidRegType, Name));
 }
 

@@ -83,7 +83,7 @@ bool TParser::NextLine(String& line) {
     if (end == String::npos)
         end = FText.size();
     line.assign(FText, FPos, end - FPos);
-    if (!line.empty() && line.back() == '\r')
+    while (!line.empty() && line.back() == '\r')
         line.pop_back();
     FPos = end + 1;
     ++FLineNumber;
@@ -164,6 +164,7 @@ void TParser::ValueLine(String line) {
             Fail("a value has data of no known kind");
         }
         value.Data = data;
+        value.Raw = true;
     }
     FKey->SetValue(std::move(value));
 }
@@ -294,8 +295,8 @@ void FormatKey(const TRegKeyNode& key, const String& path, String& out) {
         out += "\n[" + Escape(path, true) + "] " + std::to_string(key.GetModified()) + "\n";
         for (const TRegValue& value : key.Values()) {
             out += value.Name.empty() ? String("@") : "\"" + Escape(value.Name, false) + "\"";
-            out += value.Type == REG_SZ ? "=\"" + Escape(value.Data, false) + "\"\n"
-                                        : "=" + value.Data + "\n";
+            out +=
+                !value.Raw ? "=\"" + Escape(value.Data, false) + "\"\n" : "=" + value.Data + "\n";
         }
     }
     for (const TRegKeyNode* sub : key.SubKeys())

@@ -18,13 +18,15 @@ inline constexpr Cardinal REG_BINARY = 3;
 inline constexpr Cardinal REG_DWORD = 4;
 inline constexpr Cardinal REG_MULTI_SZ = 7;
 
-// A value. A string (REG_SZ) holds its text in Data; every other type keeps the text that stands
-// after "=" in the file (such as "dword:0000002a" or "hex:01,02"), so that it is written back as
-// it was read.
+// A value. A string written by a program (Raw false, Type REG_SZ) holds its text in Data. A value
+// read in any other form than a quoted text keeps, with Raw set, the text that stands after "="
+// in the file (such as "dword:0000002a", "hex:01,02" or "str(2):\"%windir%\""), so that it is
+// written back as it was read.
 struct TRegValue {
     String Name; // empty for the key's default value, written "@"
     Cardinal Type = REG_SZ;
     String Data;
+    bool Raw = false;
 };
 
 class TRegKeyNode {
