@@ -66,6 +66,10 @@ TfrmMain::TfrmMain(QWidget* parent)
     FFolderDialog->SetFlags(TBrowseInfoFlags{ShowPath});
     FFolderDialog->SetLabelCaption("Destination Folder");
     ui->Image1->setPixmap(WelcomePicture(ui->Image1->size()));
+    // The summary is a read-only memo in the colour of a button's face.
+    QPalette summary = ui->memChoice->palette();
+    summary.setColor(QPalette::Base, summary.color(QPalette::Button));
+    ui->memChoice->setPalette(summary);
     connect(ui->Button1, &QPushButton::clicked, this, &TfrmMain::Button1Click);
     connect(ui->Button3, &QPushButton::clicked, this, &TfrmMain::Button1Click);
     connect(ui->Button6, &QPushButton::clicked, this, &TfrmMain::Button1Click);

@@ -74,31 +74,25 @@ protected:
 };
 
 TEST_F(SetupWizardTest, DetectionEnablesAndTicksExactlyTheVersionsFound) {
-    const struct {
-        const char* name;
-        std::vector<int> versions;
-    } rows[] = {{"only Delphi 7", {7}},
-                {"4 and 6", {4, 6}},
-                {"all four", {4, 5, 6, 7}},
-                {"4 and 5", {4, 5}}};
-    for (const auto& row : rows) {
+    // Every combination of the four versions but none (which ends setup, below).
+    for (int combination = 1; combination < 16; ++combination) {
         TearDown();
         SetUp();
-        for (int N : row.versions)
-            AddDelphi(N);
+        for (int N = 4; N <= 7; ++N)
+            if (combination & (1 << (N - 4)))
+                AddDelphi(N);
         Start();
         for (int N = 4; N <= 7; ++N) {
             const String box = "ckD" + std::to_string(N);
-            const bool found =
-                std::find(row.versions.begin(), row.versions.end(), N) != row.versions.end();
-            EXPECT_EQ(Get<QCheckBox>(box.c_str())->isEnabled(), found) << row.name << " " << box;
-            EXPECT_EQ(Get<QCheckBox>(box.c_str())->isChecked(), found) << row.name << " " << box;
+            const bool found = (combination & (1 << (N - 4))) != 0;
+            EXPECT_EQ(Get<QCheckBox>(box.c_str())->isEnabled(), found) << combination << " " << box;
+            EXPECT_EQ(Get<QCheckBox>(box.c_str())->isChecked(), found) << combination << " " << box;
         }
         EXPECT_EQ(Page(), "Tab1");
-        EXPECT_EQ(FMain->windowTitle().toStdString(),
-                  "Velmora Delphi component installer -  Welcome");
-        EXPECT_EQ(FMain->height(), 335 - 20);
     }
+    EXPECT_EQ(FMain->windowTitle().toStdString(), "Velmora Delphi component installer -  Welcome");
+    EXPECT_EQ(FMain->width(), 450);
+    EXPECT_EQ(FMain->height(), 335 - 20) << "the hidden tabs take no room";
 }
 
 TEST_F(SetupWizardTest, NoVersionFoundEndsTheProgramWithItsMessage) {
@@ -192,6 +186,28 @@ TEST_F(SetupWizardTest, CancelAsksFirstResumeStaysExitEnds) {
     EXPECT_TRUE(FMain->IsTerminated());
     EXPECT_FALSE(FMain->isVisible());
     EXPECT_FALSE(FConfirm->isVisible());
+}
+
+TEST_F(SetupWizardTest, EveryCancelAsksAndResumeStaysOnItsPage) {
+    AddDelphi(7);
+    Start();
+    const struct {
+        const char* cancel;
+        const char* next;
+        const char* page;
+    } rows[] = {{"Button1", "Button2", "Tab1"},
+                {"Button3", "Button4", "Tab2"},
+                {"Button6", "Button5", "Tab3"},
+                {"Button15", "Button14", "Tab4"},
+                {"Button10", nullptr, "Tab5"}};
+    for (const auto& row : rows) {
+        AnswerConfirmation("Button1");
+        Click(row.cancel);
+        EXPECT_EQ(Page(), row.page) << row.cancel;
+        EXPECT_FALSE(FMain->IsTerminated()) << row.cancel;
+        if (row.next != nullptr)
+            Click(row.next);
+    }
 }
 
 TEST_F(SetupWizardTest, InstallAndUninstallThroughTheWizard) {
