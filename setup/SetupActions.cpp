@@ -141,6 +141,26 @@ std::vector<int> TSetupActions::DetectVersions() {
     return found;
 }
 
+namespace {
+
+constexpr unsigned FolderBufferSize = 256;
+
+String ReadFolder(UINT (*get)(char* buffer, UINT size)) {
+    char buffer[FolderBufferSize] = {};
+    const UINT length = get(buffer, FolderBufferSize);
+    return length < FolderBufferSize ? String(buffer, length) : String();
+}
+
+} // namespace
+
+String TSetupActions::ReadWindowsFolder() {
+    return ReadFolder(GetWindowsDirectory);
+}
+
+String TSetupActions::ReadSystemFolder() {
+    return ReadFolder(GetSystemDirectory);
+}
+
 String TSetupActions::DefaultDestination(const String& windowsFolder) {
     return windowsFolder.substr(0, DriveLength) + DestinationSuffix;
 }

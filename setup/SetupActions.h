@@ -18,6 +18,10 @@ public:
 
     // The versions 4 to 7 whose IDE settings exist under the current user, in that order.
     static std::vector<int> DetectVersions();
+    // The Windows folder and its system folder, read into buffers of 256 characters as at the
+    // program's start; a folder that does not fit reads as empty.
+    static String ReadWindowsFolder();
+    static String ReadSystemFolder();
     // The destination offered first: the Windows folder's drive and "\Program Files\...".
     static String DefaultDestination(const String& windowsFolder);
     // The trimmed entries of a semicolon-separated text; a trailing ";" gives no extra entry.

@@ -18,7 +18,6 @@ constexpr char Usage[] =
     "usage: setup --unattended --install|--uninstall --versions N[,N...] [--dest PATH]\n"
     "             [--source DIR] [--machine DIR]\n"
     "  N is a Delphi version from 4 to 7; PATH a DOS path (C:\\...) or a Linux path.\n";
-constexpr unsigned FolderBufferSize = 256;
 
 struct TOptions {
     bool install = false;
@@ -100,11 +99,8 @@ int RunUnattended(int argc, char** argv) {
         std::fputs(Usage, stderr);
         return ExitUsage;
     }
-    char buffer[FolderBufferSize];
-    GetWindowsDirectory(buffer, FolderBufferSize);
-    const String windowsFolder = buffer;
-    GetSystemDirectory(buffer, FolderBufferSize);
-    const String systemFolder = buffer;
+    const String windowsFolder = TSetupActions::ReadWindowsFolder();
+    const String systemFolder = TSetupActions::ReadSystemFolder();
     // A Linux destination gets its DOS name before the current folder changes, so that the
     // registry holds names the IDE's side can read back.
     String destination = options.destination.empty()

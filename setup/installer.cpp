@@ -21,8 +21,6 @@ namespace {
 // The hidden tabs of the page control take no room, so the window is this much shorter than
 // designed.
 constexpr int HiddenTabsHeight = 20;
-// The buffers the Windows and system folders are read into, as the system's calls take them.
-constexpr unsigned FolderBufferSize = 256;
 
 constexpr char NoVersionMessage[] = "Cannot detect Delphi 4/5/6/7 installed.\n\rSetup will close.";
 constexpr char NoChoiceMessage[] = "You must select at least one component version.";
@@ -120,11 +118,8 @@ void TfrmMain::FormCreate() {
         Terminate();
         return;
     }
-    char buffer[FolderBufferSize];
-    GetWindowsDirectory(buffer, FolderBufferSize);
-    FWindowsFolder = buffer;
-    GetSystemDirectory(buffer, FolderBufferSize);
-    FSystemFolder = buffer;
+    FWindowsFolder = TSetupActions::ReadWindowsFolder();
+    FSystemFolder = TSetupActions::ReadSystemFolder();
     ui->labDes->setText(ToQt(TSetupActions::DefaultDestination(FWindowsFolder)));
     ShowPage(ui->Tab1);
 }
