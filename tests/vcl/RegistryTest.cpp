@@ -93,6 +93,15 @@ TEST_F(RegistryTest, TheFileFormatKeepsEveryKindOfTextAndForeignValues) {
     EXPECT_THROW(registry.ReadString("Number"), ERegistryException);
 }
 
+TEST_F(RegistryTest, DataContinuedPastTheEndOfTheFileKeepsNoBackslash) {
+    TRegKeyNode root;
+    ParseRegistryText("WINE REGISTRY Version 2\n[K]\n\"Bytes\"=hex:01,\\\\\r\r", root, "user.reg");
+    EXPECT_EQ(root.FindPath("K")->FindValue("Bytes")->Data, "hex:01,");
+    TRegKeyNode again;
+    ParseRegistryText(FormatRegistryText(root, "\\User"), again, "again");
+    EXPECT_EQ(FormatRegistryText(again, "\\User"), FormatRegistryText(root, "\\User"));
+}
+
 TEST_F(RegistryTest, DamagedFilesRaiseWithTheLine) {
     const struct {
         const char* name;

@@ -146,8 +146,13 @@ void TParser::ValueLine(String line) {
         String more;
         while (!data.empty() && data.back() == '\\') {
             data.pop_back();
-            if (!NextLine(more))
+            if (!NextLine(more)) {
+                // Nothing follows: the data keeps no trailing backslash that would join the
+                // next line once the file is written again.
+                while (!data.empty() && data.back() == '\\')
+                    data.pop_back();
                 break;
+            }
             data += more.substr(std::min(more.find_first_not_of(" \t"), more.size()));
         }
         if (data.compare(0, 6, "dword:") == 0)
