@@ -59,6 +59,7 @@ TEST_F(MachineTest, DosPathsMapOntoTheMachineFolderWithoutRegardToCase) {
         {"unknown drive", "Q:\\x", ""},
         {"network name", "\\\\server\\share", ""},
         {"Linux path unchanged", "/usr/Share/x", "/usr/Share/x"},
+        {"backslash in a Linux name", "/tmp/a\\b", "/tmp/a\\b"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(DosPathToUnix(row.dos), row.unix) << row.name;

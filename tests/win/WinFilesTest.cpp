@@ -81,6 +81,7 @@ TEST_F(WinFilesTest, TheShellCopiesFoldersIntoTheTargetMergingWithWhatIsThere) {
     Put(C("src/vcl/d7/b.bpl"), "new b");
     Put(C("dest/vcl/d4/a.bpl"), "old a");
     Put(C("dest/vcl/keep.txt"), "kept");
+    Put(C("src/vcl/odd\\name"), "a backslash is only a character in a Linux name");
     struct Row {
         const char* name;
         FILEOP_FLAGS flags;
@@ -101,6 +102,9 @@ TEST_F(WinFilesTest, TheShellCopiesFoldersIntoTheTargetMergingWithWhatIsThere) {
         EXPECT_EQ(Content(C("dest/vcl/d4/a.bpl")), row.a) << row.name;
         EXPECT_EQ(Content(C("dest/vcl/d7/b.bpl")), "new b") << row.name;
         EXPECT_EQ(Content(C("dest/vcl/keep.txt")), "kept") << row.name;
+        EXPECT_EQ(Content(C("dest/vcl/odd\\name")),
+                  "a backslash is only a character in a Linux name")
+            << row.name;
     }
 }
 

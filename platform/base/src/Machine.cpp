@@ -195,7 +195,8 @@ void SetMachineWindowsFolder(const String& dosFolder) {
 }
 
 bool IsDosPath(const String& path) {
-    return HasDrive(path) || path.find('\\') != String::npos;
+    // An absolute Linux path may hold backslashes as ordinary characters of its names.
+    return HasDrive(path) || (!path.empty() && path[0] != '/' && path.find('\\') != String::npos);
 }
 
 String DosPathToUnix(const String& path) {

@@ -135,6 +135,15 @@ bool InsideOf(const String& folder, const String& source) {
     return inner.compare(0, outer.size(), outer) == 0;
 }
 
+String Absolute(const String& path) {
+    if (path.empty() || path[0] == '/')
+        return path;
+    char* here = ::getcwd(nullptr, 0);
+    const String result = here != nullptr ? Join(here, path) : path;
+    std::free(here);
+    return result;
+}
+
 bool HasWildcard(const String& name) {
     return name.find_first_of("*?") != String::npos;
 }
@@ -143,12 +152,13 @@ int CopyOrMove(SHFILEOPSTRUCT& op, const std::vector<String>& sources) {
     const std::vector<String> targets = SplitNames(op.pTo);
     if (targets.size() != 1)
         return DE_DESTPATHINVALID;
-    const String folder = DosPathToUnix(targets.front());
+    const String folder = Absolute(DosPathToUnix(targets.front()));
     if (folder.empty() || !ForceDirectories(folder))
         return DE_DESTPATHINVALID;
     TCopyWork work{(op.fFlags & FOF_NOCONFIRMATION) != 0};
     for (const String& name : sources) {
-        const String source = DosPathToUnix(name);
+        // Absolute Linux paths from here on, so that a backslash in a file's name is only that.
+        const String source = Absolute(DosPathToUnix(name));
         if (source.empty()) {
             work.Fail(ERROR_FILE_NOT_FOUND);
             continue;

@@ -29,7 +29,8 @@ String GetMachineWindowsFolder();
 void SetMachineWindowsFolder(const String& dosFolder);
 
 // Whether a path is written the DOS way: it starts with a drive letter and a colon, or it holds a
-// backslash. Linux paths (no drive, forward slashes only) are taken as they are.
+// backslash and does not start with "/". Linux paths are taken as they are; an absolute one may
+// hold backslashes as ordinary characters of its names.
 bool IsDosPath(const String& path);
 
 // The Linux path of a DOS path. "X:\a\b" goes to the drive's root; "\a\b" is on the drive of the
