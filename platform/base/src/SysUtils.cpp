@@ -1,6 +1,7 @@
 #include <base/SysUtils.h>
 
 #include <base/CodePage.h>
+#include <base/Machine.h>
 
 #include "UnicodeCase.h"
 
@@ -350,12 +351,14 @@ String ChangeFileExt(const String& fileName, const String& extension) {
 
 bool FileExists(const String& fileName) {
     struct stat info {};
-    return ::stat(fileName.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+    const String path = DosPathToUnix(fileName);
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 bool DirectoryExists(const String& directory) {
     struct stat info {};
-    return ::stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    const String path = DosPathToUnix(directory);
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 String SysErrorMessage(int errorCode) {

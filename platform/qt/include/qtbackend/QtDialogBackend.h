@@ -1,0 +1,18 @@
+#pragma once
+// The platform's message boxes, folder picker and document opener on Qt: QMessageBox,
+// QFileDialog and QDesktopServices. A program installs one at start with SetDialogBackend.
+
+#include <vcl/Dialogs.h>
+
+class QWidget;
+
+class QtDialogBackend : public IDialogBackend {
+public:
+    // Dialogs are centred on the active window, or on the screen when there is none.
+    QtDialogBackend() = default;
+
+    TModalResult MessageBox(const String& Title, const String& Msg, TMsgDlgType DlgType,
+                            TMsgDlgButtons Buttons) override;
+    bool BrowseForFolder(const String& Title, String& Folder, bool ShowPath) override;
+    bool OpenDocument(const String& Target) override;
+};

@@ -1,0 +1,167 @@
+#include "RegistryStore.h"
+
+#include <base/AtomicFile.h>
+#include <base/Exceptions.h>
+#include <base/Format.h>
+#include <base/Machine.h>
+#include <base/SysUtils.h>
+
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace regstore {
+namespace {
+
+constexpr mode_t LockFilePermissions = 0666; // narrowed by the process's umask
+constexpr mode_t AnyWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+
+std::function<void()> SaveHook;
+
+struct TStoreFile {
+    String path;
+    String relativeTo;
+};
+
+TStoreFile FileOf(HKEY root) {
+    const String folder = IncludeTrailingPathDelimiter(GetMachineFolder());
+    if (root == HKEY_LOCAL_MACHINE)
+        return {folder + "system.reg", "\\Machine"};
+    if (root == HKEY_CURRENT_USER)
+        return {folder + "user.reg", "\\User\\S-1-5-21-0-0-0-1000"};
+    throw ERegistryException(
+        Format("Registry root %x is not supported", static_cast<Cardinal>(root)));
+}
+
+// The keys and values every Windows machine has, which programs may open without making them.
+void AddStandardKeys(HKEY root, TRegKeyNode& keys) {
+    const String windows = GetMachineWindowsFolder();
+    if (root == HKEY_LOCAL_MACHINE) {
+        keys.AddPath("Software\\Classes");
+        keys.AddPath("Software\\Microsoft\\Windows\\Help");
+        TRegKeyNode* version = keys.AddPath("Software\\Microsoft\\Windows\\CurrentVersion");
+        version->SetValue({"ProgramFilesDir", REG_SZ, "C:\\Program Files"});
+        version->SetValue({"CommonFilesDir", REG_SZ, "C:\\Program Files\\Common Files"});
+        TRegKeyNode* nt = keys.AddPath("Software\\Microsoft\\Windows NT\\CurrentVersion");
+        nt->SetValue({"SystemRoot", REG_SZ, windows});
+        keys.AddPath("System\\CurrentControlSet\\Control\\Session Manager\\Environment")
+            ->SetValue({"windir", REG_SZ, windows});
+    } else {
+        keys.AddPath("Control Panel\\Desktop");
+        keys.AddPath("Environment");
+        keys.AddPath("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer");
+    }
+}
+
+bool ReadWhole(const String& path, String& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return true;
+}
+
+std::unique_ptr<TRegKeyNode> ReadStore(const TStoreFile& file, bool& missing) {
+    auto keys = std::make_unique<TRegKeyNode>();
+    String text;
+    missing = !ReadWhole(file.path, text);
+    if (missing) {
+        if (errno != ENOENT)
+            throw ERegistryException(Format("Cannot read the registry file \"%s\". %s", file.path,
+                                            SysErrorMessage(errno)));
+        return keys;
+    }
+    ParseRegistryText(text, *keys, file.path);
+    return keys;
+}
+
+void Save(const TStoreFile& file, const TRegKeyNode& keys) {
+    const String text = FormatRegistryText(keys, file.relativeTo);
+    SaveStreamToFileAtomically(file.path, [&text](TStream* stream) {
+        const Integer half = static_cast<Integer>(text.size() / 2);
+        stream->WriteBuffer(text.data(), half);
+        if (SaveHook)
+            SaveHook();
+        stream->WriteBuffer(text.data() + half, static_cast<Integer>(text.size()) - half);
+    });
+}
+
+// Holds the lock file of a store open and locked for as long as it lives. The lock is a file of
+// its own because saving replaces the store's file by another.
+class TStoreLock {
+public:
+    explicit TStoreLock(const TStoreFile& file) {
+        const String name = file.path + ".lock";
+        FHandle = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, LockFilePermissions);
+        if (FHandle < 0)
+            throw ERegistryException(Format("Cannot lock the registry file \"%s\". %s", file.path,
+                                            SysErrorMessage(errno)));
+        while (::flock(FHandle, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                const int error = errno;
+                ::close(FHandle);
+                throw ERegistryException(Format("Cannot lock the registry file \"%s\". %s",
+                                                file.path, SysErrorMessage(error)));
+            }
+        }
+    }
+    ~TStoreLock() { ::close(FHandle); } // closing releases the lock
+    TStoreLock(const TStoreLock&) = delete;
+    TStoreLock& operator=(const TStoreLock&) = delete;
+
+private:
+    int FHandle = -1;
+};
+
+} // namespace
+
+bool IsWritable(HKEY root) {
+    const TStoreFile file = FileOf(root);
+    const String folder = ExcludeTrailingPathDelimiter(ExtractFilePath(file.path));
+    struct stat info {};
+    if (::stat(file.path.c_str(), &info) == 0)
+        return (info.st_mode & AnyWriteBits) != 0 && ::access(folder.c_str(), W_OK) == 0;
+    return ::access(folder.c_str(), W_OK) == 0 ||
+           (!DirectoryExists(folder) && ForceDirectories(folder));
+}
+
+std::unique_ptr<TRegKeyNode> Load(HKEY root) {
+    const TStoreFile file = FileOf(root);
+    bool missing = false;
+    auto keys = ReadStore(file, missing);
+    if (!missing)
+        return keys;
+    if (!IsWritable(root)) {
+        AddStandardKeys(root, *keys);
+        return keys;
+    }
+    EnsureMachineFolders();
+    Modify(root, [](TRegKeyNode&) { return false; });
+    return ReadStore(file, missing);
+}
+
+void Modify(HKEY root, const std::function<bool(TRegKeyNode& keys)>& change) {
+    const TStoreFile file = FileOf(root);
+    if (!DirectoryExists(ExtractFilePath(file.path)))
+        ForceDirectories(ExtractFilePath(file.path));
+    TStoreLock lock(file);
+    bool missing = false;
+    auto keys = ReadStore(file, missing);
+    if (missing)
+        AddStandardKeys(root, *keys);
+    if (change(*keys) || missing)
+        Save(file, *keys);
+}
+
+void SetSaveHook(std::function<void()> hook) {
+    SaveHook = std::move(hook);
+}
+
+} // namespace regstore

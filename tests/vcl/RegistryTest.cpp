@@ -1,0 +1,265 @@
+#include <vcl/Registry.h>
+#include <vcl/RegistryFile.h>
+
+#include <base/Exceptions.h>
+#include <base/Machine.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        FDir = fs::path(::testing::TempDir()) /
+               ("registry_" + std::to_string(::getpid()) + "_" + info->name());
+        fs::remove_all(FDir);
+        fs::create_directories(FDir);
+        SetMachineFolder(FDir.string());
+    }
+    void TearDown() override {
+        SetRegistrySaveHook(nullptr);
+        SetMachineFolder(String());
+        fs::permissions(FDir, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(FDir);
+    }
+    String File(const char* name) const { return (FDir / name).string(); }
+    static String Content(const String& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static void Write(HKEY root, const String& key, const String& name, const String& value) {
+        TRegistry registry;
+        registry.SetRootKey(root);
+        ASSERT_TRUE(registry.OpenKey(key, true));
+        registry.WriteString(name, value);
+    }
+    static String Read(HKEY root, const String& key, const String& name) {
+        TRegistry registry;
+        registry.SetRootKey(root);
+        return registry.OpenKeyReadOnly(key) ? registry.ReadString(name) : String("<no key>");
+    }
+
+    fs::path FDir;
+};
+
+TEST_F(RegistryTest, TheFileFormatKeepsEveryKindOfTextAndForeignValues) {
+    const String text = "WINE REGISTRY Version 2\n"
+                        ";; All keys relative to \\\\Machine\n\n#arch=win64\n\n"
+                        "[Software\\\\A b\\\\C] 1700000000\n#time=1d\n"
+                        "@=\"default\"\n"
+                        "\"Path\"=\"C:\\\\Program Files\\\\x;\\\"q\\\"\"\n"
+                        "\"Lines\"=\"one\\ntwo\\tthree\\x20ac\"\n"
+                        "\"Number\"=dword:0000002a\n"
+                        "\"Bytes\"=hex:01,02,\\\n  03\n"
+                        "\"Expand\"=str(2):\"%windir%\"\n"
+                        "\n[Empty]\n";
+    TRegKeyNode root;
+    ParseRegistryText(text, root, "system.reg");
+    TRegKeyNode* key = root.FindPath("SOFTWARE\\a B\\c");
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->Name(), "C");
+    EXPECT_EQ(key->FindValue("")->Data, "default");
+    EXPECT_EQ(key->FindValue("path")->Data, "C:\\Program Files\\x;\"q\"");
+    EXPECT_EQ(key->FindValue("Lines")->Data, "one\ntwo\tthree\x80")
+        << "U+20AC is the euro sign, 0x80 in Windows-1252";
+    EXPECT_EQ(key->FindValue("Number")->Type, REG_DWORD);
+    EXPECT_EQ(key->FindValue("Bytes")->Data, "hex:01,02,03");
+    EXPECT_EQ(key->FindValue("Expand")->Type, REG_EXPAND_SZ);
+    EXPECT_NE(root.FindPath("empty"), nullptr);
+
+    TRegKeyNode again;
+    ParseRegistryText(FormatRegistryText(root, "\\Machine"), again, "again");
+    EXPECT_EQ(FormatRegistryText(again, "\\Machine"), FormatRegistryText(root, "\\Machine"));
+    EXPECT_EQ(again.FindPath("Software\\A b\\C")->FindValue("Lines")->Data, "one\ntwo\tthree\x80");
+
+    std::ofstream(File("user.reg"), std::ios::binary) << text;
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKeyReadOnly("\\Software\\A b\\C"));
+    EXPECT_EQ(registry.ReadString("Expand"), "%windir%");
+    EXPECT_THROW(registry.ReadString("Number"), ERegistryException);
+}
+
+TEST_F(RegistryTest, DataContinuedPastTheEndOfTheFileKeepsNoBackslash) {
+    TRegKeyNode root;
+    ParseRegistryText("WINE REGISTRY Version 2\n[K]\n\"Bytes\"=hex:01,\\\\\r\r", root, "user.reg");
+    EXPECT_EQ(root.FindPath("K")->FindValue("Bytes")->Data, "hex:01,");
+    TRegKeyNode again;
+    ParseRegistryText(FormatRegistryText(root, "\\User"), again, "again");
+    EXPECT_EQ(FormatRegistryText(again, "\\User"), FormatRegistryText(root, "\\User"));
+}
+
+TEST_F(RegistryTest, DamagedFilesRaiseWithTheLine) {
+    const struct {
+        const char* name;
+        const char* text;
+    } rows[] = {
+        {"no signature", "REGEDIT4\n"},
+        {"value before a key", "WINE REGISTRY Version 2\n\"a\"=\"b\"\n"},
+        {"open key name", "WINE REGISTRY Version 2\n[Software\n"},
+        {"open string", "WINE REGISTRY Version 2\n[K]\n\"a\"=\"b\n"},
+        {"unknown data", "WINE REGISTRY Version 2\n[K]\n\"a\"=float:1\n"},
+        {"stray line", "WINE REGISTRY Version 2\n[K]\nhello\n"},
+        {"empty key name", "WINE REGISTRY Version 2\n[\\\\]\n"},
+        {"escape at the end", "WINE REGISTRY Version 2\n[K]\n\"a\"=\"\\"},
+        {"empty file", ""},
+    };
+    for (const auto& row : rows) {
+        TRegKeyNode root;
+        EXPECT_THROW(ParseRegistryText(row.text, root, "user.reg"), ERegistryException) << row.name;
+    }
+    String deep = "WINE REGISTRY Version 2\n[";
+    for (int i = 0; i <= MaxRegistryKeyDepth; ++i)
+        deep += "k\\\\";
+    TRegKeyNode root;
+    EXPECT_THROW(ParseRegistryText(deep + "]\n", root, "user.reg"), ERegistryException);
+}
+
+TEST_F(RegistryTest, AFreshMachineHasTheStandardKeys) {
+    TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    EXPECT_TRUE(registry.OpenKey("Software\\Microsoft\\Windows\\Help", false));
+    EXPECT_TRUE(fs::exists(File("system.reg")));
+    EXPECT_EQ(
+        Read(HKEY_LOCAL_MACHINE, "\\Software\\Microsoft\\Windows NT\\CurrentVersion", "SystemRoot"),
+        "C:\\windows");
+    EXPECT_NE(Read(HKEY_CURRENT_USER, "\\Control Panel\\Desktop", "x"), "<no key>");
+    EXPECT_EQ(Content(File("system.reg")).rfind("WINE REGISTRY Version 2\n", 0), 0u);
+}
+
+TEST_F(RegistryTest, KeysOpenAsThePlatformOpensThem) {
+    TRegistry registry;
+    EXPECT_EQ(registry.GetRootKey(), HKEY_CURRENT_USER);
+    EXPECT_FALSE(registry.OpenKey("\\Software\\Borland\\Delphi\\7.0", false));
+    EXPECT_EQ(registry.GetCurrentKey(), 0u);
+    ASSERT_TRUE(registry.OpenKey("\\Software\\Borland\\Delphi\\7.0", true));
+    ASSERT_TRUE(registry.OpenKey("Library", true)) << "relative to the open key";
+    EXPECT_EQ(registry.GetCurrentPath(), "Software\\Borland\\Delphi\\7.0\\Library");
+    registry.WriteString("Search Path", "$(DELPHI)\\Lib");
+    registry.WriteString("Browsing Path", "x");
+    std::vector<String> names;
+    registry.GetValueNames(names);
+    EXPECT_EQ(names, (std::vector<String>{"Search Path", "Browsing Path"}));
+    EXPECT_TRUE(registry.ValueExists("SEARCH PATH"));
+    EXPECT_EQ(registry.ReadString("search path"), "$(DELPHI)\\Lib");
+    EXPECT_EQ(registry.ReadString("missing"), "");
+    EXPECT_TRUE(registry.DeleteValue("Browsing Path"));
+    EXPECT_FALSE(registry.DeleteValue("Browsing Path"));
+    registry.CloseKey();
+    EXPECT_TRUE(registry.KeyExists("\\SOFTWARE\\borland"));
+    EXPECT_EQ(registry.ReadString("Search Path"), "") << "no key open";
+}
+
+TEST_F(RegistryTest, WritingWithoutAWritableKeyRaisesTheClassLibraryText) {
+    const struct {
+        const char* name;
+        bool readOnly;
+        bool deleted;
+    } rows[] = {{"no key open", false, false},
+                {"read-only key", true, false},
+                {"key deleted meanwhile", false, true}};
+    Write(HKEY_CURRENT_USER, "\\Software\\K", "v", "1");
+    for (const auto& row : rows) {
+        TRegistry registry;
+        if (row.readOnly) {
+            ASSERT_TRUE(registry.OpenKeyReadOnly("\\Software\\K"));
+        }
+        if (row.deleted) {
+            ASSERT_TRUE(registry.OpenKey("\\Software\\Gone", true));
+            TRegistry().DeleteKey("\\Software\\Gone");
+        }
+        try {
+            registry.WriteString("Library Path", "x");
+            ADD_FAILURE() << row.name;
+        } catch (const ERegistryException& error) {
+            EXPECT_EQ(error.Message(), "Failed to set data for 'Library Path'") << row.name;
+        }
+    }
+}
+
+TEST_F(RegistryTest, ANonWritableLocalMachineStoreOpensOnlyForReading) {
+    Write(HKEY_LOCAL_MACHINE, "\\Software\\Microsoft\\Windows\\Help", "a.hlp", "C:\\a");
+    ::chmod(File("system.reg").c_str(), 0444);
+    TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    EXPECT_FALSE(registry.OpenKey("Software\\Microsoft\\Windows\\Help", false));
+    EXPECT_THROW(registry.WriteString("mkTreeView.hlp", "C:\\x\\help"), ERegistryException);
+    EXPECT_TRUE(registry.OpenKeyReadOnly("Software\\Microsoft\\Windows\\Help"));
+    EXPECT_EQ(registry.ReadString("A.HLP"), "C:\\a");
+    EXPECT_THROW(registry.CreateKey("\\Software\\New"), ERegistryException);
+}
+
+TEST_F(RegistryTest, AProcessKilledWhileSavingLeavesTheOldFileWhole) {
+    Write(HKEY_CURRENT_USER, "\\Software\\K", "before", "kept");
+    const String before = Content(File("user.reg"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SetRegistrySaveHook([] { ::raise(SIGKILL); });
+        TRegistry registry;
+        if (registry.OpenKey("\\Software\\K", false))
+            registry.WriteString("after", String(4096, 'x'));
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child died in the middle of its save";
+    EXPECT_EQ(Content(File("user.reg")), before);
+    EXPECT_EQ(Read(HKEY_CURRENT_USER, "\\Software\\K", "before"), "kept");
+    // The dead writer's lock went with it: the next change goes through.
+    Write(HKEY_CURRENT_USER, "\\Software\\K", "later", "1");
+    EXPECT_EQ(Read(HKEY_CURRENT_USER, "\\Software\\K", "later"), "1");
+}
+
+TEST_F(RegistryTest, TwoProcessesWritingAtOnceKeepEveryChange) {
+    constexpr int ValuesPerWriter = 40;
+    Write(HKEY_CURRENT_USER, "\\Software\\Race", "start", "1");
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    pid_t children[2];
+    for (int w = 0; w < 2; ++w) {
+        children[w] = ::fork();
+        ASSERT_GE(children[w], 0);
+        if (children[w] == 0) {
+            ::close(gate[1]);
+            char go;
+            // Both writers start when the parent closes the pipe.
+            if (::read(gate[0], &go, 1) < 0)
+                ::_exit(2);
+            for (int i = 0; i < ValuesPerWriter; ++i) {
+                TRegistry registry;
+                if (!registry.OpenKey("\\Software\\Race", false))
+                    ::_exit(3);
+                registry.WriteString("w" + std::to_string(w) + "_" + std::to_string(i), "v");
+            }
+            ::_exit(0);
+        }
+    }
+    ::close(gate[0]);
+    ::close(gate[1]);
+    for (pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKeyReadOnly("\\Software\\Race"));
+    std::vector<String> names;
+    registry.GetValueNames(names);
+    EXPECT_EQ(names.size(), 1u + 2 * ValuesPerWriter);
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+#include <win/ShellApi.h>
+#include <win/WinFiles.h>
+
+#include <base/Machine.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class WinFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        FDir = fs::path(::testing::TempDir()) /
+               ("winfiles_" + std::to_string(::getpid()) + "_" + info->name());
+        fs::remove_all(FDir);
+        fs::create_directories(FDir);
+        SetMachineFolder(FDir.string());
+        ASSERT_TRUE(EnsureMachineFolders());
+    }
+    void TearDown() override {
+        SetMachineFolder(String());
+        SetMachineWindowsFolder(String());
+        fs::remove_all(FDir);
+    }
+    String C(const String& rest) const { return (FDir / "drive_c").string() + "/" + rest; }
+    static void Put(const String& path, const String& text) {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static String Content(const String& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    fs::path FDir;
+};
+
+TEST_F(WinFilesTest, CopyFileReplacesOrKeepsTheTarget) {
+    Put(C("src/a.bpl"), "new");
+    Put(C("dst/a.bpl"), "old");
+    EXPECT_FALSE(CopyFile("C:\\src\\A.BPL", "C:\\dst\\a.bpl", 1));
+    EXPECT_EQ(Content(C("dst/a.bpl")), "old");
+    EXPECT_TRUE(CopyFile("C:\\src\\A.BPL", "C:\\dst\\a.bpl", 0));
+    EXPECT_EQ(Content(C("dst/a.bpl")), "new");
+    EXPECT_FALSE(CopyFile("C:\\src\\missing", "C:\\dst\\b", 0));
+    EXPECT_FALSE(CopyFile("C:\\src", "C:\\dst\\c", 0)) << "a folder is not a file";
+}
+
+TEST_F(WinFilesTest, DeleteFileRemovesFilesOnly) {
+    Put(C("x/f"), "1");
+    EXPECT_FALSE(DeleteFile("C:\\x"));
+    EXPECT_TRUE(DeleteFile("C:\\X\\F"));
+    EXPECT_FALSE(fs::exists(C("x/f")));
+    EXPECT_FALSE(DeleteFile("C:\\x\\f"));
+}
+
+TEST_F(WinFilesTest, TheWindowsFoldersComeAsDosPathsWithTheirSizes) {
+    char buffer[256];
+    EXPECT_EQ(GetWindowsDirectory(buffer, sizeof buffer), 10u);
+    EXPECT_STREQ(buffer, "C:\\windows");
+    EXPECT_EQ(GetSystemDirectory(buffer, sizeof buffer), 19u);
+    EXPECT_STREQ(buffer, "C:\\windows\\system32");
+    EXPECT_EQ(GetSystemDirectory(buffer, 5), 20u) << "too small: the size needed";
+    SetMachineWindowsFolder("D:\\WINNT");
+    GetWindowsDirectory(buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "D:\\WINNT");
+}
+
+TEST_F(WinFilesTest, TheShellCopiesFoldersIntoTheTargetMergingWithWhatIsThere) {
+    Put(C("src/vcl/d4/a.bpl"), "new a");
+    Put(C("src/vcl/d7/b.bpl"), "new b");
+    Put(C("dest/vcl/d4/a.bpl"), "old a");
+    Put(C("dest/vcl/keep.txt"), "kept");
+    Put(C("src/vcl/odd\\name"), "a backslash is only a character in a Linux name");
+    struct Row {
+        const char* name;
+        FILEOP_FLAGS flags;
+        const char* a;
+        BOOL aborted;
+    } rows[] = {
+        {"without confirmation nobody may replace a file", 0, "old a", 1},
+        {"with every question answered yes", FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR, "new a", 0},
+    };
+    for (const Row& row : rows) {
+        SHFILEOPSTRUCT op;
+        op.wFunc = FO_COPY;
+        op.pFrom = "C:\\src\\VCL";
+        op.pTo = "C:\\dest";
+        op.fFlags = row.flags;
+        EXPECT_EQ(SHFileOperation(op), 0) << row.name;
+        EXPECT_EQ(op.fAnyOperationsAborted, row.aborted) << row.name;
+        EXPECT_EQ(Content(C("dest/vcl/d4/a.bpl")), row.a) << row.name;
+        EXPECT_EQ(Content(C("dest/vcl/d7/b.bpl")), "new b") << row.name;
+        EXPECT_EQ(Content(C("dest/vcl/keep.txt")), "kept") << row.name;
+        EXPECT_EQ(Content(C("dest/vcl/odd\\name")),
+                  "a backslash is only a character in a Linux name")
+            << row.name;
+    }
+}
+
+TEST_F(WinFilesTest, TheShellRefusesWhatItCannotDo) {
+    Put(C("src/f"), "1");
+    SHFILEOPSTRUCT intoItself;
+    intoItself.wFunc = FO_COPY;
+    intoItself.pFrom = "C:\\src";
+    intoItself.pTo = "C:\\src\\inner";
+    intoItself.fFlags = FOF_NOCONFIRMATION;
+    EXPECT_NE(SHFileOperation(intoItself), 0);
+    EXPECT_FALSE(fs::exists(C("src/inner/src/inner")));
+
+    SHFILEOPSTRUCT missing = intoItself;
+    missing.pFrom = "C:\\nothing";
+    missing.pTo = "C:\\dest";
+    EXPECT_NE(SHFileOperation(missing), 0);
+
+    SHFILEOPSTRUCT wildcard = missing;
+    wildcard.pFrom = "C:\\src\\*";
+    EXPECT_NE(SHFileOperation(wildcard), 0);
+
+    SHFILEOPSTRUCT remove;
+    remove.wFunc = FO_DELETE;
+    remove.pFrom = String("C:\\src") + '\0' + "C:\\dest";
+    remove.fFlags = FOF_NOCONFIRMATION;
+    SHFileOperation(remove);
+    EXPECT_FALSE(fs::exists(C("src")));
+}
+
+} // namespace
