@@ -1,6 +1,7 @@
 #include <vcl/Registry.h>
 #include <vcl/RegistryFile.h>
 
+#include <base/CodePage.h>
 #include <base/Exceptions.h>
 #include <base/Machine.h>
 
@@ -57,6 +58,13 @@ protected:
 };
 
 TEST_F(RegistryTest, TheFileFormatKeepsEveryKindOfTextAndForeignValues) {
+    // The file's text is Unicode; values come out in the ANSI code page, here Windows-1252.
+    const String savedCodePage = GetAnsiCodePage();
+    SetAnsiCodePage(CP_WINDOWS1252);
+    struct TRestore {
+        String CodePage;
+        ~TRestore() { SetAnsiCodePage(CodePage); }
+    } restore{savedCodePage};
     const String text = "WINE REGISTRY Version 2\n"
                         ";; All keys relative to \\\\Machine\n\n#arch=win64\n\n"
                         "[Software\\\\A b\\\\C] 1700000000\n#time=1d\n"
