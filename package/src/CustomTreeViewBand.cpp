@@ -7,6 +7,7 @@
 
 #include "NodeWatch.h"
 #include "SelectionGuards.h"
+#include "ScrollBarInfo.h"
 
 #include <comctl/TreeView.h>
 
@@ -24,15 +25,6 @@ bool Meets(const TmkTreeViewNode* Node, const TRect& R) {
 constexpr Cardinal ScrollFirstDelay = 300;
 constexpr Cardinal ScrollSecondDelay = 50;
 constexpr Integer HorizontalLinePixels = 5;
-
-SCROLLINFO BarInfo(HWND Wnd, int Bar) {
-    SCROLLINFO info{};
-    info.cbSize = sizeof(info);
-    info.fMask = SIF_ALL;
-    if (!GetScrollInfo(Wnd, Bar, &info))
-        info = SCROLLINFO{};
-    return info;
-}
 
 bool AtEnd(const SCROLLINFO& Info) {
     return Info.nPos + static_cast<int>(Info.nPage) - 1 >= Info.nMax;
@@ -162,8 +154,8 @@ void TCustommkTreeView::DoAutoScroll(Integer X, Integer Y) {
     const Integer height = GetItemHeight();
     const Integer margin = height > 0 ? height / 2 : std::abs(GetFont()->GetSize());
     FAutoScrollDirections = TScrollDirection{};
-    const SCROLLINFO vert = BarInfo(GetHandle(), SB_VERT);
-    const SCROLLINFO horz = BarInfo(GetHandle(), SB_HORZ);
+    const SCROLLINFO vert = ScrollBarInfo(GetHandle(), SB_VERT);
+    const SCROLLINFO horz = ScrollBarInfo(GetHandle(), SB_HORZ);
     if (X < margin && horz.nPos > horz.nMin)
         FAutoScrollDirections.Include(sdLeft);
     if (horz.nPage != 0 && !AtEnd(horz) && X > GetClientWidth() - margin)
@@ -193,7 +185,7 @@ void TCustommkTreeView::OnScrollTimer(TObject*) {
     if (band)
         DrawFocusRect(FBandRect);
     const Integer itemHeight = GetItemHeight();
-    SCROLLINFO vert = BarInfo(wnd, SB_VERT);
+    SCROLLINFO vert = ScrollBarInfo(wnd, SB_VERT);
     if (FAutoScrollDirections.Contains(sdUp)) {
         if (vert.nPos == vert.nMin) {
             FAutoScrollDirections.Exclude(sdUp);
@@ -204,7 +196,7 @@ void TCustommkTreeView::OnScrollTimer(TObject*) {
             FBandRect.Bottom += band ? shift : 0;
         }
     }
-    vert = BarInfo(wnd, SB_VERT);
+    vert = ScrollBarInfo(wnd, SB_VERT);
     if (FAutoScrollDirections.Contains(sdDown)) {
         if (AtEnd(vert)) {
             FAutoScrollDirections.Exclude(sdDown);
@@ -215,7 +207,7 @@ void TCustommkTreeView::OnScrollTimer(TObject*) {
             FBandRect.Top -= band ? shift : 0;
         }
     }
-    const SCROLLINFO horz = BarInfo(wnd, SB_HORZ);
+    const SCROLLINFO horz = ScrollBarInfo(wnd, SB_HORZ);
     if (FAutoScrollDirections.Contains(sdLeft)) {
         if (horz.nPos == horz.nMin) {
             FAutoScrollDirections.Exclude(sdLeft);

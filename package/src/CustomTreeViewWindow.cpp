@@ -5,6 +5,8 @@
 #include <mkTreeView/CheckImages.h>
 #include <mkTreeView/CustomTreeView.h>
 
+#include "ScrollBarInfo.h"
+
 #include <comctl/TreeView.h>
 #include <gfx/SysColors.h>
 
@@ -230,15 +232,6 @@ Integer LineHeight(TCustommkTreeView* Tree) {
     return height;
 }
 
-SCROLLINFO ScrollInfo(HWND Wnd, int Bar) {
-    SCROLLINFO info{};
-    info.cbSize = sizeof(info);
-    info.fMask = SIF_ALL;
-    if (!GetScrollInfo(Wnd, Bar, &info))
-        info = SCROLLINFO{};
-    return info;
-}
-
 // The native control keeps a page size also while everything fits and no bar shows; only a
 // range larger than the page means that part of the tree lies outside the window.
 bool Scrolls(const SCROLLINFO& Info) {
@@ -248,12 +241,12 @@ bool Scrolls(const SCROLLINFO& Info) {
 } // namespace
 
 Integer TCustommkTreeView::GetCanvasWidth() {
-    const SCROLLINFO info = ScrollInfo(GetHandle(), SB_HORZ);
+    const SCROLLINFO info = ScrollBarInfo(GetHandle(), SB_HORZ);
     return Scrolls(info) ? info.nMax + 1 : GetClientWidth();
 }
 
 Integer TCustommkTreeView::GetCanvasHeight() {
-    const SCROLLINFO info = ScrollInfo(GetHandle(), SB_VERT);
+    const SCROLLINFO info = ScrollBarInfo(GetHandle(), SB_VERT);
     return Scrolls(info) ? (info.nMax + 1) * LineHeight(this) : GetClientHeight();
 }
 
@@ -262,8 +255,8 @@ void TCustommkTreeView::DrawTree(TCanvas* Canvas) {
         return;
     const HWND wnd = GetHandle();
     const Integer line = LineHeight(this);
-    const SCROLLINFO horz = ScrollInfo(wnd, SB_HORZ);
-    const SCROLLINFO vert = ScrollInfo(wnd, SB_VERT);
+    const SCROLLINFO horz = ScrollBarInfo(wnd, SB_HORZ);
+    const SCROLLINFO vert = ScrollBarInfo(wnd, SB_VERT);
     const Integer width = Scrolls(horz) ? horz.nMax : GetClientWidth();
     const Integer height = Scrolls(vert) ? (vert.nMax + 1) * line : GetClientHeight();
     const Integer clientWidth = GetClientWidth();
