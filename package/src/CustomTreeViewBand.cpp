@@ -6,8 +6,8 @@
 #include <mkTreeView/CustomTreeView.h>
 
 #include "NodeWatch.h"
-#include "SelectionGuards.h"
 #include "ScrollBarInfo.h"
+#include "SelectionGuards.h"
 
 #include <comctl/TreeView.h>
 

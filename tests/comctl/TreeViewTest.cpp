@@ -3,6 +3,8 @@
 
 #include "TreeViewFixture.h"
 
+#include <stdexcept>
+
 using TTreeViewItemsTest = TTreeViewTest;
 
 TEST_F(TTreeViewItemsTest, InsertPlacesItemsWhereAsked) {
@@ -356,6 +358,20 @@ TEST_F(TTreeViewItemsTest, SortChildrenWithACallbackAndData) {
     ASSERT_TRUE(Send(TVM_SORTCHILDRENCB, 0, reinterpret_cast<LPARAM>(&sort)));
     EXPECT_EQ(ChildTexts(nullptr), "C,B,A");
     EXPECT_EQ(Next(nullptr, TVGN_LASTVISIBLE), A);
+}
+
+// A sort routine that raises leaves the order as it was, and the control still frees the items
+// deleted during a message once that message ends: the slot of a deleted item serves the next
+// insertion, so its handle comes back.
+TEST_F(TTreeViewItemsTest, AnErrorFromASortRoutineLeavesTheOrderAndTheControlWhole) {
+    BuildSample();
+    TVSORTCB sort{};
+    sort.hParent = TVI_ROOT;
+    sort.lpfnCompare = [](LPARAM, LPARAM, LPARAM) -> int { throw std::runtime_error("compare"); };
+    EXPECT_THROW(Send(TVM_SORTCHILDRENCB, 0, reinterpret_cast<LPARAM>(&sort)), std::runtime_error);
+    EXPECT_EQ(ChildTexts(nullptr), "A,B,C");
+    ASSERT_TRUE(Send(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(C)));
+    EXPECT_EQ(Insert(TVI_ROOT, "D"), C);
 }
 
 TEST_F(TTreeViewItemsTest, SmallSettingsFollowTheWindowSystem) {

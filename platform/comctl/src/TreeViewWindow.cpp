@@ -80,19 +80,27 @@ LRESULT TTreeView::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         trees.Add(hwnd, new TTreeView(hwnd, *create));
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
-    ++tree->FDepth;
-    LRESULT result = tree->Dispatch(msg, wParam, lParam);
-    if (--tree->FDepth == 0) {
-        // Items deleted during this message are freed now that no handler can hold them.
-        for (HTREEITEM item : tree->FGraveyard)
-            tree->FItems.Dispose(item);
-        tree->FGraveyard.clear();
-        if (tree->FDestroyed) {
-            trees.Erase(hwnd);
-            delete tree;
+    // The outermost message of a window frees what was deleted during it, also when an error
+    // passes through (a sort routine that raises reaches here directly, not as a message).
+    struct TNesting {
+        TTreeView* Tree;
+        HWND Wnd;
+        ~TNesting() {
+            if (--Tree->FDepth != 0)
+                return;
+            // Items deleted during this message are freed now that no handler can hold them.
+            for (HTREEITEM item : Tree->FGraveyard)
+                Tree->FItems.Dispose(item);
+            Tree->FGraveyard.clear();
+            if (Tree->FDestroyed) {
+                Trees().Erase(Wnd);
+                delete Tree;
+            }
         }
-    }
-    return result;
+    };
+    ++tree->FDepth;
+    const TNesting nesting{tree, hwnd};
+    return tree->Dispatch(msg, wParam, lParam);
 }
 
 LRESULT TTreeView::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
