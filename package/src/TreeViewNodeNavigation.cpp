@@ -87,11 +87,26 @@ Integer TmkTreeViewNode::CachePos() const {
     return FCachePos;
 }
 
+// The node after this one in pre-order, found from the tree itself: the first child, or else the
+// next sibling of this node or of the nearest ancestor that has one. It is the node the node
+// cache lists next, without building the cache, so a walk over the whole tree touches each node
+// once; the climb costs constant time per node over a whole walk.
 TmkTreeViewNode* TmkTreeViewNode::GetNext() const {
-    FOwner->FillCache();
-    const TmkTreeNodeList& cache = *FOwner->FNodeCache;
-    const Integer next = CachePos() + 1;
-    return next < cache.GetCount() ? cache[next] : nullptr;
+    for (TmkTreeViewNode* child : FChildList)
+        if (child != nullptr)
+            return child;
+    const TmkTreeViewNode* root = FOwner->GetRoot();
+    for (const TmkTreeViewNode* node = this; node != root && node->FParent != nullptr;
+         node = node->FParent) {
+        const TmkTreeNodeList& siblings = node->FParent->FChildList;
+        const Integer index = node->GetIndex();
+        if (index < 0)
+            return nullptr;
+        for (Integer i = index + 1; i < siblings.GetCount(); ++i)
+            if (siblings[i] != nullptr)
+                return siblings[i];
+    }
+    return nullptr;
 }
 
 TmkTreeViewNode* TmkTreeViewNode::GetPrev() const {
