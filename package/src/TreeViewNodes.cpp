@@ -277,7 +277,10 @@ void TmkTreeViewNodes::Clear() {
         TmkTreeViewNode* node = root->FChildList[i];
         if (node == nullptr)
             continue;
-        node->DeleteChildren();
+        // A node without children would only have its button flag reset, on an item that goes
+        // right after.
+        if (node->GetCount() > 0)
+            node->DeleteChildren();
         if (i < root->GetCount() && root->FChildList[i] == node)
             node->Delete();
     }
