@@ -1,9 +1,9 @@
 // The demo program: a tree control in a Qt main window, hosted through the Qt backend, with
 // switches for its options, loading and saving of tree files, a pop-up menu built per node on a
-// right click, F1 help contexts, and a log of the events it fires (also written to standard
-// output, one line each, for scripted runs). Without a display it renders offscreen, writes a
-// screenshot and exits. With --print-geometry it prints the screen positions of a node and of
-// each option switch once the window is shown, so a script can click them.
+// right click, F1 help contexts, and a log of the events it fires. Without a display it renders
+// offscreen, writes a screenshot and exits. With --print-geometry, for scripted runs, it prints
+// the screen positions of a node and of each option switch once the window is shown, so a script
+// can click them, and writes every event to standard output too, one line each.
 
 #include "SampleTree.h"
 
@@ -42,9 +42,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <stdexcept>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -101,7 +101,7 @@ const OptionSwitch Switches[] = {
 
 class DemoWindow : public QMainWindow {
 public:
-    DemoWindow() {
+    explicit DemoWindow(bool EchoEvents) : FEchoEvents(EchoEvents) {
         setWindowTitle("mkTreeView demo");
         auto* central = new QWidget(this);
         auto* columns = new QHBoxLayout(central);
@@ -224,8 +224,10 @@ private:
     // collected and shown together once control returns to the event loop, and only the last
     // LogLimit of them are kept.
     void Log(const std::string& Text) {
-        std::printf("event: %s\n", Text.c_str());
-        std::fflush(stdout);
+        if (FEchoEvents) {
+            std::printf("event: %s\n", Text.c_str());
+            std::fflush(stdout);
+        }
         FPendingLog.append(QString::fromStdString(Text));
         if (FPendingLog.size() > LogLimit)
             FPendingLog.remove(0, FPendingLog.size() - LogLimit);
@@ -419,6 +421,7 @@ private:
 
     qtbackend::KernelHostWidget* FHost = nullptr;
     TmkTreeView* FTree = nullptr;
+    const bool FEchoEvents;
     QPlainTextEdit* FLog = nullptr;
     QStringList FPendingLog;
     QLabel* FHelpLabel = nullptr;
@@ -435,7 +438,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     qtbackend::Install(app);
 
-    auto* window = new DemoWindow();
+    auto* window = new DemoWindow(options.PrintGeometry);
     window->show();
     if (options.Offscreen) {
         QCoreApplication::processEvents();
