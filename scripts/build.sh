@@ -6,6 +6,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# ccache then shares compiled objects between checkouts in different folders (a CI clone and a
+# working tree): paths inside the checkout are hashed relative to it, and the working folder is
+# left out of the hash.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+
 flavour=${1:-normal}
 shift || true
 jobs=${MKTREE_JOBS:-2}
