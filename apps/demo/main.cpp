@@ -469,6 +469,8 @@ private:
                 const bool copy = source != tree || GetKeyState(VK_CONTROL) < 0;
                 if (copy) {
                     tree->GetItems()->AddChild(target, dragged->GetText());
+                    if (target != nullptr)
+                        target->Expand(false);
                     Log("Copied " + Name(dragged) + " to " + Name(target));
                 } else {
                     dragged->MoveTo(target, target != nullptr ? naAddChild : naAdd);
