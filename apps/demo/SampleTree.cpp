@@ -1,5 +1,7 @@
 #include "SampleTree.h"
 
+#include <base/DateTimeText.h>
+
 #include <mkTreeView/mkTreeView.h>
 
 #include <string>
@@ -53,13 +55,20 @@ void FillSampleTree(TCustommkTreeView* Tree) {
         TCheckType Type;
     } const kinds[] = {{"Text", "Ada Lovelace", mktTextButton},
                        {"Number", "42", mktNumberButton},
-                       {"Date", "2026-12-15", mktDateButton},
-                       {"Time", "06:30", mktTimeButton}};
+                       {"Date", "", mktDateButton},
+                       {"Time", "", mktTimeButton}};
     std::vector<TmkTreeViewNode*> holders;
     for (const auto& kind : kinds) {
         TmkTreeViewNode* holder = items->AddChild(buttons, kind.Group);
         holder->SetCheckType(kind.Type);
-        items->AddChild(holder, kind.Value);
+        // Dates and times are shown as the user's locale writes them, as edits store them.
+        String value = kind.Value;
+        TDateTime moment = 0;
+        if (kind.Type == mktDateButton && TryEncodeDate(2026, 12, 15, moment))
+            value = DateToStr(moment);
+        else if (kind.Type == mktTimeButton && TryStrToTime("6:30", moment))
+            value = TimeToStr(moment);
+        items->AddChild(holder, value);
         holders.push_back(holder);
     }
     items->AddChild(holders.front(), "Locked value")->SetEnabled(false);

@@ -1,6 +1,7 @@
 // The demo program: a tree control in a Qt main window, hosted through the Qt backend, with
 // switches for its options, loading and saving of tree files, a pop-up menu built per node on a
-// right click, F1 help contexts, and a log of the events it fires. Without a display it renders
+// right click, F1 help contexts, dragging of nodes (within the tree and into a small second tree
+// beside it), label editing, and a log of the events it fires. Without a display it renders
 // offscreen, writes a screenshot and exits. With --print-geometry, for scripted runs, it prints
 // the screen positions of a node and of each option switch once the window is shown, so a script
 // can click them, and writes every event to standard output too, one line each.
@@ -56,6 +57,8 @@ constexpr Integer PrintMarginMm = 10;
 constexpr Integer PrintMaxWidthMm = 190;
 // How many rows --print-geometry names.
 constexpr int GeometryRows = 3;
+// The width of the second tree, the one that takes drops.
+constexpr int DropTreeWidth = 150;
 
 struct Options {
     bool Offscreen = false;
@@ -129,17 +132,22 @@ public:
                 }
             }
             if (msg == WM_SIZE)
-                FTree->SetBounds(0, 0, LOWORD(lParam), HIWORD(lParam));
+                LayOutTrees(LOWORD(lParam), HIWORD(lParam));
             return false;
         };
         TTreeOptions options = FTree->GetOptions();
         FTree->SetOptions(
             options.Include(moMultiSelect).Include(moCheckSupport).Include(moToolTips));
-        FTree->SetBounds(0, 0, FHost->width(), FHost->height());
         FTree->SetVisible(true);
         FillSampleTree(FTree);
         FTree->SetSelection(FTree->GetItems()->GetFirstNode());
+        FDropTree = new TmkTreeView(nullptr);
+        FDropTree->SetParentWindow(FHost->Handle());
+        FDropTree->SetVisible(true);
+        FDropTree->GetItems()->AddChild(nullptr, "Drop here");
+        LayOutTrees(FHost->width(), FHost->height());
         WatchEvents();
+        WatchDragAndEdit();
         Log("Sample tree: " + std::to_string(FTree->GetItems()->GetCount()) + " nodes");
 
         auto* side = new QVBoxLayout();
@@ -194,6 +202,7 @@ public:
         // The tree's window lives in the host's; it goes before the host does.
         FHost->OnMessage = nullptr;
         Application->OnHelp = nullptr;
+        delete FDropTree;
         delete FTree;
     }
 
@@ -419,9 +428,68 @@ private:
         }
     }
 
+    // The sample tree fills the host but for a small second tree on its right, which takes drops.
+    void LayOutTrees(int Width, int Height) {
+        const int side = std::min(DropTreeWidth, Width / 3);
+        FTree->SetBounds(0, 0, Width - side, Height);
+        if (FDropTree != nullptr)
+            FDropTree->SetBounds(Width - side, 0, side, Height);
+    }
+
+    // Nodes are dragged within the sample tree (moved; copied with Ctrl held) and into the
+    // second tree (copied); every label can be edited, and number, date and time buttons keep
+    // their texts in the locale's form.
+    // The node a drag from a tree carries: the first selected node, else the caret node.
+    static TmkTreeViewNode* DraggedNode(TmkTreeView* Source) {
+        if (Source == nullptr)
+            return nullptr;
+        TmkTreeViewNode* node = Source->GetItems()->GetFirstSelected();
+        return node != nullptr ? node : Source->GetSelection();
+    }
+
+    void WatchDragAndEdit() {
+        TTreeOptions options = FTree->GetOptions();
+        FTree->SetOptions(options.Include(moVerifyData).Include(moAutoScroll));
+        for (TmkTreeView* tree : {FTree, FDropTree}) {
+            tree->SetDragMode(dmAutomatic);
+            tree->OnDragOver = [tree](TObject*, TObject* Source, Integer X, Integer Y,
+                                      TDragState, bool& Accept) {
+                auto* source = dynamic_cast<TmkTreeView*>(Source);
+                TmkTreeViewNode* dragged = DraggedNode(source);
+                TmkTreeViewNode* target = tree->GetNodeAt(X, Y);
+                // A node does not go into itself or below itself.
+                Accept = dragged != nullptr &&
+                         (source != tree || target == nullptr ||
+                          (target != dragged && !target->HasAsParent(dragged)));
+            };
+            tree->OnDragDrop = [this, tree](TObject*, TObject* Source, Integer X, Integer Y) {
+                auto* source = dynamic_cast<TmkTreeView*>(Source);
+                TmkTreeViewNode* dragged = DraggedNode(source);
+                if (dragged == nullptr)
+                    return;
+                TmkTreeViewNode* target = tree->GetNodeAt(X, Y);
+                const bool copy = source != tree || GetKeyState(VK_CONTROL) < 0;
+                if (copy) {
+                    tree->GetItems()->AddChild(target, dragged->GetText());
+                    if (target != nullptr)
+                        target->Expand(false);
+                    Log("Copied " + Name(dragged) + " to " + Name(target));
+                } else {
+                    dragged->MoveTo(target, target != nullptr ? naAddChild : naAdd);
+                    Log("Moved " + Name(dragged) + " to " + Name(target));
+                }
+                tree->SetDropTarget(nullptr);
+            };
+            tree->OnEdited = [this](TObject*, TmkTreeViewNode* Node, String& S) {
+                Log("OnEdited " + Name(Node) + " typed \"" + S + "\"");
+            };
+        }
+    }
+
     qtbackend::KernelHostWidget* FHost = nullptr;
     TmkTreeView* FTree = nullptr;
     const bool FEchoEvents;
+    TmkTreeView* FDropTree = nullptr;
     QPlainTextEdit* FLog = nullptr;
     QStringList FPendingLog;
     QLabel* FHelpLabel = nullptr;

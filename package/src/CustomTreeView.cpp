@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <gfx/SysColors.h>
 #include <vcl/Messages.h>
+#include <vcl/ObjectInstance.h>
 
 namespace {
 
@@ -34,6 +35,7 @@ TCustommkTreeView::TCustommkTreeView(TComponent* AOwner) : TWinControl(AOwner) {
     FDragExpandTimer = new TTimer(this);
     FDragExpandTimer->SetEnabled(false);
     FDragExpandTimer->SetInterval(1000);
+    FDragExpandTimer->OnTimer = [this](TObject* Sender) { DoDragExpand(Sender); };
     FScrollTimer = new TTimer(this);
     FScrollTimer->SetEnabled(false);
     FScrollTimer->SetInterval(300);
@@ -43,7 +45,8 @@ TCustommkTreeView::TCustommkTreeView(TComponent* AOwner) : TWinControl(AOwner) {
     FChangeTimer->SetInterval(0);
     FChangeTimer->OnTimer = [this](TObject* Sender) { OnChangeTimer(Sender); };
     FBorderStyle = bsSingle;
-    FDragImageList = std::make_unique<TImageList>(32, 32);
+    FDragImageList = std::make_unique<TDragImageList>(32, 32);
+    FEditInstance = MakeObjectInstance([this](TMessage& Message) { EditWndProc(Message); });
     FSavedIndent = -1;
     FSavedItemHeight = -1;
     FOptions = DefaultOptions;
@@ -71,6 +74,9 @@ TCustommkTreeView::~TCustommkTreeView() {
     FScrollTimer = nullptr;
     FDragImageList.reset();
     FRecreateStream.reset();
+    if (FEditInstance != nullptr)
+        FreeObjectInstance(FEditInstance);
+    FEditInstance = nullptr;
     if (FImages != nullptr)
         FImages->UnRegisterChanges(FImageChangeLink.get());
     if (FStateImages != nullptr)
@@ -434,6 +440,9 @@ void TCustommkTreeView::Dispatch(TMessage& Message) {
         return;
     case CM_MOUSELEAVE:
         CMMouseLeave(Message);
+        return;
+    case CM_DRAG:
+        CMDrag(Message);
         return;
     case WM_KEYDOWN:
         WMKeyDown(Message);

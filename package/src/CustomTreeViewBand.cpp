@@ -184,6 +184,11 @@ void TCustommkTreeView::OnScrollTimer(TObject*) {
     const bool band = IsMouseSelecting();
     if (band)
         DrawFocusRect(FBandRect);
+    // The drag image of a drag from this control is kept out of the scrolled pixels.
+    TDragObject* drag = GetDragControl() == this && FDragOverObject != nullptr ? GetDragObject()
+                                                                               : nullptr;
+    if (drag != nullptr)
+        drag->HideDragImage();
     const Integer itemHeight = GetItemHeight();
     SCROLLINFO vert = ScrollBarInfo(wnd, SB_VERT);
     if (FAutoScrollDirections.Contains(sdUp)) {
@@ -230,6 +235,8 @@ void TCustommkTreeView::OnScrollTimer(TObject*) {
         UpdateWindow(wnd);
         DrawFocusRect(FBandRect);
     }
+    if (drag != nullptr && GetDragObject() == drag)
+        drag->ShowDragImage();
     if (!FAutoScrollDirections.empty())
         FScrollTimer->SetEnabled(true);
 }

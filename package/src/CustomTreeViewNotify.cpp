@@ -59,8 +59,11 @@ void TCustommkTreeView::CNNotify(TMessage& Message) {
         FDragNode = GetNodeFromItem(info->itemNew);
         break;
     case TVN_BEGINLABELEDIT:
-        Message.Result =
-            CanEdit(GetNodeFromItem(reinterpret_cast<NMTVDISPINFO*>(Message.LParam)->item)) ? 0 : 1;
+        BeginLabelEdit(Message);
+        break;
+    case TVN_ENDLABELEDIT:
+        Edit(reinterpret_cast<NMTVDISPINFO*>(Message.LParam)->item);
+        Message.Result = 0;
         break;
     case TVN_GETINFOTIP:
         NotifyGetInfoTip(*reinterpret_cast<NMTVGETINFOTIP*>(Message.LParam));

@@ -9,3 +9,9 @@ bool TmkTreeViewNode::EditText() {
         return false;
     return SendMessage(GetHandle(), TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(FItemId)) != 0;
 }
+
+void TmkTreeViewNode::EndEdit(bool Cancel) {
+    if (FItemId == nullptr)
+        return;
+    SendMessage(GetHandle(), TVM_ENDEDITLABELNOW, Cancel ? TRUE : FALSE, 0);
+}

@@ -5,6 +5,8 @@
 
 #include <vcl/DragObject.h>
 
+#include <gfx/Bitmap.h>
+
 #include <algorithm>
 
 using namespace vcltest;
@@ -331,6 +333,43 @@ TEST_F(InputTest, DragImageFollowsTheCursorOverControlsThatShowIt) {
     EXPECT_TRUE(source->Images.GetDragging());
     source->EndDrag(false);
     EXPECT_FALSE(source->Images.GetDragging());
+}
+
+TEST_F(InputTest, DragImageIsDrawnUnderTheCursorAndThePixelsComeBack) {
+    auto* source = new TImageDragControl(Form);
+    source->SetBounds(10, 10, 100, 80);
+    source->SetParent(Form);
+    source->SetControlStyle(source->GetControlStyle() + TControlStyle{csDisplayDragImage});
+    TSpyControl* target = NewControl(200, 10, 80, 80);
+    target->SetControlStyle(target->GetControlStyle() + TControlStyle{csDisplayDragImage});
+    TBitmap red;
+    red.SetSize(16, 16);
+    red.GetCanvas()->GetBrush()->SetColor(clRed);
+    red.GetCanvas()->FillRect({0, 0, 16, 16});
+    source->Images.Add(&red, nullptr);
+    source->Images.SetDragImage(0, 2, 2);
+    kernel::PumpMessages();
+    auto pixel = [&](TPoint P) {
+        HDC dc = GetDC(target->GetHandle());
+        const COLORREF color = GetPixel(dc, P.X, P.Y);
+        ReleaseDC(target->GetHandle(), dc);
+        return color;
+    };
+    const TPoint under{20, 20};
+    const COLORREF before = pixel(under);
+    ASSERT_NE(before, RGB(255, 0, 0));
+    kernel::InputMouseMove(Form->GetHandle(), FormPoint(source, {5, 5}), {});
+    source->BeginDrag(true);
+    kernel::InputMouseMove(Form->GetHandle(), FormPoint(target, {15, 15}), {});
+    EXPECT_EQ(pixel(under), RGB(255, 0, 0)) << "the image sits under the cursor";
+    source->Images.HideDragImage();
+    EXPECT_EQ(pixel(under), before) << "hidden for painting";
+    source->Images.ShowDragImage();
+    kernel::InputMouseMove(Form->GetHandle(), FormPoint(target, {50, 50}), {});
+    EXPECT_EQ(pixel(under), before) << "the pixels it left come back";
+    EXPECT_EQ(pixel({55, 55}), RGB(255, 0, 0));
+    source->EndDrag(false);
+    EXPECT_EQ(pixel({55, 55}), pixel({75, 75})) << "nothing stays behind";
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <base/MemoryStream.h>
 #include <gfx/ImgList.h>
 #include <vcl/ControlCanvas.h>
+#include <vcl/DragObject.h>
 #include <vcl/Timer.h>
 #include <vcl/WinControl.h>
 
@@ -194,12 +195,24 @@ public:
     // Decides the auto-scroll directions for a client point and starts or stops ScrollTimer.
     virtual void DoAutoScroll(Integer X, Integer Y);
     TScrollDirection GetAutoScrollDirections() const { return FAutoScrollDirections; }
+    // Takes the result of a label edit: the node's text, normalised under moVerifyData, then
+    // OnEdited.
+    virtual void Edit(const struct TVITEMA& Item);
+    // The image list shown while a node is dragged, or nil while it holds no image.
+    TDragImageList* GetDragImages() override;
+    TmkTreeViewNode* GetDragNode() const { return FDragNode; }
+    // A screen point in client coordinates, mirrored windows included.
+    TPoint ScreenToClientEx(const TPoint& P);
+    // The drag timers, for those who watch a drag.
+    TTimer* GetDragExpandTimer() const { return FDragExpandTimer; }
+    TTimer* GetScrollTimer() const { return FScrollTimer; }
 
     void Dispatch(TMessage& Message) override;
 
     TTVPopupEvent OnPopup;
     TTVHelpContextEvent OnHelpContext;
     TTVEditingEvent OnEditing;
+    TTVEditedEvent OnEdited;
     TTVChangingEvent OnChanging;
     TTVChangedEvent OnChange;
     TTVCheckingEvent OnChecking;
@@ -240,6 +253,11 @@ protected:
     void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
     // Draws the XOR band rectangle in black; drawing the same rectangle again removes it.
     void DrawFocusRect(const TRect& Rect);
+    // Dragging (CustomTreeViewDrag.cpp).
+    void DoStartDrag(TDragObject*& DragObject) override;
+    void DoEndDrag(TObject* Target, Integer X, Integer Y) override;
+    virtual void DoDragOver(TDragObject* Source, Integer X, Integer Y, bool CanDrop);
+    void DoDragExpand(TObject* Sender);
 
 private:
     friend class TmkTreeViewNodes;
@@ -295,6 +313,12 @@ private:
     void AddBandNode(TmkTreeViewNode* Node);
     void ForgetBandNode(TmkTreeViewNode* Node);
     void OnScrollTimer(TObject* Sender);
+    void CMDrag(TMessage& Message);
+
+    // ---- Label editing (CustomTreeViewEdit.cpp) ----
+    void BeginLabelEdit(TMessage& Message);
+    void EditWndProc(TMessage& Message);
+    String VerifiedText(TmkTreeViewNode* Node, const String& Text);
 
     // ---- Keyboard (CustomTreeViewKeyboard.cpp) ----
     void WMKeyDown(TMessage& Message);
@@ -323,7 +347,7 @@ private:
     std::unique_ptr<TChangeLink> FStateChangeLink;
     TTimer* FDragExpandTimer = nullptr;
     TTimer* FScrollTimer = nullptr;
-    std::unique_ptr<TImageList> FDragImageList;
+    std::unique_ptr<TDragImageList> FDragImageList;
     Integer FSavedTopIndex = 0;
     Integer FSavedSelectedIndex = 0;
     Integer FSavedIndent = -1;
@@ -342,6 +366,11 @@ private:
     std::vector<TmkTreeViewNode*>* FCaretTrail = nullptr;
     bool FDragDetected = false;
     TmkTreeViewNode* FDragNode = nullptr;
+    TDragObject* FDragOverObject = nullptr;
+    // The hooked label edit window of the edit in progress and its own procedure.
+    WNDPROC FEditInstance = nullptr;
+    HWND FEditHandle = nullptr;
+    WNDPROC FDefaultEditProc = nullptr;
 
     // The rubber band: in progress, where it started, where it is now (client coordinates,
     // normalised) and the nodes it selected or toggled, in the order it reached them. The set

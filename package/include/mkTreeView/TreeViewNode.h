@@ -178,6 +178,8 @@ public:
     void MakeVisible();
     // Starts editing the label in the native control; true when an edit window was made.
     bool EditText();
+    // Ends the label edit in progress at once; Cancel discards the typed text.
+    void EndEdit(bool Cancel);
     TRect DisplayRect(bool TextOnly) const;
 
 private:

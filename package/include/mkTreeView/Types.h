@@ -197,6 +197,8 @@ using TTVHelpContextEvent =
 // Asked before a label edit starts; AllowEdit may be changed either way.
 using TTVEditingEvent =
     std::function<void(TObject* Sender, TmkTreeViewNode* Node, bool& AllowEdit)>;
+// After a label edit: S is the text as typed; the node's text is already set.
+using TTVEditedEvent = std::function<void(TObject* Sender, TmkTreeViewNode* Node, String& S)>;
 
 // The directions in which the control scrolls by itself while the mouse rests near an edge.
 enum TScrollDirectionItem : Byte { sdLeft, sdRight, sdUp, sdDown };

@@ -146,6 +146,8 @@ private:
     HWND EditLabel(HTREEITEM item);
     HWND CreateLabelEditor(const RECT& label, const std::string& text);
     bool EndEditLabel(bool cancel);
+    // Widens the label editor to its text (and the font it was given), within the client area.
+    void FitLabelEditor();
     static LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
     // ---- Tool tips (TreeViewToolTip.cpp) ----

@@ -147,10 +147,24 @@ LRESULT TTreeView::EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
         if (wParam == '\r' || wParam == 0x1B)
             return 0; // already handled as keys; the edit would only beep
-        break;
+        {
+            LRESULT result = CallWindowProc(next, hwnd, msg, wParam, lParam);
+            if (tree->FEdit == hwnd)
+                tree->FitLabelEditor();
+            return result;
+        }
     case WM_KILLFOCUS: {
         LRESULT result = CallWindowProc(next, hwnd, msg, wParam, lParam);
         tree->EndEditLabel(false);
+        return result;
+    }
+    case WM_PASTE:
+    case WM_SETTEXT:
+    case WM_SETFONT: {
+        // Text that comes in may need room: the editor grows with it.
+        LRESULT result = CallWindowProc(next, hwnd, msg, wParam, lParam);
+        if (tree->FEdit == hwnd)
+            tree->FitLabelEditor();
         return result;
     }
     case WM_NCDESTROY:
@@ -160,4 +174,29 @@ LRESULT TTreeView::EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     }
     return CallWindowProc(next, hwnd, msg, wParam, lParam);
+}
+
+void TTreeView::FitLabelEditor() {
+    HWND edit = FEdit;
+    const int length = std::max(0, GetWindowTextLength(edit));
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    GetWindowText(edit, text.data(), length + 1);
+    HDC dc = GetDC(edit);
+    auto font = reinterpret_cast<HFONT>(SendMessage(edit, WM_GETFONT, 0, 0));
+    HGDIOBJ oldFont = SelectObject(dc, font ? font : Font());
+    SIZE size{};
+    GetTextExtentPoint32(dc, text.c_str(), length, &size);
+    // One wide character of room ahead of the caret, as typing goes on.
+    SIZE room{};
+    GetTextExtentPoint32(dc, "W", 1, &room);
+    SelectObject(dc, oldFont);
+    ReleaseDC(edit, dc);
+    RECT bounds;
+    GetWindowRect(edit, &bounds);
+    MapWindowPoints(nullptr, FHandle, reinterpret_cast<POINT*>(&bounds), 2);
+    int width = std::max<int>(size.cx + room.cx + 2 * kEditFrame, kMinEditWidth);
+    width = std::min(width, std::max(ClientWidth() - static_cast<int>(bounds.Left), kMinEditWidth));
+    if (width > bounds.Width())
+        SetWindowPos(edit, nullptr, 0, 0, width, bounds.Height(),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -3,6 +3,9 @@
 #include <vcl/UtilWindow.h>
 #include <vcl/WinControl.h>
 
+#include <gfx/Gdi.h>
+#include <gfx/ImageList.h>
+
 #include <cstdlib>
 
 namespace {
@@ -91,34 +94,88 @@ bool TDragImageList::SetDragImage(Integer Index, Integer HotSpotX, Integer HotSp
     return true;
 }
 
+TDragImageList::~TDragImageList() {
+    EraseImage();
+}
+
 bool TDragImageList::BeginDrag(HWND Window, Integer X, Integer Y) {
+    EraseImage();
     FDragWindow = Window;
     FDragPos = {X, Y};
     FDragging = true;
     FShown = true;
+    DrawImage();
     return true;
 }
 
 bool TDragImageList::DragMove(Integer X, Integer Y) {
     if (!FDragging)
         return false;
+    EraseImage();
     FDragPos = {X, Y};
+    DrawImage();
     return true;
 }
 
 bool TDragImageList::EndDrag() {
     const bool was = FDragging;
+    EraseImage();
     FDragging = false;
     FDragWindow = nullptr;
     return was;
 }
 
 void TDragImageList::HideDragImage() {
+    EraseImage();
     FShown = false;
 }
 
 void TDragImageList::ShowDragImage() {
     FShown = true;
+    if (FDragging && FDrawnWindow == nullptr)
+        DrawImage();
+}
+
+// Saves the pixels under the image's place in the window under the cursor, then draws the image
+// there. The window paints what it owes first, so that the saved pixels are current.
+void TDragImageList::DrawImage() {
+    if (!FDragging || !FShown || FDragIndex < 0 || FDragIndex >= GetCount())
+        return;
+    const HWND window = WindowFromPoint(POINT{FDragPos.X, FDragPos.Y});
+    if (window == nullptr)
+        return;
+    UpdateWindow(window);
+    POINT at{FDragPos.X - FDragHotspot.X, FDragPos.Y - FDragHotspot.Y};
+    ScreenToClient(window, &at);
+    HDC dc = GetDC(window);
+    HDC memory = CreateCompatibleDC(dc);
+    FUnder = CreateCompatibleBitmap(dc, GetWidth(), GetHeight());
+    HGDIOBJ old = SelectObject(memory, FUnder);
+    BitBlt(memory, 0, 0, GetWidth(), GetHeight(), dc, at.X, at.Y, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    ImageList_Draw(GetHandle(), FDragIndex, dc, at.X, at.Y, ILD_NORMAL);
+    ReleaseDC(window, dc);
+    FDrawnWindow = window;
+    FDrawnAt = {at.X, at.Y};
+}
+
+void TDragImageList::EraseImage() {
+    const HWND window = FDrawnWindow;
+    FDrawnWindow = nullptr;
+    if (FUnder == nullptr)
+        return;
+    if (window != nullptr && IsWindow(window)) {
+        HDC dc = GetDC(window);
+        HDC memory = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(memory, FUnder);
+        BitBlt(dc, FDrawnAt.X, FDrawnAt.Y, GetWidth(), GetHeight(), memory, 0, 0, SRCCOPY);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        ReleaseDC(window, dc);
+    }
+    DeleteObject(FUnder);
+    FUnder = nullptr;
 }
 
 // Drag objects.

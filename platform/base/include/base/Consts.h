@@ -23,3 +23,7 @@ inline constexpr char SInvalidFormat[] = "Format '%s' invalid or incompatible wi
 inline constexpr char SCodePageNotSupported[] = "Code page \"%s\" is not supported";
 inline constexpr char SOutOfMemory[] = "Out of memory";
 inline constexpr char SStreamSizeError[] = "Stream size out of bounds";
+
+inline constexpr char SInvalidFloat[] = "'%s' is not a valid floating point value";
+inline constexpr char SInvalidDate[] = "'%s' is not a valid date";
+inline constexpr char SInvalidTime[] = "'%s' is not a valid time";

@@ -21,10 +21,14 @@ struct TDragRec {
 };
 
 // The image list shown while dragging. The list's images stay the caller's business; the drag
-// machinery tells it where the cursor is, and hides and shows it around painting.
+// machinery tells it where the cursor is, and hides and shows it around painting. The drag image
+// is drawn into the window under the cursor, over what that window shows, and the pixels it
+// covered are put back when it moves on or goes; a window that paints while the image shows
+// hides it first (HideDragImage), so that the pixels put back are never stale.
 class TDragImageList : public TImageList {
 public:
     using TImageList::TImageList;
+    ~TDragImageList() override;
 
     // Chooses the image shown while dragging and the point of it that follows the cursor.
     bool SetDragImage(Integer Index, Integer HotSpotX, Integer HotSpotY);
@@ -42,6 +46,14 @@ public:
     void SetDragCursor(TCursor Value) { FDragCursor = Value; }
 
 private:
+    void DrawImage();
+    void EraseImage();
+
+    // Where the image is drawn now: the window, the top-left corner in its client coordinates,
+    // and the pixels it covers.
+    HWND FDrawnWindow = nullptr;
+    TPoint FDrawnAt;
+    HBITMAP FUnder = nullptr;
     Integer FDragIndex = 0;
     TPoint FDragHotspot;
     TPoint FDragPos;

@@ -120,6 +120,11 @@ protected:
     // The control's bounds as its window has them now.
     void UpdateBounds();
 
+    // The key events of a key message; true when a handler consumed the key. A control that
+    // hooks a window it hosts (an edit, say) hands that window's keys to these.
+    bool DoKeyDown(TMessage& Message);
+    bool DoKeyUp(TMessage& Message);
+    bool DoKeyPress(TMessage& Message);
     virtual void KeyDown(Word& Key, TShiftState Shift);
     virtual void KeyUp(Word& Key, TShiftState Shift);
     virtual void KeyPress(char& Key);
@@ -131,9 +136,6 @@ protected:
 private:
     friend LRESULT ControlWndProc(HWND, UINT, WPARAM, LPARAM);
 
-    bool DoKeyDown(TMessage& Message);
-    bool DoKeyUp(TMessage& Message);
-    bool DoKeyPress(TMessage& Message);
     void RemoveFocus(bool Removing);
 
     void WMNotify(TMessage& Message);

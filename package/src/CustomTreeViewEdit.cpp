@@ -1,0 +1,127 @@
+// In-place label editing: the start (permission, the hook on the native edit window, the node's
+// font), the keys of the edit window reaching the tree's key events, and the end, where the typed
+// text becomes the node's text and, under moVerifyData, number, date and time button texts are
+// normalised. A text that does not convert is kept, marked, so that no typing is lost.
+
+#include <mkTreeView/CustomTreeView.h>
+
+#include "NodeWatch.h"
+
+#include <base/DateTimeText.h>
+#include <comctl/TreeView.h>
+#include <vcl/Application.h>
+
+namespace {
+
+// What marks a text that should have been a number, date or time but did not convert.
+constexpr char UnconvertedMark[] = "???";
+
+} // namespace
+
+void TCustommkTreeView::BeginLabelEdit(TMessage& Message) {
+    const auto& info = *reinterpret_cast<NMTVDISPINFO*>(Message.LParam);
+    TmkTreeViewNode* node = GetNodeFromItem(info.item);
+    TmkNodeRefWatch watch(FItems.get(), node);
+    // No edit starts while this control is the source of a drag.
+    if (GetDragControl() == this || !CanEdit(node)) {
+        Message.Result = 1;
+        return;
+    }
+    Message.Result = 0;
+    FEditHandle = reinterpret_cast<HWND>(SendMessage(GetHandle(), TVM_GETEDITCONTROL, 0, 0));
+    if (FEditHandle == nullptr)
+        return;
+    FDefaultEditProc = reinterpret_cast<WNDPROC>(GetWindowLongPtr(FEditHandle, GWLP_WNDPROC));
+    SetWindowLongPtr(FEditHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FEditInstance));
+    if (node != nullptr && !node->GetParentFont() && node->OwnFont() != nullptr)
+        SendMessage(FEditHandle, WM_SETFONT,
+                    reinterpret_cast<WPARAM>(node->OwnFont()->GetHandle()), TRUE);
+}
+
+// The hooked edit window's procedure: its keys go to the tree's key events first; what they
+// leave goes to the edit window's own procedure. An exception from an application handler goes
+// to the application, and the message that raised it goes no further.
+void TCustommkTreeView::EditWndProc(TMessage& Message) {
+    const HWND edit = FEditHandle;
+    const WNDPROC next = FDefaultEditProc;
+    try {
+        switch (Message.Msg) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            if (DoKeyDown(Message))
+                return;
+            break;
+        case WM_CHAR:
+            if (DoKeyPress(Message))
+                return;
+            break;
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+            if (DoKeyUp(Message))
+                return;
+            break;
+        case CN_KEYDOWN:
+        case CN_CHAR:
+        case CN_SYSKEYDOWN:
+        case CN_SYSCHAR:
+            WndProc(Message);
+            return;
+        default:
+            break;
+        }
+        if (next == nullptr || edit == nullptr) {
+            Message.Result = 0;
+            return;
+        }
+        Message.Result = CallWindowProc(next, edit, Message.Msg, Message.WParam, Message.LParam);
+        if (Message.Msg == WM_NCDESTROY && FEditHandle == edit)
+            FEditHandle = nullptr;
+    } catch (...) {
+        Application->HandleException(this);
+    }
+}
+
+void TCustommkTreeView::Edit(const TVITEM& Item) {
+    // A cancelled edit carries no text.
+    if (Item.pszText == nullptr)
+        return;
+    TmkTreeViewNode* node = GetNodeFromItem(Item);
+    TmkNodeRefWatch watch(FItems.get(), node);
+    const String typed = Item.pszText;
+    if (node != nullptr)
+        node->SetText(typed);
+    if (node != nullptr && FOptions.Contains(moVerifyData)) {
+        const String verified = VerifiedText(node, typed);
+        if (node != nullptr && verified != typed)
+            node->SetText(verified);
+    }
+    if (OnEdited) {
+        String s = typed;
+        OnEdited(this, node, s);
+    }
+}
+
+// The text of a number, date or time button in the form the locale writes it; a text that does
+// not convert keeps what the user typed, marked, and the user hears a beep.
+String TCustommkTreeView::VerifiedText(TmkTreeViewNode* Node, const String& Text) {
+    double number = 0;
+    TDateTime moment = 0;
+    switch (Node->GetStateIndex()) {
+    case mkCheckImage::NumberButton:
+        if (TryStrToFloat(Text, number))
+            return FloatToStr(number);
+        break;
+    case mkCheckImage::DateButton:
+        if (TryStrToDate(Text, moment))
+            return DateToStr(moment);
+        break;
+    case mkCheckImage::TimeButton:
+        if (TryStrToTime(Text, moment))
+            return TimeToStr(moment);
+        break;
+    default:
+        return Text;
+    }
+    MessageBeep(MB_OK);
+    return Text.empty() ? String() : Text + UnconvertedMark;
+}
