@@ -35,6 +35,7 @@ TmkTreeViewEditor::TmkTreeViewEditor(QWidget* parent)
 
     for (QLineEdit* edit : {edtTextEdit, edtVarName, edtVarValue, edtVarType, IntegralEdit})
         edit->installEventFilter(this);
+    Tree->installEventFilter(this);
     BuildPopupMenu();
     WireTree();
     FormCreate();

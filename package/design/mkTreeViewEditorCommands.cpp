@@ -203,6 +203,17 @@ bool TmkTreeViewEditor::event(QEvent* Event) {
 }
 
 bool TmkTreeViewEditor::eventFilter(QObject* Watched, QEvent* Event) {
+    // The form sees the tree's keys first (key preview): Escape closes it, unless the tree is
+    // editing a label, where Escape cancels the edit.
+    if (Watched == Tree) {
+        if (Event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape && !GetTree()->IsEditing()) {
+            char key = '\x1b';
+            FormKeyPress(key);
+            return true;
+        }
+        return QDialog::eventFilter(Watched, Event);
+    }
     if (Event->type() == QEvent::FocusIn) {
         auto* edit = static_cast<QLineEdit*>(Watched);
         // After the focus change, or the mouse press that gave the focus clears the selection.

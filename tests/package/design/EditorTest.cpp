@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QEnterEvent>
 #include <QMenu>
 #include <QTimer>
 
@@ -360,6 +361,12 @@ TEST_F(EditorTest, OkCopiesTheNodesBackAndCancelOrEscapeLeaveThemUntouched) {
              QCoreApplication::sendEvent(&e, &esc);
          },
          false, "A(A1,A2),B,C"},
+        {"Escape in the tree",
+         [](TmkTreeViewEditor& e) {
+             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QCoreApplication::sendEvent(e.Tree, &esc);
+         },
+         false, "A(A1,A2),B,C"},
         {"OK", [](TmkTreeViewEditor& e) { e.OKButton->click(); }, true, "A(A1,A2),B,C,Z"},
     };
     Editor.reset();
@@ -416,7 +423,40 @@ TEST_F(EditorTest, RightClickSelectsTheNodeUnderTheMouse) {
     Click(Node("C"), {}, kernel::MouseButton::Right);
     EXPECT_TRUE(Node("C")->GetSelected());
     EXPECT_TRUE(Node("C")->GetFocused());
+    // The menu shown there names what Delete will take.
+    EXPECT_TRUE(Editor->PopupMenu->isVisible());
+    EXPECT_EQ(EditItems()->GetSelectedCount(), 1);
+    EXPECT_EQ(Editor->DeleteNode->text(), "D&elete Item + children");
+    Editor->SelectAll->trigger();
     Editor->PopupMenu->hide();
+    Editor->PopupMenu->popup(QPoint(0, 0));
+    EXPECT_EQ(Editor->DeleteNode->text(), "D&elete 5 Items + children");
+    Editor->PopupMenu->hide();
+}
+
+TEST_F(EditorTest, HintsShowInTheStatusBar) {
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QCoreApplication::sendEvent(Editor->SpeedButton10, &enter);
+    EXPECT_EQ(Editor->HintPanel->text(), "Clone the selected item(s).");
+    EXPECT_TRUE(Editor->SpeedButton10->toolTip().isEmpty());
+}
+
+TEST_F(EditorTest, GrowingTheFormStretchesTheTreeAndKeepsTheRestAtTheRight) {
+    const QRect tree = Editor->Tree->geometry();
+    const int okFromRight = Editor->width() - Editor->OKButton->geometry().right();
+    const int okFromBottom = Editor->height() - Editor->OKButton->geometry().bottom();
+    const int groupFromRight =
+        Editor->width() - Editor->GroupBox2->mapTo(Editor.get(), QPoint(Editor->GroupBox2->width(), 0)).x();
+    Editor->resize(Editor->width() + 200, Editor->height() + 100);
+    Settle();
+    EXPECT_EQ(Editor->Tree->width(), tree.width() + 200);
+    EXPECT_EQ(Editor->Tree->height(), tree.height() + 100);
+    EXPECT_EQ(Tree()->GetWidth(), Editor->Tree->width());
+    EXPECT_EQ(Editor->width() - Editor->OKButton->geometry().right(), okFromRight);
+    EXPECT_EQ(Editor->height() - Editor->OKButton->geometry().bottom(), okFromBottom);
+    EXPECT_EQ(Editor->width() -
+                  Editor->GroupBox2->mapTo(Editor.get(), QPoint(Editor->GroupBox2->width(), 0)).x(),
+              groupFromRight);
 }
 
 TEST_F(EditorTest, ScreenshotOfTheDialog) {

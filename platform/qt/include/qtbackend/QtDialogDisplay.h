@@ -9,7 +9,7 @@
 
 #include <vcl/Dialogs.h>
 
-#include <QString>
+#include <QStringList>
 
 class QWidget;
 
