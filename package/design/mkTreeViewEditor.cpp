@@ -68,9 +68,8 @@ void TmkTreeViewEditor::WireTree() {
         TreeStartDrag(Sender, DragObject);
     };
     tree->OnDragOver = [this](TObject* Sender, TObject* Source, Integer X, Integer Y,
-                              TDragState State, bool& Accept) {
-        TreeDragOver(Sender, Source, X, Y, State, Accept);
-    };
+                              TDragState State,
+                              bool& Accept) { TreeDragOver(Sender, Source, X, Y, State, Accept); };
     tree->OnDragDrop = [this](TObject* Sender, TObject* Source, Integer X, Integer Y) {
         TreeDragDrop(Sender, Source, X, Y);
     };

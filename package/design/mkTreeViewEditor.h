@@ -25,8 +25,20 @@ class QScrollArea;
 
 // The node properties the fields edit, for the multi-selection helpers.
 enum TNodeField {
-    nfParentFont, nfParentColor, nfMultiHeight, nfImageIndex, nfSelectedIndex, nfStateIndex,
-    nfFont, nfColor, nfCheckType, nfEnabled, nfVarType, nfVarName, nfVarValue, nfText
+    nfParentFont,
+    nfParentColor,
+    nfMultiHeight,
+    nfImageIndex,
+    nfSelectedIndex,
+    nfStateIndex,
+    nfFont,
+    nfColor,
+    nfCheckType,
+    nfEnabled,
+    nfVarType,
+    nfVarName,
+    nfVarValue,
+    nfText
 };
 
 class TmkTreeViewEditor : public QDialog, public Ui::TmkTreeViewEditor {

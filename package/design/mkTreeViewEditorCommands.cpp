@@ -125,7 +125,9 @@ void TmkTreeViewEditor::ExpandClick() {
         tree->FullExpand();
 }
 
-void TmkTreeViewEditor::SelectAllClick() { GetTree()->GetItems()->SelectAll(); }
+void TmkTreeViewEditor::SelectAllClick() {
+    GetTree()->GetItems()->SelectAll();
+}
 
 void TmkTreeViewEditor::PopupMenuPopup() {
     const Integer n = GetTree()->GetItems()->GetSelectedCount();
@@ -166,9 +168,13 @@ void TmkTreeViewEditor::SpeedButton7Click() {
 
 // ---- closing, keys and hints ----
 
-void TmkTreeViewEditor::OKButtonClick() { done(QDialog::Accepted); }
+void TmkTreeViewEditor::OKButtonClick() {
+    done(QDialog::Accepted);
+}
 
-void TmkTreeViewEditor::CancelButtonClick() { done(QDialog::Rejected); }
+void TmkTreeViewEditor::CancelButtonClick() {
+    done(QDialog::Rejected);
+}
 
 void TmkTreeViewEditor::FormKeyPress(char& Key) {
     if (Key == '\x1b') {
@@ -192,7 +198,9 @@ void TmkTreeViewEditor::keyPressEvent(QKeyEvent* Event) {
     QDialog::keyPressEvent(Event);
 }
 
-void TmkTreeViewEditor::DisplayHint(const QString& Hint) { HintPanel->setText(Hint); }
+void TmkTreeViewEditor::DisplayHint(const QString& Hint) {
+    HintPanel->setText(Hint);
+}
 
 bool TmkTreeViewEditor::event(QEvent* Event) {
     if (Event->type() == QEvent::StatusTip) {
@@ -218,7 +226,8 @@ bool TmkTreeViewEditor::eventFilter(QObject* Watched, QEvent* Event) {
         auto* edit = static_cast<QLineEdit*>(Watched);
         // After the focus change, or the mouse press that gave the focus clears the selection.
         QMetaObject::invokeMethod(
-            this, [this, edit] { edit == IntegralEdit ? IntegralEditEnter() : edtVarNameEnter(edit); },
+            this,
+            [this, edit] { edit == IntegralEdit ? IntegralEditEnter() : edtVarNameEnter(edit); },
             Qt::QueuedConnection);
     }
     return QDialog::eventFilter(Watched, Event);
@@ -369,8 +378,8 @@ void TmkTreeViewEditor::FormShow() {
     TreeChange(tree, nullptr);
 }
 
-void TmkTreeViewEditor::ShowImageGroup(const char* Prefix, QAbstractButton* First,
-                                       TNodeField Field, Integer Index) {
+void TmkTreeViewEditor::ShowImageGroup(const char* Prefix, QAbstractButton* First, TNodeField Field,
+                                       Integer Index) {
     if (First == nullptr)
         return;
     QWidget* row = First->parentWidget();
@@ -391,11 +400,15 @@ void TmkTreeViewEditor::ImageClicked(TNodeField Field) {
     SetSelectedNodesValue(Field, down ? button->property("Tag").toInt() : -1);
 }
 
-void TmkTreeViewEditor::UnselectedImageClick() { ImageClicked(nfImageIndex); }
+void TmkTreeViewEditor::UnselectedImageClick() {
+    ImageClicked(nfImageIndex);
+}
 
 void TmkTreeViewEditor::SelectedImageClick() {
     ImageClicked(nfSelectedIndex);
     GetTree()->Refresh();
 }
 
-void TmkTreeViewEditor::StateImageClick() { ImageClicked(nfStateIndex); }
+void TmkTreeViewEditor::StateImageClick() {
+    ImageClicked(nfStateIndex);
+}

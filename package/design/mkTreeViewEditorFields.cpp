@@ -13,39 +13,57 @@ namespace {
 
 constexpr char CountFormat[] = "Number of the selected node(s):  %d";
 
-QString FromString(const String& S) { return QString::fromLocal8Bit(S.data(), qsizetype(S.size())); }
-String ToString(const QString& S) { return S.toLocal8Bit().toStdString(); }
+QString FromString(const String& S) {
+    return QString::fromLocal8Bit(S.data(), qsizetype(S.size()));
+}
+String ToString(const QString& S) {
+    return S.toLocal8Bit().toStdString();
+}
 
 // The value of a non-string field of a node, for comparing nodes.
 NativeInt FieldValue(TmkTreeViewNode* Node, TNodeField Field) {
     switch (Field) {
-    case nfParentFont: return Node->GetParentFont();
-    case nfParentColor: return Node->GetParentColor();
-    case nfMultiHeight: return Node->GetMultiHeight();
-    case nfImageIndex: return Node->GetImageIndex();
-    case nfSelectedIndex: return Node->GetSelectedIndex();
-    case nfStateIndex: return Node->GetStateIndex();
-    case nfCheckType: return Node->GetCheckType();
-    case nfEnabled: return Node->GetEnabled();
-    case nfVarType: return Node->GetVarType();
-    default: return 0;
+    case nfParentFont:
+        return Node->GetParentFont();
+    case nfParentColor:
+        return Node->GetParentColor();
+    case nfMultiHeight:
+        return Node->GetMultiHeight();
+    case nfImageIndex:
+        return Node->GetImageIndex();
+    case nfSelectedIndex:
+        return Node->GetSelectedIndex();
+    case nfStateIndex:
+        return Node->GetStateIndex();
+    case nfCheckType:
+        return Node->GetCheckType();
+    case nfEnabled:
+        return Node->GetEnabled();
+    case nfVarType:
+        return Node->GetVarType();
+    default:
+        return 0;
     }
 }
 
 const String* FieldText(TmkTreeViewNode* Node, TNodeField Field) {
     switch (Field) {
-    case nfVarName: return &Node->GetVarName();
-    case nfVarValue: return &Node->GetVarValue();
-    case nfText: return &Node->GetText();
-    default: return nullptr;
+    case nfVarName:
+        return &Node->GetVarName();
+    case nfVarValue:
+        return &Node->GetVarValue();
+    case nfText:
+        return &Node->GetText();
+    default:
+        return nullptr;
     }
 }
 
 // The edit's colour: the window colour when it can be edited, the button face when not.
 void PaintEdit(QLineEdit* Edit, bool Editable) {
     QPalette palette = Edit->palette();
-    palette.setColor(QPalette::Base, QApplication::palette().color(
-                                         Editable ? QPalette::Base : QPalette::Button));
+    palette.setColor(QPalette::Base,
+                     QApplication::palette().color(Editable ? QPalette::Base : QPalette::Button));
     Edit->setPalette(palette);
 }
 
@@ -72,18 +90,41 @@ void TmkTreeViewEditor::SetSelectedNodesValue(TNodeField Field, NativeInt Value)
     for (TmkTreeViewNode* node = GetTree()->GetItems()->GetFirstSelected(); node != nullptr;
          node = node->GetNextSelected()) {
         switch (Field) {
-        case nfParentFont: node->SetParentFont(Value != 0); break;
-        case nfParentColor: node->SetParentColor(Value != 0); break;
-        case nfEnabled: node->SetEnabled(Value != 0); break;
-        case nfMultiHeight: node->SetMultiHeight(static_cast<Integer>(Value)); break;
-        case nfImageIndex: node->SetImageIndex(static_cast<Integer>(Value)); break;
-        case nfSelectedIndex: node->SetSelectedIndex(static_cast<Integer>(Value)); break;
-        case nfStateIndex: node->SetStateIndex(static_cast<Integer>(Value)); break;
-        case nfFont: node->SetFont(reinterpret_cast<TFont*>(Value)); break;
-        case nfColor: node->SetColor(static_cast<TColor>(Value)); break;
-        case nfCheckType: node->SetCheckType(static_cast<TCheckType>(Value)); break;
-        case nfVarType: node->SetVarType(static_cast<Integer>(Value)); break;
-        default: break;
+        case nfParentFont:
+            node->SetParentFont(Value != 0);
+            break;
+        case nfParentColor:
+            node->SetParentColor(Value != 0);
+            break;
+        case nfEnabled:
+            node->SetEnabled(Value != 0);
+            break;
+        case nfMultiHeight:
+            node->SetMultiHeight(static_cast<Integer>(Value));
+            break;
+        case nfImageIndex:
+            node->SetImageIndex(static_cast<Integer>(Value));
+            break;
+        case nfSelectedIndex:
+            node->SetSelectedIndex(static_cast<Integer>(Value));
+            break;
+        case nfStateIndex:
+            node->SetStateIndex(static_cast<Integer>(Value));
+            break;
+        case nfFont:
+            node->SetFont(reinterpret_cast<TFont*>(Value));
+            break;
+        case nfColor:
+            node->SetColor(static_cast<TColor>(Value));
+            break;
+        case nfCheckType:
+            node->SetCheckType(static_cast<TCheckType>(Value));
+            break;
+        case nfVarType:
+            node->SetVarType(static_cast<Integer>(Value));
+            break;
+        default:
+            break;
         }
     }
 }
@@ -92,19 +133,25 @@ void TmkTreeViewEditor::SetSelectedNodesText(TNodeField Field, const String& Val
     for (TmkTreeViewNode* node = GetTree()->GetItems()->GetFirstSelected(); node != nullptr;
          node = node->GetNextSelected()) {
         switch (Field) {
-        case nfVarName: node->SetVarName(Value); break;
-        case nfVarValue: node->SetVarValue(Value); break;
-        case nfText: node->SetText(Value); break;
-        default: break;
+        case nfVarName:
+            node->SetVarName(Value);
+            break;
+        case nfVarValue:
+            node->SetVarValue(Value);
+            break;
+        case nfText:
+            node->SetText(Value);
+            break;
+        default:
+            break;
         }
     }
 }
 
 void TmkTreeViewEditor::SetFieldsEnabled(bool Enabled) {
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5,
-                                         SpeedButton10, FontButton, ParentFontBox, ColorButton,
-                                         ParentColorBox, EnabledBox})
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton10, FontButton,
+             ParentFontBox, ColorButton, ParentColorBox, EnabledBox})
         control->setEnabled(Enabled);
 }
 
@@ -196,9 +243,13 @@ void TmkTreeViewEditor::IntegralEditChange() {
     });
 }
 
-void TmkTreeViewEditor::edtVarNameEnter(QLineEdit* Edit) { Edit->selectAll(); }
+void TmkTreeViewEditor::edtVarNameEnter(QLineEdit* Edit) {
+    Edit->selectAll();
+}
 
-void TmkTreeViewEditor::IntegralEditEnter() { IntegralEdit->selectAll(); }
+void TmkTreeViewEditor::IntegralEditEnter() {
+    IntegralEdit->selectAll();
+}
 
 void TmkTreeViewEditor::EnabledBoxClick() {
     EnabledBox->setTristate(false);

@@ -50,9 +50,13 @@ TColor FromQColor(const QColor& Color) {
 
 } // namespace
 
-QtDialogDisplay::QtDialogDisplay() : FPrevious(GetDialogDisplay()) { SetDialogDisplay(this); }
+QtDialogDisplay::QtDialogDisplay() : FPrevious(GetDialogDisplay()) {
+    SetDialogDisplay(this);
+}
 
-QtDialogDisplay::~QtDialogDisplay() { SetDialogDisplay(FPrevious); }
+QtDialogDisplay::~QtDialogDisplay() {
+    SetDialogDisplay(FPrevious);
+}
 
 bool QtDialogDisplay::ExecuteFont(TFontDialog& Dialog) {
     // Qt's font dialog always shows the effects (underline, strike-out) and lists only existing
@@ -69,8 +73,8 @@ bool QtDialogDisplay::ExecuteFont(TFontDialog& Dialog) {
 }
 
 bool QtDialogDisplay::ExecuteColor(TColorDialog& Dialog) {
-    const QColor chosen = QColorDialog::getColor(ToQColor(Dialog.GetColor()),
-                                                 QApplication::activeWindow());
+    const QColor chosen =
+        QColorDialog::getColor(ToQColor(Dialog.GetColor()), QApplication::activeWindow());
     if (!chosen.isValid())
         return false;
     Dialog.SetColor(FromQColor(chosen));
@@ -93,9 +97,9 @@ bool QtDialogDisplay::ExecuteFile(TOpenDialog& Dialog) {
     const bool save = Dialog.IsSaveDialog();
     const TOpenOptions options = Dialog.GetOptions();
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile
-                            : options.Contains(ofFileMustExist) ? QFileDialog::ExistingFile
-                                                                : QFileDialog::AnyFile);
+    dialog.setFileMode(save                                ? QFileDialog::AnyFile
+                       : options.Contains(ofFileMustExist) ? QFileDialog::ExistingFile
+                                                           : QFileDialog::AnyFile);
     if (save && !options.Contains(ofOverwritePrompt))
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     const QStringList filters = NameFilters(Dialog.GetFilter());

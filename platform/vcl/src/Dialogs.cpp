@@ -4,21 +4,29 @@ namespace {
 IDialogDisplay* DialogDisplay = nullptr;
 }
 
-void SetDialogDisplay(IDialogDisplay* Display) { DialogDisplay = Display; }
-IDialogDisplay* GetDialogDisplay() { return DialogDisplay; }
+void SetDialogDisplay(IDialogDisplay* Display) {
+    DialogDisplay = Display;
+}
+IDialogDisplay* GetDialogDisplay() {
+    return DialogDisplay;
+}
 
 TFontDialog::TFontDialog(TComponent* AOwner)
     : TCommonDialog(AOwner), FFont(std::make_unique<TFont>()) {}
 
 TFontDialog::~TFontDialog() = default;
 
-bool TFontDialog::Execute() { return DialogDisplay != nullptr && DialogDisplay->ExecuteFont(*this); }
+bool TFontDialog::Execute() {
+    return DialogDisplay != nullptr && DialogDisplay->ExecuteFont(*this);
+}
 
 bool TColorDialog::Execute() {
     return DialogDisplay != nullptr && DialogDisplay->ExecuteColor(*this);
 }
 
-bool TOpenDialog::Execute() { return DialogDisplay != nullptr && DialogDisplay->ExecuteFile(*this); }
+bool TOpenDialog::Execute() {
+    return DialogDisplay != nullptr && DialogDisplay->ExecuteFile(*this);
+}
 
 std::vector<TOpenDialog::FilterPair> TOpenDialog::ParseFilter(const String& Filter) {
     std::vector<String> parts;

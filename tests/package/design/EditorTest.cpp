@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
 
@@ -83,7 +83,9 @@ std::string Shape(TmkTreeViewNode* First) {
     }
     return s;
 }
-std::string Shape(TmkTreeViewNodes* Items) { return Shape(Items->GetFirstNode()); }
+std::string Shape(TmkTreeViewNodes* Items) {
+    return Shape(Items->GetFirstNode());
+}
 
 void Type(QWidget* Widget, const QString& Text) {
     for (QChar c : Text) {
@@ -257,7 +259,10 @@ TEST_F(EditorTest, EachCommandActsOnTheSelectedNodes) {
         {"insert with nothing selected", {}, "SpeedButton1", 0, "A(A1,A2),B,C,"},
         {"clone with subtree", {"A", "C"}, "SpeedButton10", 0, "A(A1,A2),A(A1,A2),B,C,C"},
         // The selection lists the later click first: A2 gets its copy before A is copied.
-        {"clone node and its child", {"A", "A2"}, "SpeedButton10", 0,
+        {"clone node and its child",
+         {"A", "A2"},
+         "SpeedButton10",
+         0,
          "A(A1,A2,A2),A(A1,A2,A2),B,C"},
         {"delete", {"A1", "C"}, "SpeedButton5", 0, "A(A2),B"},
         {"move up", {"C"}, "SpeedButton3", 0, "A(A1,A2),C,B"},
@@ -395,7 +400,8 @@ TEST_F(EditorTest, SavesAndLoadsTreeFilesAndReportsBadOnes) {
             return true;
         };
     };
-    Dialogs.Answers = {choose(good), choose(good), choose(bad), choose((dir / "missing.mkt").string())};
+    Dialogs.Answers = {choose(good), choose(good), choose(bad),
+                       choose((dir / "missing.mkt").string())};
 
     Editor->SpeedButton6->click();
     // A binary tree file cut off in the middle of its nodes.
@@ -446,7 +452,8 @@ TEST_F(EditorTest, GrowingTheFormStretchesTheTreeAndKeepsTheRestAtTheRight) {
     const int okFromRight = Editor->width() - Editor->OKButton->geometry().right();
     const int okFromBottom = Editor->height() - Editor->OKButton->geometry().bottom();
     const int groupFromRight =
-        Editor->width() - Editor->GroupBox2->mapTo(Editor.get(), QPoint(Editor->GroupBox2->width(), 0)).x();
+        Editor->width() -
+        Editor->GroupBox2->mapTo(Editor.get(), QPoint(Editor->GroupBox2->width(), 0)).x();
     Editor->resize(Editor->width() + 200, Editor->height() + 100);
     Settle();
     EXPECT_EQ(Editor->Tree->width(), tree.width() + 200);

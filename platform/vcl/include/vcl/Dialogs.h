@@ -38,9 +38,22 @@ public:
 };
 
 enum TFontDialogOption {
-    fdAnsiOnly, fdTrueTypeOnly, fdEffects, fdFixedPitchOnly, fdForceFontExist, fdNoFaceSel,
-    fdNoOEMFonts, fdNoSimulations, fdNoSizeSel, fdNoStyleSel, fdNoVectorFonts, fdShowHelp,
-    fdWysiwyg, fdLimitSize, fdScalableOnly, fdApplyButton
+    fdAnsiOnly,
+    fdTrueTypeOnly,
+    fdEffects,
+    fdFixedPitchOnly,
+    fdForceFontExist,
+    fdNoFaceSel,
+    fdNoOEMFonts,
+    fdNoSimulations,
+    fdNoSizeSel,
+    fdNoStyleSel,
+    fdNoVectorFonts,
+    fdShowHelp,
+    fdWysiwyg,
+    fdLimitSize,
+    fdScalableOnly,
+    fdApplyButton
 };
 using TFontDialogOptions = TSet<TFontDialogOption, fdApplyButton>;
 
@@ -78,11 +91,28 @@ private:
 };
 
 enum TOpenOption {
-    ofReadOnly, ofOverwritePrompt, ofHideReadOnly, ofNoChangeDir, ofShowHelp, ofNoValidate,
-    ofAllowMultiSelect, ofExtensionDifferent, ofPathMustExist, ofFileMustExist, ofCreatePrompt,
-    ofShareAware, ofNoReadOnlyReturn, ofNoTestFileCreate, ofNoNetworkButton, ofNoLongNames,
-    ofOldStyleDialog, ofNoDereferenceLinks, ofEnableIncludeNotify, ofEnableSizing,
-    ofDontAddToRecent, ofForceShowHidden
+    ofReadOnly,
+    ofOverwritePrompt,
+    ofHideReadOnly,
+    ofNoChangeDir,
+    ofShowHelp,
+    ofNoValidate,
+    ofAllowMultiSelect,
+    ofExtensionDifferent,
+    ofPathMustExist,
+    ofFileMustExist,
+    ofCreatePrompt,
+    ofShareAware,
+    ofNoReadOnlyReturn,
+    ofNoTestFileCreate,
+    ofNoNetworkButton,
+    ofNoLongNames,
+    ofOldStyleDialog,
+    ofNoDereferenceLinks,
+    ofEnableIncludeNotify,
+    ofEnableSizing,
+    ofDontAddToRecent,
+    ofForceShowHidden
 };
 using TOpenOptions = TSet<TOpenOption, ofForceShowHidden>;
 
