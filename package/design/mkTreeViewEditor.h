@@ -143,7 +143,8 @@ private:
     void WireTree();
     void BuildPopupMenu();
     // Runs a handler that may raise the platform's errors and reports them through the
-    // application's error display, as an escaping exception would be reported.
+    // application's error display, as an escaping exception would be reported. Every slot that
+    // changes nodes runs through it: an exception must not cross Qt's event loop.
     void Guarded(const std::function<void()>& Handler);
     void SetFieldsEnabled(bool Enabled);
     void ShowCheckBox(QCheckBox* Box, bool Agree, bool Checked);

@@ -26,41 +26,50 @@ constexpr int ImageButtonTop = 2;
 } // namespace
 
 void TmkTreeViewEditor::SpeedButton8Click() {
-    TmkTreeViewNodes* items = GetTree()->GetItems();
-    TmkTreeViewNode* node = items->Add(items->GetFirstSelected(), "");
-    GetTree()->SetSelection(node);
-    edtTextEdit->setFocus();
+    Guarded([&] {
+        TmkTreeViewNodes* items = GetTree()->GetItems();
+        TmkTreeViewNode* node = items->Add(items->GetFirstSelected(), "");
+        GetTree()->SetSelection(node);
+        edtTextEdit->setFocus();
+    });
 }
 
 void TmkTreeViewEditor::AddChildItemClick() {
-    TmkTreeViewNodes* items = GetTree()->GetItems();
-    if (TmkTreeViewNode* first = items->GetFirstSelected())
-        GetTree()->SetSelection(items->AddChild(first, ""));
-    edtTextEdit->setFocus();
+    Guarded([&] {
+        TmkTreeViewNodes* items = GetTree()->GetItems();
+        if (TmkTreeViewNode* first = items->GetFirstSelected())
+            GetTree()->SetSelection(items->AddChild(first, ""));
+        edtTextEdit->setFocus();
+    });
 }
 
 void TmkTreeViewEditor::SpeedButton1Click() {
-    TmkTreeViewNodes* items = GetTree()->GetItems();
-    TmkTreeViewNode* first = items->GetFirstSelected();
-    TmkTreeViewNode* node = first != nullptr ? items->Insert(first, "") : items->Add(nullptr, "");
-    GetTree()->SetSelection(node);
-    edtTextEdit->setFocus();
+    Guarded([&] {
+        TmkTreeViewNodes* items = GetTree()->GetItems();
+        TmkTreeViewNode* first = items->GetFirstSelected();
+        TmkTreeViewNode* node =
+            first != nullptr ? items->Insert(first, "") : items->Add(nullptr, "");
+        GetTree()->SetSelection(node);
+        edtTextEdit->setFocus();
+    });
 }
 
 void TmkTreeViewEditor::DuplicateNodeClick() {
-    TmkTreeViewNodes* items = GetTree()->GetItems();
-    items->BeginUpdate();
-    items->LockSelection();
-    TScopeExit done([items] {
-        items->UnlockSelection();
-        items->EndUpdate();
+    Guarded([&] {
+        TmkTreeViewNodes* items = GetTree()->GetItems();
+        items->BeginUpdate();
+        items->LockSelection();
+        TScopeExit done([items] {
+            items->UnlockSelection();
+            items->EndUpdate();
+        });
+        for (TmkTreeViewNode* source = items->GetFirstSelected(); source != nullptr;
+             source = source->GetNextSelected()) {
+            TmkTreeViewNode* copy = items->Insert(source, "");
+            copy->Assign(source);
+            CopyChildren(source, copy);
+        }
     });
-    for (TmkTreeViewNode* source = items->GetFirstSelected(); source != nullptr;
-         source = source->GetNextSelected()) {
-        TmkTreeViewNode* copy = items->Insert(source, "");
-        copy->Assign(source);
-        CopyChildren(source, copy);
-    }
 }
 
 void TmkTreeViewEditor::CopyChildren(TmkTreeViewNode* Source, TmkTreeViewNode* Dest) {
@@ -76,57 +85,68 @@ void TmkTreeViewEditor::CopyChildren(TmkTreeViewNode* Source, TmkTreeViewNode* D
 }
 
 void TmkTreeViewEditor::DeleteNodeClick() {
-    GetTree()->GetItems()->DeleteSelected();
-    TreeChange(GetTree(), nullptr);
+    Guarded([&] {
+        GetTree()->GetItems()->DeleteSelected();
+        TreeChange(GetTree(), nullptr);
+    });
 }
 
 void TmkTreeViewEditor::InsertNodeClick() {
-    TmkTreeViewNodes* items = GetTree()->GetItems();
-    if (items->GetSelectedCount() == 0) {
-        items->Add(nullptr, "New Node");
-        return;
-    }
-    for (TmkTreeViewNode* s = items->GetFirstSelected(); s != nullptr; s = s->GetNextSelected()) {
-        TmkTreeViewNode* node =
-            items->Insert(s, s->GetParent() == nullptr ? "New Node" : "New Child");
-        node->MakeVisible();
-    }
+    Guarded([&] {
+        TmkTreeViewNodes* items = GetTree()->GetItems();
+        if (items->GetSelectedCount() == 0) {
+            items->Add(nullptr, "New Node");
+            return;
+        }
+        for (TmkTreeViewNode* s = items->GetFirstSelected(); s != nullptr;
+             s = s->GetNextSelected()) {
+            TmkTreeViewNode* node =
+                items->Insert(s, s->GetParent() == nullptr ? "New Node" : "New Child");
+            node->MakeVisible();
+        }
+    });
 }
 
 void TmkTreeViewEditor::SpeedButton3Click() {
-    TmkTreeViewNode* s = GetTree()->GetSelection();
-    if (s == nullptr)
-        return;
-    TmkTreeViewNode* prev = s->GetPrevSibling();
-    TmkTreeViewNode* p2 = prev != nullptr ? prev->GetPrevSibling() : nullptr;
-    if (p2 != nullptr)
-        s->MoveTo(p2, naInsert);
-    else if (prev != nullptr)
-        s->MoveTo(s->GetParent(), naAddChildFirst);
+    Guarded([&] {
+        TmkTreeViewNode* s = GetTree()->GetSelection();
+        if (s == nullptr)
+            return;
+        TmkTreeViewNode* prev = s->GetPrevSibling();
+        TmkTreeViewNode* p2 = prev != nullptr ? prev->GetPrevSibling() : nullptr;
+        if (p2 != nullptr)
+            s->MoveTo(p2, naInsert);
+        else if (prev != nullptr)
+            s->MoveTo(s->GetParent(), naAddChildFirst);
+    });
 }
 
 void TmkTreeViewEditor::SpeedButton4Click() {
-    TmkTreeViewNode* s = GetTree()->GetSelection();
-    if (s == nullptr)
-        return;
-    if (TmkTreeViewNode* next = s->GetNextSibling())
-        s->MoveTo(next, naInsert);
+    Guarded([&] {
+        TmkTreeViewNode* s = GetTree()->GetSelection();
+        if (s == nullptr)
+            return;
+        if (TmkTreeViewNode* next = s->GetNextSibling())
+            s->MoveTo(next, naInsert);
+    });
 }
 
 void TmkTreeViewEditor::ExpandClick() {
-    TmkTreeView* tree = GetTree();
-    if (tree->GetItems()->GetCount() == 0)
-        return;
-    tree->GetItems()->BeginUpdate();
-    TScopeExit done([tree] { tree->GetItems()->EndUpdate(); });
-    if (sender() == Collapse)
-        tree->FullCollapse();
-    else
-        tree->FullExpand();
+    Guarded([&] {
+        TmkTreeView* tree = GetTree();
+        if (tree->GetItems()->GetCount() == 0)
+            return;
+        tree->GetItems()->BeginUpdate();
+        TScopeExit done([tree] { tree->GetItems()->EndUpdate(); });
+        if (sender() == Collapse)
+            tree->FullCollapse();
+        else
+            tree->FullExpand();
+    });
 }
 
 void TmkTreeViewEditor::SelectAllClick() {
-    GetTree()->GetItems()->SelectAll();
+    Guarded([&] { GetTree()->GetItems()->SelectAll(); });
 }
 
 void TmkTreeViewEditor::PopupMenuPopup() {
@@ -401,14 +421,16 @@ void TmkTreeViewEditor::ImageClicked(TNodeField Field) {
 }
 
 void TmkTreeViewEditor::UnselectedImageClick() {
-    ImageClicked(nfImageIndex);
+    Guarded([&] { ImageClicked(nfImageIndex); });
 }
 
 void TmkTreeViewEditor::SelectedImageClick() {
-    ImageClicked(nfSelectedIndex);
-    GetTree()->Refresh();
+    Guarded([&] {
+        ImageClicked(nfSelectedIndex);
+        GetTree()->Refresh();
+    });
 }
 
 void TmkTreeViewEditor::StateImageClick() {
-    ImageClicked(nfStateIndex);
+    Guarded([&] { ImageClicked(nfStateIndex); });
 }

@@ -212,18 +212,24 @@ void TmkTreeViewEditor::TreeChange(TObject*, TmkTreeViewNode*) {
 // ---- field handlers ----
 
 void TmkTreeViewEditor::edtTextEditChange() {
-    if (!FUpdating)
-        SetSelectedNodesText(nfText, ToString(edtTextEdit->text()));
+    Guarded([&] {
+        if (!FUpdating)
+            SetSelectedNodesText(nfText, ToString(edtTextEdit->text()));
+    });
 }
 
 void TmkTreeViewEditor::edtVarNameChange() {
-    if (!FUpdating)
-        SetSelectedNodesText(nfVarName, ToString(edtVarName->text()));
+    Guarded([&] {
+        if (!FUpdating)
+            SetSelectedNodesText(nfVarName, ToString(edtVarName->text()));
+    });
 }
 
 void TmkTreeViewEditor::edtVarValueChange() {
-    if (!FUpdating)
-        SetSelectedNodesText(nfVarValue, ToString(edtVarValue->text()));
+    Guarded([&] {
+        if (!FUpdating)
+            SetSelectedNodesText(nfVarValue, ToString(edtVarValue->text()));
+    });
 }
 
 void TmkTreeViewEditor::edtVarTypeChange() {
@@ -252,54 +258,67 @@ void TmkTreeViewEditor::IntegralEditEnter() {
 }
 
 void TmkTreeViewEditor::EnabledBoxClick() {
-    EnabledBox->setTristate(false);
-    if (!FUpdating)
-        SetSelectedNodesValue(nfEnabled, EnabledBox->isChecked());
+    Guarded([&] {
+        EnabledBox->setTristate(false);
+        if (!FUpdating)
+            SetSelectedNodesValue(nfEnabled, EnabledBox->isChecked());
+    });
 }
 
 void TmkTreeViewEditor::ParentFontBoxClick() {
-    ParentFontBox->setTristate(false);
-    if (!FUpdating)
-        SetSelectedNodesValue(nfParentFont, ParentFontBox->isChecked());
+    Guarded([&] {
+        ParentFontBox->setTristate(false);
+        if (!FUpdating)
+            SetSelectedNodesValue(nfParentFont, ParentFontBox->isChecked());
+    });
 }
 
 void TmkTreeViewEditor::ParentColorBoxClick() {
-    ParentColorBox->setTristate(false);
-    if (!FUpdating)
-        SetSelectedNodesValue(nfParentColor, ParentColorBox->isChecked());
+    Guarded([&] {
+        ParentColorBox->setTristate(false);
+        if (!FUpdating)
+            SetSelectedNodesValue(nfParentColor, ParentColorBox->isChecked());
+    });
 }
 
 void TmkTreeViewEditor::CheckStyleComboChange() {
-    if (FUpdating || CheckStyleCombo->currentIndex() < 0)
-        return;
-    const auto type = static_cast<TCheckType>(CheckStyleCombo->currentIndex());
-    TmkTreeViewNodes* items = GetTree()->GetItems();
-    if (items->GetSelectedCount() == 0)
-        items->SetCheckType(type);
-    else
-        SetSelectedNodesValue(nfCheckType, type);
+    Guarded([&] {
+        if (FUpdating || CheckStyleCombo->currentIndex() < 0)
+            return;
+        const auto type = static_cast<TCheckType>(CheckStyleCombo->currentIndex());
+        TmkTreeViewNodes* items = GetTree()->GetItems();
+        if (items->GetSelectedCount() == 0)
+            items->SetCheckType(type);
+        else
+            SetSelectedNodesValue(nfCheckType, type);
+    });
 }
 
 void TmkTreeViewEditor::FontButtonClick() {
-    TmkTreeViewNode* first = GetTree()->GetItems()->GetFirstSelected();
-    if (first == nullptr)
-        return;
-    FontDialog->SetFont(first->GetFont());
-    if (!FontDialog->Execute())
-        return;
-    SetSelectedNodesValue(nfFont, reinterpret_cast<NativeInt>(FontDialog->GetFont()));
-    ParentFontBox->setChecked(false);
-    ParentFontBoxClick();
+    Guarded([&] {
+        TmkTreeViewNode* first = GetTree()->GetItems()->GetFirstSelected();
+        if (first == nullptr)
+            return;
+        FontDialog->SetFont(first->GetFont());
+        if (!FontDialog->Execute())
+            return;
+        SetSelectedNodesValue(nfFont, reinterpret_cast<NativeInt>(FontDialog->GetFont()));
+        ParentFontBox->setChecked(false);
+        ParentFontBoxClick();
+    });
 }
 
 void TmkTreeViewEditor::ColorButtonClick() {
-    TmkTreeViewNode* current = GetTree()->GetSelection();
-    if (current == nullptr)
-        return;
-    ColorDialog->SetColor(current->GetParentColor() ? GetTree()->GetColor() : current->GetColor());
-    if (!ColorDialog->Execute())
-        return;
-    SetSelectedNodesValue(nfColor, ColorDialog->GetColor());
-    ParentColorBox->setChecked(false);
-    ParentColorBoxClick();
+    Guarded([&] {
+        TmkTreeViewNode* current = GetTree()->GetSelection();
+        if (current == nullptr)
+            return;
+        ColorDialog->SetColor(current->GetParentColor() ? GetTree()->GetColor()
+                                                        : current->GetColor());
+        if (!ColorDialog->Execute())
+            return;
+        SetSelectedNodesValue(nfColor, ColorDialog->GetColor());
+        ParentColorBox->setChecked(false);
+        ParentColorBoxClick();
+    });
 }
