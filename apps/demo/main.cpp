@@ -8,9 +8,12 @@
 
 #include "SampleTree.h"
 
+#include <mkTreeViewEditor.h>
+
 #include <mkTreeView/mkTreeView.h>
 
 #include <qtbackend/KernelHostWidget.h>
+#include <qtbackend/QtDialogDisplay.h>
 #include <qtbackend/QtPrinterBackend.h>
 #include <qtbackend/QtScreenBackend.h>
 
@@ -187,6 +190,9 @@ public:
         addButton("Collapse all", 1, 1, [this] { FTree->FullCollapse(); });
         addButton("Print...", 2, 0, [this] { PrintTree(); });
         addButton("Export picture...", 2, 1, [this] { ExportPicture(); });
+        addButton("Edit items...", 3, 0, [this] {
+            Log(PopupEditor(FTree->GetItems()) ? "Items editor: OK" : "Items editor: cancelled");
+        });
         side->addLayout(buttons);
 
         FHelpLabel = new QLabel("F1 on a node asks for its help context", central);
@@ -505,6 +511,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     qtbackend::Install(app);
+    qtbackend::QtDialogDisplay dialogs; // the items editor's font, colour and file dialogs
 
     auto* window = new DemoWindow(options.PrintGeometry);
     window->show();

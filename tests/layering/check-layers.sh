@@ -31,12 +31,13 @@ for dir in platform/*/; do
     done < <(grep -rnE '#include *<Q[A-Za-z]+' "$dir" || true)
   fi
 done
-# The component stands on the class library (base..vcl) and never sees the Qt backend or Qt.
+# The component's run-time part stands on the class library (base..vcl) and never sees the Qt
+# backend or Qt; only its design-time part (package/design, the items editor) does.
 if [ -d package ]; then
   while IFS= read -r hit; do
     echo "$hit: the component includes the Qt backend or Qt"
     status=1
-  done < <(grep -rnE '#include *<(qtbackend/|Q[A-Za-z]+)' package || true)
+  done < <(grep -rnE --exclude-dir=design '#include *<(qtbackend/|Q[A-Za-z]+)' package || true)
 fi
 [ "$status" -eq 0 ] && echo "layer rule holds"
 exit "$status"
