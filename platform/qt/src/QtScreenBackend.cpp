@@ -1,5 +1,7 @@
 #include <qtbackend/QtScreenBackend.h>
 
+#include "QtClipboard.h"
+
 #include <qtbackend/InputMapping.h>
 #include <qtbackend/KernelHostWidget.h>
 #include <qtbackend/PaletteColors.h>
@@ -211,6 +213,8 @@ void Install(QApplication& app) {
     kernel::SetClock(std::make_shared<kernel::SystemClock>());
     kernel::SetScreenBackend(gInstance);
     SetPopupMenuDisplay(&gPopupMenus);
+    static QtClipboard clipboard;
+    kernel::SetClipboardBackend(&clipboard);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         kernel::SetScreenSize(screen->size().width(), screen->size().height());
     }
