@@ -150,6 +150,36 @@ protected:
         kernel::ReleaseInput();
         Settle();
     }
+    // Presses on one node's label, moves far enough for a drag to start, goes to the other
+    // node's label and lets go there, through the kernel's input queue.
+    void Drag(TmkTreeViewNode* From, TmkTreeViewNode* To) {
+        const HWND host = Editor->Tree->Handle();
+        const POINT from = HostPoint(From);
+        const POINT to = HostPoint(To);
+        kernel::HoldInput();
+        kernel::InputMouseButton(host, from, kernel::MouseButton::Left, true, {});
+        kernel::InputMouseMove(host, {from.X + 10, from.Y}, {});
+        kernel::InputMouseMove(host, {from.X + 20, from.Y}, {});
+        kernel::ReleaseInput();
+        Settle();
+        ASSERT_TRUE(Tree()->Dragging());
+        kernel::HoldInput();
+        kernel::InputMouseMove(host, to, {});
+        kernel::ReleaseInput();
+        Settle();
+        kernel::HoldInput();
+        kernel::InputMouseButton(host, to, kernel::MouseButton::Left, false, {});
+        kernel::ReleaseInput();
+        Settle();
+    }
+    // The middle of a node's label, in the coordinates of the window hosting the editor's tree.
+    POINT HostPoint(TmkTreeViewNode* N) {
+        const TRect r = N->DisplayRect(true);
+        POINT p{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+        ClientToScreen(Tree()->GetHandle(), &p);
+        ScreenToClient(Editor->Tree->Handle(), &p);
+        return p;
+    }
     void Select(std::initializer_list<const char*> Texts) {
         bool first = true;
         for (const char* text : Texts) {
@@ -170,6 +200,22 @@ protected:
     TScriptedDialogs Dialogs;
     TRecordingErrors Errors;
 };
+
+// Dragging the selected nodes onto a node makes them its last children; a drop into a selected
+// node's own subtree is refused. (The press that starts a drag is on a node
+// other than the last one clicked, so that it does not make a double click with that click.)
+TEST_F(EditorTest, DraggingSelectedNodesOntoANodeMakesThemItsLastChildren) {
+    Select({"C", "B"});
+    Drag(Node("C"), Node("A1"));
+    EXPECT_EQ(Node("B")->GetParent(), Node("A1"));
+    EXPECT_EQ(Node("C")->GetParent(), Node("A1"));
+    EXPECT_EQ(Node("A1")->GetCount(), 2);
+    EXPECT_EQ(Tree()->GetDragCursor(), crMultiDrag) << "two nodes were dragged";
+    const std::string moved = Shape(EditItems());
+    Select({"A2"});
+    Drag(Node("A"), Node("A1"));
+    EXPECT_EQ(Shape(EditItems()), moved) << "a node cannot go into its own subtree";
+}
 
 TEST_F(EditorTest, OpensWithTheFormsCaptionsAndAnEmptySelection) {
     EXPECT_EQ(Editor->windowTitle(), "mkTreeView Item Editor");
