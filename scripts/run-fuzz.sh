@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and the sanitizers and runs each for a while on a
-# scratch copy of its seed corpus, so the committed seeds stay as they are.
+# scratch copy of its seed corpus, so the committed seeds stay as they are. The random seed is
+# fixed so that a run in CI walks the same inputs every time; longer runs by hand may pass
+# another with MKTREE_FUZZ_SEED.
 #   scripts/run-fuzz.sh [seconds per target, default 60]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,7 +26,7 @@ for target in build-fuzz/fuzz/*_fuzz; do
   [ -d "$seeds" ] && cp -r "$seeds"/. "$scratch/$name/"
   echo "== $name for ${seconds}s"
   log=$scratch/$name.log
-  if "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  if "$target" -seed="${MKTREE_FUZZ_SEED:-1}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
       "$scratch/$name" >"$log" 2>&1; then
     grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units)' "$log" || tail -n 3 "$log"
   else

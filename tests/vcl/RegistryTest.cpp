@@ -101,13 +101,27 @@ TEST_F(RegistryTest, TheFileFormatKeepsEveryKindOfTextAndForeignValues) {
     EXPECT_THROW(registry.ReadString("Number"), ERegistryException);
 }
 
-TEST_F(RegistryTest, DataContinuedPastTheEndOfTheFileKeepsNoBackslash) {
-    TRegKeyNode root;
-    ParseRegistryText("WINE REGISTRY Version 2\n[K]\n\"Bytes\"=hex:01,\\\\\r\r", root, "user.reg");
-    EXPECT_EQ(root.FindPath("K")->FindValue("Bytes")->Data, "hex:01,");
-    TRegKeyNode again;
-    ParseRegistryText(FormatRegistryText(root, "\\User"), again, "again");
-    EXPECT_EQ(FormatRegistryText(again, "\\User"), FormatRegistryText(root, "\\User"));
+TEST_F(RegistryTest, ContinuedDataReadsTheSameOnceWrittenAgain) {
+    // What ends raw data in the file (a continuation backslash, carriage returns before the line
+    // end) must not stay in the value, or writing it and reading it back changes it.
+    const struct {
+        const char* name;
+        const char* text;
+        const char* data;
+    } rows[] = {
+        {"continued past the end", "\"Bytes\"=hex:01,\\\\\r\r", "hex:01,"},
+        {"carriage returns before a last backslash", "\"Bytes\"=hex:01,\\\n02\r\r\\", "hex:01,02"},
+        {"an empty continuation after a carriage return", "\"Bytes\"=hex:01\r\\\n\n", "hex:01"},
+    };
+    for (const auto& row : rows) {
+        TRegKeyNode root;
+        ParseRegistryText(String("WINE REGISTRY Version 2\n[K]\n") + row.text, root, "user.reg");
+        EXPECT_EQ(root.FindPath("K")->FindValue("Bytes")->Data, row.data) << row.name;
+        TRegKeyNode again;
+        ParseRegistryText(FormatRegistryText(root, "\\User"), again, "again");
+        EXPECT_EQ(FormatRegistryText(again, "\\User"), FormatRegistryText(root, "\\User"))
+            << row.name;
+    }
 }
 
 TEST_F(RegistryTest, DamagedFilesRaiseWithTheLine) {

@@ -146,15 +146,14 @@ void TParser::ValueLine(String line) {
         String more;
         while (!data.empty() && data.back() == '\\') {
             data.pop_back();
-            if (!NextLine(more)) {
-                // Nothing follows: the data keeps no trailing backslash that would join the
-                // next line once the file is written again.
-                while (!data.empty() && data.back() == '\\')
-                    data.pop_back();
+            if (!NextLine(more))
                 break;
-            }
             data += more.substr(std::min(more.find_first_not_of(" \t"), more.size()));
         }
+        // The data keeps no trailing backslash that would join the next line once the file is
+        // written again, and no trailing carriage return that reading drops with the line end.
+        while (!data.empty() && (data.back() == '\\' || data.back() == '\r'))
+            data.pop_back();
         if (data.compare(0, 6, "dword:") == 0)
             value.Type = REG_DWORD;
         else if (data.compare(0, 4, "hex:") == 0)
