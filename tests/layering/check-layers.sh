@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Fails when a file of one layer includes a header of a layer above it. Layers, lowest first:
-# base, gfx, win, comctl, vcl, qtbackend (platform/qt), then the component and the programs.
+# base, gfx, win, comctl, vcl, designide, qtbackend (platform/qt), then the component and the programs.
 set -euo pipefail
 root=${1:-$(dirname "$0")/../..}
 cd "$root"
 
-order=(base gfx win comctl vcl qtbackend)
+order=(base gfx win comctl vcl designide qtbackend)
 rank() { local i; for i in "${!order[@]}"; do [ "${order[$i]}" = "$1" ] && { echo "$i"; return; }; done; echo -1; }
 layer_of_dir() { case "$1" in qt) echo qtbackend ;; *) echo "$1" ;; esac; }
 
@@ -21,7 +21,7 @@ for dir in platform/*/; do
       echo "$file:$line: layer '$name' includes <$target/...>, a layer above it"
       status=1
     fi
-  done < <(grep -rnE '#include *<(base|gfx|win|comctl|vcl|qtbackend)/' "$dir" || true)
+  done < <(grep -rnE '#include *<(base|gfx|win|comctl|vcl|designide|qtbackend)/' "$dir" || true)
   # Qt itself is reachable only from the drawing layer's sources and from the Qt backend.
   if [ "$name" != qt ]; then
     while IFS= read -r hit; do

@@ -58,6 +58,9 @@ struct TPropInfo {
     // Class: the sub-object itself; Component: the referenced component (or null).
     std::function<TPersistent*(TPersistent*)> GetObject;
     std::function<void(TPersistent*, TComponent*)> SetComponent;
+    // Class and Component: the declared class of the object (a form designer picks property
+    // editors by it).
+    std::optional<std::type_index> ObjectType;
     // Event: the name of the handler's method (empty when none) and binding a method by name of
     // the component being read (the root of the form) to the event.
     std::function<String(TPersistent*)> GetMethod;
@@ -225,6 +228,9 @@ public:
         p.GetObject = [get](TPersistent* o) {
             return static_cast<TPersistent*>(std::invoke(get, Self(o)));
         };
+        using O =
+            std::remove_pointer_t<std::remove_cvref_t<decltype(std::invoke(get, Self(nullptr)))>>;
+        p.ObjectType = std::type_index(typeid(O));
         return *this;
     }
     // A reference to a component of type C.
@@ -236,6 +242,7 @@ public:
         p.SetComponent = [set](TPersistent* o, TComponent* c) {
             std::invoke(set, Self(o), dynamic_cast<C*>(c));
         };
+        p.ObjectType = std::type_index(typeid(C));
         return *this;
     }
     TClassBuilder& Event(const char* name, std::function<String(T*)> get,
