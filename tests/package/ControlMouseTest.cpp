@@ -362,6 +362,63 @@ TEST_F(ControlMouseTest, ARightClickAsksThePopupChainAndShowsTheMenuGiven) {
     EXPECT_EQ(display.Where.Y, screen.Y);
 }
 
+TEST_F(ControlMouseTest, WithoutAChainMenuTheControlsPopupMenuPropertyIsShown) {
+    TScriptedPopupDisplay display;
+    TPopupMenu chainMenu(nullptr);
+    auto* propertyMenu = new TPopupMenu(nullptr);
+    Tree->SetPopupMenu(propertyMenu);
+    struct Row {
+        const char* Name;
+        bool ChainGivesMenu;
+        bool AutoPopup;
+        bool HandledByEvent;
+        TPopupMenu* Shown;
+    };
+    const Row rows[] = {
+        {"the chain's menu wins", true, true, false, &chainMenu},
+        {"no chain menu: the property's", false, true, false, propertyMenu},
+        {"no automatic pop-up", false, false, false, nullptr},
+        {"OnContextPopup handles it", false, true, true, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        display.Shown.clear();
+        propertyMenu->SetAutoPopup(row.AutoPopup);
+        Tree->OnPopup = [&](TObject*, TmkTreeViewNode*, bool&, TPopupMenu*& Menu) {
+            if (row.ChainGivesMenu)
+                Menu = &chainMenu;
+        };
+        TPoint asked{-2, -2};
+        Tree->OnContextPopup = [&](TObject*, TPoint MousePos, bool& Handled) {
+            asked = MousePos;
+            Handled = row.HandledByEvent;
+        };
+        const TPoint p = LabelPoint(N("A1"));
+        Click(p, None, kernel::MouseButton::Right);
+        ASSERT_EQ(display.Shown.size(), row.Shown ? 1u : 0u);
+        if (row.Shown)
+            EXPECT_EQ(display.Shown[0], row.Shown);
+        if (!row.ChainGivesMenu)
+            EXPECT_EQ(asked, p) << "OnContextPopup gets the client point";
+    }
+
+    // The menu key asks too; the menu then opens at the control's top-left corner.
+    display.Shown.clear();
+    propertyMenu->SetAutoPopup(true);
+    Tree->OnContextPopup = nullptr;
+    Key(VK_APPS);
+    ASSERT_EQ(display.Shown.size(), 1u);
+    EXPECT_EQ(propertyMenu->GetPopupComponent(), Tree);
+    POINT origin{0, 0};
+    ClientToScreen(Tree->GetHandle(), &origin);
+    EXPECT_EQ(display.Where, origin);
+
+    delete propertyMenu;
+    EXPECT_EQ(Tree->GetPopupMenu(), nullptr) << "a freed menu is forgotten";
+    Click(LabelPoint(N("A1")), None, kernel::MouseButton::Right);
+    EXPECT_EQ(display.Shown.size(), 1u);
+}
+
 TEST_F(ControlMouseTest, WithoutRightClickSelectThePopupChainStartsAtTheCaret) {
     TTreeOptions options = Tree->GetOptions();
     Tree->SetOptions(options.Exclude(moRightClickSelect));

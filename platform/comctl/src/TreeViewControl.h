@@ -125,7 +125,8 @@ private:
 
     // ---- Mouse (TreeViewMouse.cpp) ----
     void OnButtonDown(bool right, bool doubleClick, WPARAM keys, POINT pt);
-    void OnButtonUp(bool right, POINT pt);
+    // False when the release ends no press the tree tracked (a release sent to it by its owner).
+    bool OnButtonUp(bool right, POINT pt);
     void OnMouseMove(WPARAM keys, POINT pt);
     void OnTimer(UINT_PTR id);
     void OnFocus(bool gained);

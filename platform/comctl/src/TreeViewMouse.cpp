@@ -130,18 +130,18 @@ void TTreeView::ToggleCheckBox(HTREEITEM item) {
     InvalidateItem(item);
 }
 
-void TTreeView::OnButtonUp(bool right, POINT pt) {
+bool TTreeView::OnButtonUp(bool right, POINT pt) {
     if (!FPress.Active || FPress.Right != right)
-        return;
+        return false;
     TPress press = FPress;
     CancelPress();
     NMHDR nm;
     if (right) {
         Notify(NM_RCLICK, &nm);
-        return;
+        return true;
     }
     if (Notify(NM_CLICK, &nm) != 0 || !press.Item || !Live(press.Item))
-        return;
+        return true;
     if ((FStyle & TVS_SINGLEEXPAND) && press.Item == FCaret) {
         Expand(press.Item, TVE_TOGGLE, true);
     } else {
@@ -152,6 +152,7 @@ void TTreeView::OnButtonUp(bool right, POINT pt) {
         FEditPending = press.Item;
         SetTimer(FHandle, kEditTimer, GetDoubleClickTime(), nullptr);
     }
+    return true;
 }
 
 void TTreeView::OnMouseMove(WPARAM keys, POINT pt) {

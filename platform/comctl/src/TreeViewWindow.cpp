@@ -234,7 +234,10 @@ LRESULT TTreeView::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
         RelayToToolTip(msg, wParam, lParam);
-        OnButtonUp(msg == WM_RBUTTONUP, PointOf(lParam));
+        // A right release the tree did not track (its owner sends one after the right-click
+        // notification) gets the default handling, which asks for the context menu.
+        if (!OnButtonUp(msg == WM_RBUTTONUP, PointOf(lParam)) && msg == WM_RBUTTONUP)
+            return DefWindowProc(FHandle, msg, wParam, lParam);
         return 0;
     case WM_MOUSEMOVE:
         RelayToToolTip(msg, wParam, lParam);

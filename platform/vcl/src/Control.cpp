@@ -2,6 +2,7 @@
 
 #include <vcl/Application.h>
 #include <vcl/DragObject.h>
+#include <vcl/Menus.h>
 #include <vcl/WinControl.h>
 
 #include <cstdlib>
@@ -198,6 +199,9 @@ void TControl::Dispatch(TMessage& Message) {
         return;
     case WM_CANCELMODE:
         WMCancelMode(Message);
+        return;
+    case WM_CONTEXTMENU:
+        WMContextMenu(Message);
         return;
     case CM_ENABLEDCHANGED:
         CMEnabledChanged(Message);
@@ -540,6 +544,47 @@ void TControl::WMRButtonUp(TMessage& Message) {
     if (FControlStyle.Contains(csCaptureMouse))
         SetMouseCapture(false);
     DoMouseUp(Message, mbRight);
+}
+
+void TControl::SetPopupMenu(TPopupMenu* Value) {
+    FPopupMenu = Value;
+    if (Value != nullptr)
+        Value->FreeNotification(this);
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation) {
+    if (Operation == opRemove && AComponent == FPopupMenu)
+        FPopupMenu = nullptr;
+    TComponent::Notification(AComponent, Operation);
+}
+
+void TControl::DoContextPopup(TPoint MousePos, bool& Handled) {
+    if (OnContextPopup)
+        OnContextPopup(this, MousePos, Handled);
+}
+
+// The context menu: OnContextPopup first, then the PopupMenu property's menu where it pops up
+// by itself; otherwise the request goes on to the parent.
+void TControl::WMContextMenu(TMessage& Message) {
+    const TPoint screen{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
+    const bool fromKeyboard = screen.X == -1 && screen.Y == -1;
+    const TPoint client = fromKeyboard ? screen : ScreenToClient(screen);
+    bool handled = false;
+    DoContextPopup(client, handled);
+    if (handled) {
+        Message.Result = 1;
+        return;
+    }
+    TPopupMenu* menu = FPopupMenu;
+    if (menu == nullptr || !menu->GetAutoPopup()) {
+        DefaultHandler(Message);
+        return;
+    }
+    SendCancelMode();
+    menu->SetPopupComponent(this);
+    const TPoint at = fromKeyboard ? ClientToScreen(TPoint{0, 0}) : screen;
+    menu->Popup(at.X, at.Y);
+    Message.Result = 1;
 }
 
 void TControl::WMMButtonDown(TMessage& Message) {

@@ -99,6 +99,19 @@ LRESULT OnHitTest(HWND hwnd, LPARAM lParam) {
     return HTNOWHERE;
 }
 
+// A right-button release, the menu key and Shift+F10 ask the window for its context menu; the
+// keyboard's request carries no point (-1, -1).
+LRESULT AskForContextMenu(HWND hwnd, LPARAM clientPoint, bool fromKeyboard) {
+    LPARAM where = MAKELPARAM(-1, -1);
+    if (!fromKeyboard) {
+        POINT p{GET_X_LPARAM(clientPoint), GET_Y_LPARAM(clientPoint)};
+        ClientToScreen(hwnd, &p);
+        where = MAKELPARAM(p.X, p.Y);
+    }
+    SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), where);
+    return 0;
+}
+
 } // namespace
 
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -128,6 +141,15 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return OnSetCursor(hwnd, wParam, lParam);
     case WM_MOUSEWHEEL:
         // Unhandled wheel turns travel up to the parent, which may scroll instead.
+        return w->parent ? SendMessage(w->parent, msg, wParam, lParam) : 0;
+    case WM_RBUTTONUP:
+        return AskForContextMenu(hwnd, lParam, false);
+    case WM_KEYUP:
+        return wParam == VK_APPS ? AskForContextMenu(hwnd, 0, true) : 0;
+    case WM_SYSKEYDOWN:
+        return wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0 ? AskForContextMenu(hwnd, 0, true) : 0;
+    case WM_CONTEXTMENU:
+        // A child without a menu of its own lets its parent offer one.
         return w->parent ? SendMessage(w->parent, msg, wParam, lParam) : 0;
     case WM_MOUSEACTIVATE:
         return MA_ACTIVATE;

@@ -95,6 +95,9 @@ constexpr TCursor crSizeAll = -22;
 // The kernel cursor that shows a cursor identifier.
 HCURSOR CursorHandle(TCursor Cursor);
 
+// Asked before a control's context menu pops up; MousePos is in client coordinates, or (-1, -1)
+// when the keyboard asked. A handler that sets Handled shows its own menu or none.
+using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift,
                                        Integer X, Integer Y)>;
 using TMouseMoveEvent =
@@ -184,7 +187,8 @@ public:
     TCursor GetCursor() const { return FCursor; }
     void SetCursor(TCursor Value);
     TPopupMenu* GetPopupMenu() const { return FPopupMenu; }
-    void SetPopupMenu(TPopupMenu* Value) { FPopupMenu = Value; }
+    // The control is told when the menu is freed and forgets it.
+    void SetPopupMenu(TPopupMenu* Value);
     Integer GetHelpContext() const { return FHelpContext; }
     void SetHelpContext(Integer Value) { FHelpContext = Value; }
     const String& GetHelpKeyword() const { return FHelpKeyword; }
@@ -224,6 +228,7 @@ public:
     TNotifyEvent OnDblClick;
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
+    TContextPopupEvent OnContextPopup;
     TMouseMoveEvent OnMouseMove;
     TNotifyEvent OnResize;
     TDragOverEvent OnDragOver;
@@ -233,6 +238,7 @@ public:
 
 protected:
     virtual void WndProc(TMessage& Message);
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
     // Event methods; overrides call the inherited one to keep the events.
     virtual void Click();
@@ -280,6 +286,7 @@ private:
     void HandleMouseMessage(TMessage& Message);
     void DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift);
     void DoMouseUp(TMessage& Message, TMouseButton Button);
+    virtual void DoContextPopup(TPoint MousePos, bool& Handled);
     void DoDragMsg(TMessage& Message);
     void SendCancelMode();
     void CaptureWhileHeld(int ButtonKey);
@@ -295,6 +302,7 @@ private:
     void WMMButtonDblClk(TMessage& Message);
     void WMMButtonUp(TMessage& Message);
     void WMCancelMode(TMessage& Message);
+    void WMContextMenu(TMessage& Message);
     void CMEnabledChanged(TMessage& Message);
     void CMColorChanged(TMessage& Message);
     void CMFontChanged(TMessage& Message);

@@ -70,6 +70,10 @@ public:
     // The component the menu was last popped up for; set by whoever pops it up.
     TComponent* GetPopupComponent() const { return FPopupComponent; }
     void SetPopupComponent(TComponent* Value) { FPopupComponent = Value; }
+    // Whether the menu pops up by itself when the control it belongs to is asked for its context
+    // menu; true by default.
+    bool GetAutoPopup() const { return FAutoPopup; }
+    void SetAutoPopup(bool Value) { FAutoPopup = Value; }
 
     // Fires OnPopup, shows the menu with its top-left corner at the screen point (X, Y) and,
     // once it is closed, runs the chosen item's Click.
@@ -83,4 +87,5 @@ protected:
 private:
     std::unique_ptr<TMenuItem> FItems;
     TComponent* FPopupComponent = nullptr;
+    bool FAutoPopup = true;
 };
