@@ -8,6 +8,7 @@
 #include <base/StringStream.h>
 #include <gfx/Color.h>
 #include <vcl/FormText.h>
+#include <vcl/Menus.h>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,33 @@ TEST_F(FilerTest, AFormSurvivesBothEncodings) {
         ExpectSameForm(form, written.get());
         EXPECT_EQ(dynamic_cast<TTestTree*>(form->GetComponent(0))->EventRoot, form);
     }
+}
+
+TEST_F(FilerTest, AControlKeepsItsPopupMenuByName) {
+    TTestForm written(nullptr);
+    written.SetName("Form1");
+    auto* menu = new TPopupMenu(&written);
+    menu->SetName("PopupMenu1");
+    menu->SetAutoPopup(false);
+    auto* tree = new TTestTree(&written);
+    tree->SetName("Tree1");
+    tree->SetParent(&written);
+    tree->SetPopupMenu(menu);
+    const String text = ToText(&written);
+    EXPECT_NE(text.find("PopupMenu = PopupMenu1"), String::npos) << text;
+    EXPECT_NE(text.find("AutoPopup = False"), String::npos) << text;
+
+    TStringStream stream(text);
+    TMemoryStream binary;
+    ObjectTextToBinary(&stream, &binary);
+    binary.SetPosition(0);
+    std::unique_ptr<TComponent> read(ReadComponentFromStream(&binary));
+    auto* readMenu = dynamic_cast<TPopupMenu*>(read->FindComponent("PopupMenu1"));
+    auto* readTree = dynamic_cast<TTestTree*>(read->FindComponent("Tree1"));
+    ASSERT_NE(readMenu, nullptr);
+    ASSERT_NE(readTree, nullptr);
+    EXPECT_EQ(readTree->GetPopupMenu(), readMenu);
+    EXPECT_FALSE(readMenu->GetAutoPopup());
 }
 
 TEST_F(FilerTest, TextSurvivesConversionToBinaryAndBack) {

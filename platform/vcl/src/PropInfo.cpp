@@ -7,6 +7,7 @@
 #include <vcl/Component.h>
 #include <vcl/Control.h>
 #include <vcl/Form.h>
+#include <vcl/Menus.h>
 #include <vcl/Messages.h>
 #include <vcl/WinControl.h>
 
@@ -255,6 +256,12 @@ void RegisterPlatformClasses() {
         RegisterPersistentClass<TComponent>("TComponent")
             .Int("Tag", &TComponent::GetTag, &TComponent::SetTag, 0);
 
+        RegisterClass(
+            &RegisterPersistentClass<TPopupMenu, TComponent>("TPopupMenu")
+                 .Creates([](TComponent* Owner) { return new TPopupMenu(Owner); })
+                 .Bool("AutoPopup", &TPopupMenu::GetAutoPopup, &TPopupMenu::SetAutoPopup, true)
+                 .Info());
+
         auto control = RegisterPersistentClass<TControl, TComponent>("TControl");
         control
             .Parenting([](TControl* c) -> TComponent* { return c->GetParent(); },
@@ -295,7 +302,8 @@ void RegisterPlatformClasses() {
             .Bool("ShowHint", &TControl::GetShowHint, &TControl::SetShowHint, false)
             .StoredIf([](TControl* c) { return !c->GetParentShowHint(); })
             .Bool("Enabled", &TControl::GetEnabled, &TControl::SetEnabled, true)
-            .Bool("Visible", &TControl::GetVisible, &TControl::SetVisible, true);
+            .Bool("Visible", &TControl::GetVisible, &TControl::SetVisible, true)
+            .Reference<TPopupMenu>("PopupMenu", &TControl::GetPopupMenu, &TControl::SetPopupMenu);
 
         RegisterPersistentClass<TWinControl, TControl>("TWinControl")
             .Int("TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder, std::nullopt)
