@@ -21,9 +21,7 @@ protected:
         FormatSettings() = SavedSettings;
         InputTest::TearDown();
     }
-    HWND EditWindow() {
-        return reinterpret_cast<HWND>(Send(TVM_GETEDITCONTROL, 0, nullptr));
-    }
+    HWND EditWindow() { return reinterpret_cast<HWND>(Send(TVM_GETEDITCONTROL, 0, nullptr)); }
     // Keys typed into whatever window has the focus (the edit window while an edit runs).
     void TypeKey(UINT Vk, const AnsiString& Text = {}) {
         kernel::InputKey(Vk, true, None, Text);
@@ -162,6 +160,11 @@ TEST_F(ControlEditTest, ANodeWithItsOwnFontEditsInIt) {
     ASSERT_TRUE(b->EditText());
     EXPECT_EQ(reinterpret_cast<HFONT>(SendMessage(EditWindow(), WM_GETFONT, 0, 0)),
               b->GetFont()->GetHandle());
+    // The editor is tall enough for the larger font.
+    RECT bounds;
+    GetWindowRect(EditWindow(), &bounds);
+    EXPECT_GE(bounds.Height(), -b->GetFont()->GetHeight()) << "the text is not cut";
+    EXPECT_GT(bounds.Height(), Tree->GetItemHeight());
     b->EndEdit(true);
     ASSERT_TRUE(N("C")->EditText());
     EXPECT_NE(reinterpret_cast<HFONT>(SendMessage(EditWindow(), WM_GETFONT, 0, 0)),
@@ -205,7 +208,8 @@ TEST_F(ControlEditTest, ButtonTextsAreNormalisedUnderTwoLocales) {
     for (const Row& row : rows) {
         FormatSettings() = *row.Settings;
         TTreeOptions options = Tree->GetOptions();
-        Tree->SetOptions(row.Verify ? options.Include(moVerifyData) : options.Exclude(moVerifyData));
+        Tree->SetOptions(row.Verify ? options.Include(moVerifyData)
+                                    : options.Exclude(moVerifyData));
         TmkTreeViewNode* c = N("C");
         c->SetStateIndex(row.Button);
         String typed;

@@ -196,7 +196,10 @@ void TTreeView::FitLabelEditor() {
     MapWindowPoints(nullptr, FHandle, reinterpret_cast<POINT*>(&bounds), 2);
     int width = std::max<int>(size.cx + room.cx + 2 * kEditFrame, kMinEditWidth);
     width = std::min(width, std::max(ClientWidth() - static_cast<int>(bounds.Left), kMinEditWidth));
-    if (width > bounds.Width())
-        SetWindowPos(edit, nullptr, 0, 0, width, bounds.Height(),
+    // A font taller than the row (a node's own font) makes the editor taller, so that the text
+    // is not cut; it never shrinks below the row.
+    const int height = std::max<int>(bounds.Height(), room.cy + 2);
+    if (width > bounds.Width() || height > bounds.Height())
+        SetWindowPos(edit, nullptr, 0, 0, std::max<int>(width, bounds.Width()), height,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
