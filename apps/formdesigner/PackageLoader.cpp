@@ -4,6 +4,8 @@
 
 #include <designide/DesignRegistry.h>
 
+#include <vcl/PropInfo.h>
+
 #include <base/Exceptions.h>
 #include <base/Machine.h>
 #include <base/SysUtils.h>
@@ -131,6 +133,8 @@ TPackageLoadResult LoadPackage(const String& Name, const String& FileName) {
         result.Loaded = true;
         return result;
     }
+    // A package's classes derive from the platform's, whose descriptions must be there first.
+    RegisterPlatformClasses();
     if (!LoadRuntimePackages(FileName, result.Error))
         return result;
     // The package stays loaded for the life of the designer: its classes may be in use by the
