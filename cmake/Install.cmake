@@ -1,34 +1,32 @@
-# What `cmake --install` puts into a prefix: the component's shared library, the static libraries
-# of the platform layers it stands on (and the Qt backend), every public header, a CMake package
-# (find_package(mkTreeView CONFIG) -> mkTreeView::mkTreeView, mkTreeView::Qt) and pkg-config
-# files (mkTreeView, mkTreeView-qt).
+# What `cmake --install` puts into a prefix: the component's shared library (libmkTreeView70.so),
+# the shared platform library it stands on (libmkTreePlatform.so: every platform layer and the Qt
+# backend), every public header, a CMake package (find_package(mkTreeView CONFIG) ->
+# mkTreeView::mkTreeView, mkTreeView::Qt) and pkg-config files (mkTreeView, mkTreeView-qt). The
+# layers' static libraries are not installed: a program must hold one copy of the platform, the
+# one its component library uses.
 include(CMakePackageConfigHelpers)
+
+# mkTreeView::Qt names the Qt backend; it lives in the platform library, with Qt Widgets.
+add_library(mkTreeViewQt INTERFACE)
+target_link_libraries(mkTreeViewQt INTERFACE mkTreePlatform Qt6::Widgets)
 
 # Names inside the build match the installed ones, so examples read the same either way.
 add_library(mkTreeView::mkTreeView ALIAS mkTreeView70)
-add_library(mkTreeView::Qt ALIAS platform_qt)
+add_library(mkTreeView::Qt ALIAS mkTreeViewQt)
+add_library(mkTreeView::Platform ALIAS mkTreePlatform)
 
-set(MKTREE_EXPORTED_LAYERS
-  platform_base Base
-  platform_gfx Gfx
-  platform_win Win
-  platform_comctl ComCtl
-  platform_vcl Vcl
-  platform_qt Qt)
-set(MKTREE_LAYER_TARGETS)
-while(MKTREE_EXPORTED_LAYERS)
-  list(POP_FRONT MKTREE_EXPORTED_LAYERS target name)
-  set_target_properties(${target} PROPERTIES EXPORT_NAME ${name})
-  list(APPEND MKTREE_LAYER_TARGETS ${target})
-  get_target_property(source_dir ${target} SOURCE_DIR)
+foreach(layer ${MKTREE_PLATFORM_LAYERS})
+  get_target_property(source_dir ${layer} SOURCE_DIR)
   install(DIRECTORY ${source_dir}/include/ DESTINATION ${MKTREE_INSTALL_INCLUDEDIR}
           FILES_MATCHING PATTERN "*.h")
-endwhile()
+endforeach()
 set_target_properties(mkTreeView70 PROPERTIES EXPORT_NAME mkTreeView)
+set_target_properties(mkTreePlatform PROPERTIES EXPORT_NAME Platform)
+set_target_properties(mkTreeViewQt PROPERTIES EXPORT_NAME Qt)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/package/include/ DESTINATION ${MKTREE_INSTALL_INCLUDEDIR}
         FILES_MATCHING PATTERN "*.h")
 
-install(TARGETS mkTreeView70 ${MKTREE_LAYER_TARGETS}
+install(TARGETS mkTreeView70 mkTreePlatform mkTreeViewQt
   EXPORT mkTreeViewTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}

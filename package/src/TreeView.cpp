@@ -26,6 +26,10 @@ void RegisterTreeViewClasses() {
     static std::once_flag once;
     std::call_once(once, [] {
         RegisterPlatformClasses();
+        // The collection is described (it has no properties of its own; its nodes go into the
+        // form file as the binary property "Data"), so that a form designer knows the declared
+        // type of every Items property, and of any property of a class derived from it.
+        RegisterPersistentClass<TmkTreeViewNodes>("TmkTreeViewNodes");
         using T = TCustommkTreeView;
         RegisterPersistentClass<T, TWinControl>("TCustommkTreeView")
             .Enum("BorderStyle", {"bsNone", "bsSingle"}, &T::GetBorderStyle, &T::SetBorderStyle,
