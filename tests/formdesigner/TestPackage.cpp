@@ -1,7 +1,7 @@
 // A small design-time package for the form designer's tests, built as a shared object that
-// exports Register the way component packages do. It links nothing of the platform: like a real
-// package it finds the window kernel, the class registry and the design-time interface in the
-// designer that loads it.
+// exports Register the way component packages do. Like a real package it links the shared
+// platform library, and so shares the window kernel, the class registry and the design-time
+// interface with the designer that loads it.
 //
 // Its component, TTestPanel, has a class property Lines (a TTestLines) with a dialog property
 // editor, and a component editor with two verbs. The editors ask their questions through
