@@ -37,6 +37,7 @@ namespace {
 constexpr int FormWidth = 480;
 constexpr int FormHeight = 360;
 constexpr int PaletteIconSize = 24;
+constexpr int InspectorWidth = 320;
 constexpr char RootName[] = "Form1";
 constexpr char ClassProperty[] = "paletteClass";
 
@@ -110,6 +111,7 @@ DesignerWindow::DesignerWindow(std::vector<TPackageLoadResult> Packages, QWidget
     dock->setObjectName("inspectorDock");
     dock->setWidget(FInspector);
     dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    dock->setMinimumWidth(InspectorWidth);
     addDockWidget(Qt::LeftDockWidgetArea, dock);
 
     FSurface->OnDrop = [this](QPoint point) -> TComponent* {

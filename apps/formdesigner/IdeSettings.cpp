@@ -20,8 +20,8 @@ struct THelpSystemFile {
 };
 const THelpSystemFile HelpSystemFiles[] = {
     {ContentsFile, ":Base D7.hlp\r\n:Title Delphi 7 Help\r\n"},
-    {LinkFile, "; The help files whose keywords the IDE's index searches.\r\n"},
-    {IndexFile, "; The help files that the contents list as books of their own.\r\n"},
+    {LinkFile, "; The help files that links between topics search.\r\n"},
+    {IndexFile, "; The help files whose keywords make up the IDE's index.\r\n"},
 };
 
 String JoinPath(const String& Folder, const String& Name) {

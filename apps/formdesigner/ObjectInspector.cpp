@@ -179,6 +179,8 @@ QWidget* ObjectInspector::MakeEditorWidget(TPropertyEditor* Editor) {
         edit->setObjectName("value");
         edit->setFrame(false);
         edit->setReadOnly(attributes.Contains(paReadOnly));
+        // A value wider than the column shows its beginning, as the class name of "(TFont)".
+        edit->setCursorPosition(0);
         connect(edit, &QLineEdit::editingFinished, this, [this, Editor, edit] {
             const String text = edit->text().toStdString();
             if (!edit->isReadOnly() && text != Editor->GetValue())
