@@ -22,3 +22,12 @@ function(mktree_add_test target)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# A shared library of ours must find everything it uses in the libraries it names, never in the
+# program that happens to load it. (The sanitizers' run-time lives in the program, so their builds
+# cannot check this.)
+function(mktree_no_undefined target)
+  if(NOT MKTREE_SANITIZE AND NOT MKTREE_BUILD_FUZZ)
+    target_link_options(${target} PRIVATE LINKER:--no-undefined)
+  endif()
+endfunction()

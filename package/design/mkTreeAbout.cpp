@@ -2,6 +2,7 @@
 
 #include <vcl/ShellExecute.h>
 
+#include <QBitmap>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -28,8 +29,14 @@ TmkTreeFrmAbout::TmkTreeFrmAbout(QWidget* parent) : QDialog(parent) {
     QFont nameFont = ProductName->font();
     nameFont.setPixelSize(ProductNamePixels);
     ProductName->setFont(nameFont);
-    ProgramIcon->setPixmap(QPixmap::fromImage(
-        QImage::fromData(PaletteBitmap, static_cast<int>(PaletteBitmapSize), "BMP")));
+    // The palette's picture, with its transparent colour (the bottom-left pixel's) see-through,
+    // as the palette shows it.
+    const QImage picture =
+        QImage::fromData(PaletteBitmap, static_cast<int>(PaletteBitmapSize), "BMP");
+    QPixmap icon = QPixmap::fromImage(picture);
+    if (!picture.isNull())
+        icon.setMask(icon.createMaskFromColor(picture.pixelColor(0, picture.height() - 1)));
+    ProgramIcon->setPixmap(icon);
     Comments->setText(QString::fromLatin1(mkTreeViewWebAddress));
     Comments->installEventFilter(this);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);

@@ -61,8 +61,9 @@ void TellDesigner(IDesigner* Designer) {
 } // namespace
 
 void Register() {
-    // A loader may keep the package's image mapped between two loadings, so the remembered
-    // folders are emptied here as well: Register runs once per loading.
+    // The package stays mapped after the designer closes it (Qt's meta-type data in it is
+    // unique across the process, which makes the loader keep it), so a second loading finds the
+    // folders of the first. Register runs once per loading, and empties them.
     LoadFolder.clear();
     SaveFolder.clear();
     RegisterComponents(PalettePage, {FindClassInfo(TypeInfo<TmkTreeView>())});

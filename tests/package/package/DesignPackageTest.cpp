@@ -11,6 +11,7 @@
 
 #include <designide/DesignRegistry.h>
 #include <gfx/BitmapResources.h>
+#include <qtbackend/QtDialogDisplay.h>
 #include <qtbackend/QtScreenBackend.h>
 #include <vcl/Application.h>
 #include <vcl/Dialogs.h>
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -399,16 +401,29 @@ TEST_F(DesignPackageTest, LoadAndSaveAskWithTheirSettingsAndRememberTheirFolders
     }
 }
 
-TEST_F(DesignPackageTest, SaveWritesTheBinaryFormatWhateverTheNameSays) {
-    const String saved = Path("save/tree.txt");
-    TScriptedFileDialogs dialogs;
-    dialogs.Answers = {saved};
-    ComponentEditor()->ExecuteVerb(2);
-    std::ifstream file(saved, std::ios::binary);
+// Through Qt's own file dialogs, as a user types a name: the save dialog adds its default
+// extension "txt", the file is a binary tree file all the same, and loading reads it back.
+TEST_F(DesignPackageTest, NameTypedWithoutExtensionSavesBinaryTxtThatLoadsBack) {
+    qtbackend::QtDialogDisplay qtDialogs;
+    const auto typeAndAccept = [](const String& Name) {
+        return [Name](QDialog& dialog) {
+            auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(edit, nullptr);
+            edit->setText(QString::fromStdString(Name));
+            dialog.accept();
+        };
+    };
+    WithModal(typeAndAccept(Path("save/tree")), [&] { ComponentEditor()->ExecuteVerb(2); });
+    std::ifstream file(Path("save/tree.txt"), std::ios::binary);
     char magic[sizeof mkTreeFileMagic] = {};
     file.read(magic, sizeof magic);
     EXPECT_EQ(std::string(magic, sizeof magic),
               std::string(reinterpret_cast<const char*>(mkTreeFileMagic), sizeof magic));
+
+    Items->Clear();
+    WithModal(typeAndAccept(Path("save/tree.txt")), [&] { ComponentEditor()->ExecuteVerb(1); });
+    EXPECT_EQ(Shape(), "A(A1),B");
+    EXPECT_EQ(Designer->Modifications, 1);
 }
 
 TEST_F(DesignPackageTest, FailedLoadIsNotAModificationButKeepsItsFolder) {
@@ -485,6 +500,11 @@ TEST_F(DesignPackageTest, AboutBoxShowsTheProductAndOpensTheMakersAddress) {
             EXPECT_EQ(about.findChild<QLabel*>("Version")->text(), "2.3.1.16");
             const QPixmap icon = about.findChild<QLabel*>("ProgramIcon")->pixmap();
             EXPECT_EQ(icon.size(), QSize(24, 24));
+            // MKTREE_ABOUT_SCREENSHOT=path.png keeps a picture of the box (docs/package).
+            const QString shot = qEnvironmentVariable("MKTREE_ABOUT_SCREENSHOT");
+            if (!shot.isEmpty()) {
+                EXPECT_TRUE(about.grab().save(shot));
+            }
             auto* comments = about.findChild<QLabel*>("Comments");
             address = comments->text().toStdString();
             QTest::mouseClick(comments, Qt::LeftButton);
