@@ -98,7 +98,7 @@ bool ReadNeededLibraries(const String& FileName, std::vector<String>& Needed, St
         return false;
     }
     std::vector<Elf64_Shdr> sections(header.e_shnum);
-    if (!ReadAt(in, header.e_shoff, sections.data(), sections.size() * sizeof(Elf64_Shdr), size)) {
+    if (header.e_shnum == 0 || !ReadAt(in, header.e_shoff, sections.data(), sections.size() * sizeof(Elf64_Shdr), size)) {
         Error = "It is not a package (its section table is damaged)";
         return false;
     }
@@ -106,9 +106,12 @@ bool ReadNeededLibraries(const String& FileName, std::vector<String>& Needed, St
         if (section.sh_type != SHT_DYNAMIC || section.sh_link >= sections.size())
             continue;
         const Elf64_Shdr& strings = sections[section.sh_link];
-        std::vector<Elf64_Dyn> entries(section.sh_size / sizeof(Elf64_Dyn));
-        String table(strings.sh_size, '\0');
-        if (!ReadAt(in, section.sh_offset, entries.data(), entries.size() * sizeof(Elf64_Dyn),
+        // Sizes are checked against the file before anything is allocated for them.
+        const bool fits = section.sh_size <= size && strings.sh_size <= size;
+        std::vector<Elf64_Dyn> entries(fits ? section.sh_size / sizeof(Elf64_Dyn) : 0);
+        String table(fits ? strings.sh_size : 0, '\0');
+        if (!fits ||
+            !ReadAt(in, section.sh_offset, entries.data(), entries.size() * sizeof(Elf64_Dyn),
                     size) ||
             !ReadAt(in, strings.sh_offset, table.data(), table.size(), size)) {
             Error = "It is not a package (its dynamic section is damaged)";

@@ -9,7 +9,10 @@
 
 #include <base/Machine.h>
 
+#include <elf.h>
+
 #include <array>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 
@@ -95,6 +98,22 @@ TEST_F(DesignerFixture, NeededLibrariesOfAPackageAreRead) {
     std::ofstream(Path("short.bpl"), std::ios::binary) << "\x7f" "ELF\x02\x01\x01";
     EXPECT_FALSE(ReadNeededLibraries(Path("short.bpl"), needed, error));
     EXPECT_TRUE(needed.empty());
+
+    // A dynamic section that claims more bytes than the file has is refused before anything is
+    // allocated for it.
+    std::ifstream in(TEST_PACKAGE, std::ios::binary);
+    String bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Elf64_Ehdr header;
+    std::memcpy(&header, bytes.data(), sizeof header);
+    for (int i = 0; i < header.e_shnum; ++i) {
+        auto* section =
+            reinterpret_cast<Elf64_Shdr*>(bytes.data() + header.e_shoff + i * sizeof(Elf64_Shdr));
+        if (section->sh_type == SHT_DYNAMIC)
+            section->sh_size = std::uint64_t{1} << 62;
+    }
+    std::ofstream(Path("huge.bpl"), std::ios::binary) << bytes;
+    EXPECT_FALSE(ReadNeededLibraries(Path("huge.bpl"), needed, error));
+    EXPECT_EQ(error, "It is not a package (its dynamic section is damaged)");
 }
 
 TEST_F(DesignerFixture, ListPalettePrintsPagesComponentsAndFailures) {
