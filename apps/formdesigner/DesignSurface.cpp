@@ -100,8 +100,7 @@ void DesignSurface::SetRoot(TCustomForm* Root) {
             }
             RECT client;
             GetClientRect(Root->GetHandle(), &client);
-            FillRect(reinterpret_cast<HDC>(Message.WParam), &client,
-                     Root->GetBrush()->GetHandle());
+            FillRect(reinterpret_cast<HDC>(Message.WParam), &client, Root->GetBrush()->GetHandle());
             Message.Result = 1;
         };
         Root->SetParentWindow(FHost->Handle());
@@ -200,8 +199,8 @@ void DesignSurface::Press(QPoint Point, Qt::MouseButton Button, QPoint GlobalPos
             FDragHandle = MoveHandle;
     }
     if (auto* control = dynamic_cast<TControl*>(FSelection); control != nullptr) {
-        FDragOriginal = QRect(control->GetLeft(), control->GetTop(), control->GetWidth(),
-                              control->GetHeight());
+        FDragOriginal =
+            QRect(control->GetLeft(), control->GetTop(), control->GetWidth(), control->GetHeight());
     }
     FDragStart = Point;
     FDragMoved = false;

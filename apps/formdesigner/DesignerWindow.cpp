@@ -74,8 +74,7 @@ bool IsBinaryFormFile(const String& FileName) {
 
 std::vector<String> ClassChain(TComponent* Component) {
     std::vector<String> names;
-    for (const TClassInfo* info = FindClassInfo(Component); info != nullptr;
-         info = info->Parent())
+    for (const TClassInfo* info = FindClassInfo(Component); info != nullptr; info = info->Parent())
         names.push_back(info->Name());
     return names;
 }
@@ -183,7 +182,8 @@ void DesignerWindow::BuildPalette() {
         button->setToolTip(Q(info->Name()));
         button->setCheckable(true);
         button->setObjectName(Q(info->Name()));
-        button->setProperty(ClassProperty, QVariant::fromValue<void*>(const_cast<TClassInfo*>(info)));
+        button->setProperty(ClassProperty,
+                            QVariant::fromValue<void*>(const_cast<TClassInfo*>(info)));
         connect(button, &QToolButton::clicked, this,
                 [this, info](bool on) { ChoosePaletteClass(on ? info : nullptr); });
         page->addWidget(button);

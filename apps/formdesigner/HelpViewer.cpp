@@ -43,8 +43,8 @@ void HelpViewer::ShowHit(const THelpHit& Hit) {
     for (const TContentsEntry& entry : ReadContentsFile(Hit.ContentsFile)) {
         const std::size_t level = static_cast<std::size_t>(std::max(entry.Level, 1));
         levels.resize(std::min(levels.size(), level - 1));
-        QTreeWidgetItem* item = levels.empty() ? new QTreeWidgetItem(FContents)
-                                               : new QTreeWidgetItem(levels.back());
+        QTreeWidgetItem* item =
+            levels.empty() ? new QTreeWidgetItem(FContents) : new QTreeWidgetItem(levels.back());
         item->setText(0, QString::fromStdString(entry.Caption));
         item->setData(0, TopicRole, QString::fromStdString(entry.TopicId));
         levels.push_back(item);

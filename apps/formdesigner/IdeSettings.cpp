@@ -74,7 +74,8 @@ std::vector<String> EnsureIdeSettings(const String& OwnFolder) {
             reg.CloseKey();
             root = own;
         } else {
-            problems.push_back(String("Cannot write ") + RootDirValue + " under the local machine's key " + IdeKey);
+            problems.push_back(String("Cannot write ") + RootDirValue +
+                               " under the local machine's key " + IdeKey);
         }
     }
     // Only the designer's own folder is furnished; a root folder that belongs to another

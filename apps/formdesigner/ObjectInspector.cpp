@@ -148,8 +148,7 @@ void ObjectInspector::AddRow(QTreeWidgetItem* Parent, std::unique_ptr<TPropertyE
     row->setData(0, EditorRole, QVariant::fromValue<void*>(editor));
     setItemWidget(row, 1, MakeEditorWidget(editor));
     const TPropInfo* prop = editor->GetPropInfo();
-    if (editor->GetAttributes().Contains(paSubProperties) && Depth < MaxDepth &&
-        prop->GetObject) {
+    if (editor->GetAttributes().Contains(paSubProperties) && Depth < MaxDepth && prop->GetObject) {
         if (TPersistent* object = prop->GetObject(editor->GetComponent(0)))
             AddProperties(row, object, Path + ".", Depth + 1);
     }

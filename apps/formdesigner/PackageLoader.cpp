@@ -33,7 +33,8 @@ bool ReadAt(std::ifstream& in, std::uint64_t offset, void* buffer, std::size_t s
     if (offset > fileSize || size > fileSize - offset)
         return false;
     in.seekg(static_cast<std::streamoff>(offset));
-    return static_cast<bool>(in.read(static_cast<char*>(buffer), static_cast<std::streamsize>(size)));
+    return static_cast<bool>(
+        in.read(static_cast<char*>(buffer), static_cast<std::streamsize>(size)));
 }
 
 String Folder(UINT (*get)(char*, UINT)) {
@@ -98,7 +99,8 @@ bool ReadNeededLibraries(const String& FileName, std::vector<String>& Needed, St
         return false;
     }
     std::vector<Elf64_Shdr> sections(header.e_shnum);
-    if (header.e_shnum == 0 || !ReadAt(in, header.e_shoff, sections.data(), sections.size() * sizeof(Elf64_Shdr), size)) {
+    if (header.e_shnum == 0 ||
+        !ReadAt(in, header.e_shoff, sections.data(), sections.size() * sizeof(Elf64_Shdr), size)) {
         Error = "It is not a package (its section table is damaged)";
         return false;
     }

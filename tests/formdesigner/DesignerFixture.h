@@ -19,8 +19,7 @@ class DesignerWindow;
 
 class TScriptedDialogs : public IDialogBackend, public IDialogDisplay {
 public:
-    TModalResult MessageBox(const String&, const String& Msg, TMsgDlgType,
-                            TMsgDlgButtons) override;
+    TModalResult MessageBox(const String&, const String& Msg, TMsgDlgType, TMsgDlgButtons) override;
     bool BrowseForFolder(const String&, String&, bool) override { return false; }
     bool OpenDocument(const String&) override { return false; }
     bool ExecuteFont(TFontDialog&) override { return false; }

@@ -11,8 +11,8 @@
 #include <ObjectInspector.h>
 
 #include <designide/DesignEditors.h>
-#include <vcl/WinControl.h>
 #include <vcl/PropInfo.h>
+#include <vcl/WinControl.h>
 
 #include <base/Machine.h>
 
@@ -125,7 +125,8 @@ TEST_F(DesignerWindowTest, RegisteredPropertyEditorEditsAndMarksModified) {
     QTreeWidgetItem* row = FWindow->Inspector()->FindRow("Lines");
     ASSERT_NE(row, nullptr);
     TPropertyEditor* editor = FWindow->Inspector()->EditorOf(row);
-    EXPECT_EQ(editor->GetAttributes(), (TPropertyAttributes{paDialog, paReadOnly, paSubProperties}));
+    EXPECT_EQ(editor->GetAttributes(),
+              (TPropertyAttributes{paDialog, paReadOnly, paSubProperties}));
     auto* ellipsis = FWindow->Inspector()->itemWidget(row, 1)->findChild<QToolButton*>("ellipsis");
     ASSERT_NE(ellipsis, nullptr);
 
@@ -235,7 +236,8 @@ TEST_F(DesignerWindowTest, UnsavedChangesAreAskedAbout) {
     FDialogs.Answers = {mrNo};
     EXPECT_TRUE(FWindow->NewForm());
     EXPECT_EQ(FWindow->GetRoot()->GetComponentCount(), 0);
-    EXPECT_EQ(FDialogs.Messages, (std::vector<String>{"Save changes to Form1?", "Save changes to Form1?"}));
+    EXPECT_EQ(FDialogs.Messages,
+              (std::vector<String>{"Save changes to Form1?", "Save changes to Form1?"}));
 }
 
 TEST_F(DesignerWindowTest, DeleteKeyRemovesTheSelectedControl) {

@@ -37,8 +37,9 @@ void RegisterHelp(const std::filesystem::path& Root, const String& Folder, const
 } // namespace
 
 TEST_F(DesignerFixture, HelpFileRoundTripsAndContentsAreRead) {
-    THelpFile file{"Title", {{"A", "First", {"TOne", "Two"}, "<p>one</p>\n"},
-                             {"B", "Second", {}, "<p>two</p>\n:Not a directive\n"}}};
+    THelpFile file{"Title",
+                   {{"A", "First", {"TOne", "Two"}, "<p>one</p>\n"},
+                    {"B", "Second", {}, "<p>two</p>\n:Not a directive\n"}}};
     std::ofstream(Path("x.hlp"), std::ios::binary) << HelpFileText(file);
     const THelpFile read = ReadHelpFile(Path("x.hlp"));
     EXPECT_EQ(read.Title, "Title");
@@ -66,7 +67,8 @@ TEST_F(DesignerFixture, CompiledHelpAnswersForTheControlOnceRegistered) {
     RegisterHelp(FRoot, HELP_FOLDER, "mkTreeView.hlp");
     ASSERT_TRUE(FindHelp({"TmkTreeView", "TCustommkTreeView"}, ReadRootDir(), hit));
     EXPECT_EQ(hit.TopicId, "TmkTreeView");
-    EXPECT_EQ(std::filesystem::path(hit.HelpFile), std::filesystem::path(HELP_FOLDER) / "mkTreeView.hlp");
+    EXPECT_EQ(std::filesystem::path(hit.HelpFile),
+              std::filesystem::path(HELP_FOLDER) / "mkTreeView.hlp");
     EXPECT_EQ(ReadContentsFile(hit.ContentsFile).size(), 5u);
 }
 

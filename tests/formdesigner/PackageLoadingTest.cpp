@@ -12,8 +12,8 @@
 #include <elf.h>
 
 #include <array>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 using namespace formdesigner;
@@ -95,7 +95,8 @@ TEST_F(DesignerFixture, NeededLibrariesOfAPackageAreRead) {
                            [](const String& n) { return n.rfind("libc.so", 0) == 0; }),
               needed.end());
     // A file cut short inside its header is no package, and reading it stops at its end.
-    std::ofstream(Path("short.bpl"), std::ios::binary) << "\x7f" "ELF\x02\x01\x01";
+    std::ofstream(Path("short.bpl"), std::ios::binary) << "\x7f"
+                                                          "ELF\x02\x01\x01";
     EXPECT_FALSE(ReadNeededLibraries(Path("short.bpl"), needed, error));
     EXPECT_TRUE(needed.empty());
 

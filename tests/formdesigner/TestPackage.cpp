@@ -10,9 +10,9 @@
 #include <designide/DesignEditors.h>
 #include <designide/DesignIntf.h>
 
-#include <vcl/WinControl.h>
 #include <vcl/Dialogs.h>
 #include <vcl/PropInfo.h>
+#include <vcl/WinControl.h>
 
 namespace {
 
