@@ -396,10 +396,12 @@ TEST_F(ControlMouseTest, WithoutAChainMenuTheControlsPopupMenuPropertyIsShown) {
         const TPoint p = LabelPoint(N("A1"));
         Click(p, None, kernel::MouseButton::Right);
         ASSERT_EQ(display.Shown.size(), row.Shown ? 1u : 0u);
-        if (row.Shown)
+        if (row.Shown) {
             EXPECT_EQ(display.Shown[0], row.Shown);
-        if (!row.ChainGivesMenu)
+        }
+        if (!row.ChainGivesMenu) {
             EXPECT_EQ(asked, p) << "OnContextPopup gets the client point";
+        }
     }
 
     // The menu key asks too; the menu then opens at the control's top-left corner.
