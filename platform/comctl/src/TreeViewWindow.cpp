@@ -58,7 +58,7 @@ POINT PointOf(LPARAM lParam) {
 TTreeView::TTreeView(HWND hwnd, const CREATESTRUCT& create)
     : FHandle(hwnd), FNotifyTarget(create.hwndParent),
       FId(reinterpret_cast<UINT_PTR>(create.hMenu)), FStyle(static_cast<DWORD>(create.style)),
-      FIndent(kDefaultIndent), FScrollTime(kDefaultScrollTime) {
+      FIndent(kernel::ScaleToScreen(kDefaultIndent)), FScrollTime(kDefaultScrollTime) {
     OnSetFont(nullptr, false);
 }
 

@@ -1,5 +1,6 @@
 #include <qtbackend/ControlWidget.h>
 
+#include "ScreenScale.h"
 #include "TreeAccessible.h"
 
 #include <vcl/Messages.h>
@@ -14,7 +15,7 @@ WinControlWidget::WinControlWidget(std::unique_ptr<TWinControl> control, QWidget
     : KernelHostWidget(parent) {
     InstallTreeAccessibility();
     FControl = control.release();
-    FPreferredSize = QSize(FControl->GetWidth(), FControl->GetHeight());
+    FPreferredSize = QSize(FromKernel(FControl->GetWidth()), FromKernel(FControl->GetHeight()));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     OnMessage = [this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
         return HandleMessage(msg, wParam, lParam, result);
@@ -52,7 +53,7 @@ QSize WinControlWidget::sizeHint() const {
 
 QSize WinControlWidget::minimumSizeHint() const {
     // Room for the scroll bars and a little of what lies between them.
-    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    const int bar = FromKernel(GetSystemMetrics(SM_CXVSCROLL));
     return QSize(3 * bar, 3 * bar);
 }
 
