@@ -276,7 +276,11 @@ LRESULT TTreeView::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_SYSCOLORCHANGE:
+        // A new scheme may come with new state images (the check marks are drawn in its
+        // colours, and at the screen's resolution), so the rows are measured again.
+        UpdateMetrics();
         InvalidateAll();
+        ScheduleScrollBars();
         return 0;
     case WM_NOTIFY: {
         auto* header = reinterpret_cast<NMHDR*>(lParam);

@@ -170,7 +170,7 @@ TEST(HighDpi, ACheckBoxKeepsSharpEdgesWhereAScaledUpPictureBlursThem) {
     ASSERT_FALSE(plain.isNull());
     ASSERT_GT(plainIcon.Width(), 0);
     EXPECT_EQ(sharpIcon.Width(), 2 * plainIcon.Width());
-    EXPECT_GE(t.ItemHeight(), 2 * plainHeight - 2) << "the text takes twice the pixels";
+    EXPECT_GE(t.ItemHeight(), 2 * plainHeight - 2) << "the rows grow with their marks and text";
 
     const std::set<QRgb> plainColours = ColoursIn(plain, ToQRect(plainIcon));
     const std::set<QRgb> sharpColours = ColoursIn(sharp, ToQRect(sharpIcon));
