@@ -66,8 +66,8 @@ TEST_F(HostWidget, AtTwiceTheResolutionTheKernelCountsScreenPixels) {
     QWidget form;
     auto* host = new KernelHostWidget(&form);
     host->setGeometry(0, 0, 100, 60);
-    HWND spy = CreateSpy(WS_CHILD | WS_VISIBLE, Bounds(20, 20, 40, 40), RGB(0, 90, 0),
-                         host->Handle());
+    HWND spy =
+        CreateSpy(WS_CHILD | WS_VISIBLE, Bounds(20, 20, 40, 40), RGB(0, 90, 0), host->Handle());
     form.show();
     QCoreApplication::processEvents();
     RECT client;

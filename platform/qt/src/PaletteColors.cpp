@@ -71,5 +71,4 @@ void FollowPaletteChange() {
         ApplyPaletteColors(QGuiApplication::palette());
 }
 
-
 } // namespace qtbackend

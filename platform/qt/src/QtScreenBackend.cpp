@@ -138,8 +138,8 @@ void QtScreenBackend::MessagesPosted() {
 }
 
 bool QtScreenBackend::eventFilter(QObject* watched, QEvent* event) {
-    const bool paletteChanged =
-        event->type() == QEvent::ApplicationPaletteChange && watched == QCoreApplication::instance();
+    const bool paletteChanged = event->type() == QEvent::ApplicationPaletteChange &&
+                                watched == QCoreApplication::instance();
     // A theme change reaches every window; one refresh serves them all.
     if ((paletteChanged || event->type() == QEvent::ThemeChange) && !FColorsQueued) {
         FColorsQueued = true;

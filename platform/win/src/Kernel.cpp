@@ -121,8 +121,8 @@ void BroadcastSysColorChange() {
         }
         SendMessage(top, WM_SYSCOLORCHANGE, 0, 0);
         if (IsWindow(top)) {
-            RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME |
-                                                    RDW_ALLCHILDREN);
+            RedrawWindow(top, nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
         }
     }
 }

@@ -22,7 +22,6 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <memory>
 #include <set>
 
 namespace {
@@ -119,7 +118,6 @@ std::set<QRgb> ColoursIn(const QImage& image, const QRect& area) {
     return colours;
 }
 
-
 // The widths of the runs of equal colour along the icon's middle row, left to right.
 std::vector<int> Runs(const QImage& image, const QRect& icon) {
     std::vector<int> runs;
@@ -183,8 +181,8 @@ TEST(HighDpi, ACheckBoxKeepsSharpEdgesWhereAScaledUpPictureBlursThem) {
         << "each edge and line of the box is exactly twice as wide";
 
     // What the screen showed before: the plain picture scaled up, which blends the box's edges.
-    const QImage scaled = plain.scaled(plain.size() * kRatio, Qt::IgnoreAspectRatio,
-                                       Qt::SmoothTransformation);
+    const QImage scaled =
+        plain.scaled(plain.size() * kRatio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const QRect scaledIcon(ToQRect(plainIcon).topLeft() * kRatio,
                            ToQRect(plainIcon).size() * kRatio);
     int blended = 0;

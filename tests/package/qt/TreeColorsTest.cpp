@@ -71,8 +71,7 @@ TEST(TreeColors, ADarkPaletteGivesADarkTreeAndTheClassicColoursComeBack) {
     qtbackend::ApplyClassicColors();
     shot = grab();
     EXPECT_EQ(shot.pixelColor(empty), QColor(Qt::white));
-    EXPECT_LT(LightPixels(shot, text), text.width() * text.height())
-        << "black text on white again";
+    EXPECT_LT(LightPixels(shot, text), text.width() * text.height()) << "black text on white again";
 }
 
 // While the tree is shown, a new application palette (as a change of the desktop's theme brings)
