@@ -15,7 +15,9 @@ WinControlWidget::WinControlWidget(std::unique_ptr<TWinControl> control, QWidget
     : KernelHostWidget(parent) {
     InstallTreeAccessibility();
     FControl = control.release();
-    FPreferredSize = QSize(FromKernel(FControl->GetWidth()), FromKernel(FControl->GetHeight()));
+    // The control's default size is meant for a plain screen; as a hint it counts in Qt's
+    // device-independent pixels, so the widget asks for the same room at any pixel ratio.
+    FPreferredSize = QSize(FControl->GetWidth(), FControl->GetHeight());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     OnMessage = [this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
         return HandleMessage(msg, wParam, lParam, result);
