@@ -223,7 +223,10 @@ public:
             node = node->GetNextVisible();
         }
         for (QCheckBox* box : FSwitches) {
-            const QPoint p = box->mapToGlobal(QPoint(8, box->height() / 2));
+            // In the screen's own pixels, as the kernel gives the rows' positions; Qt's are
+            // smaller by the device pixel ratio.
+            const QPoint p =
+                box->mapToGlobal(QPoint(8, box->height() / 2)) * box->devicePixelRatioF();
             std::printf("geometry switch \"%s\" %d %d\n", box->text().toStdString().c_str(), p.x(),
                         p.y());
         }

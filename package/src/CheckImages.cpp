@@ -4,6 +4,7 @@
 #include <base/SysUtils.h>
 #include <gfx/Bitmap.h>
 #include <gfx/BitmapResources.h>
+#include <gfx/Gdi.h>
 #include <gfx/ImgList.h>
 #include <gfx/SysColors.h>
 
@@ -52,18 +53,22 @@ void LoadMappedBitmap(TBitmap* Bitmap, const String& ResourceName) {
     Bitmap->LoadFromStream(&stream);
 }
 
+// On a screen finer than 96 dots per inch the images grow by the screen's whole scale, each pixel
+// becoming a square of pixels, so that the marks keep their size beside the text and their edges
+// stay sharp.
 void LoadCheckImages(TImageList* ImageList) {
     TBitmap strip;
     LoadMappedBitmap(&strip, CheckImageResourceName);
     const Integer size = strip.GetHeight();
+    const Integer shown = size * kernel::WholeScreenScale();
     ImageList->Clear();
-    ImageList->SetHeight(size);
-    ImageList->SetWidth(size);
+    ImageList->SetHeight(shown);
+    ImageList->SetWidth(shown);
     const TColor transparent = strip.GetCanvas()->GetPixels(0, 0);
     TBitmap square;
-    square.SetSize(size, size);
+    square.SetSize(shown, shown);
     for (Integer i = 0; i < strip.GetWidth() / size; ++i) {
-        square.GetCanvas()->CopyRect(TRect{0, 0, size, size}, strip.GetCanvas(),
+        square.GetCanvas()->CopyRect(TRect{0, 0, shown, shown}, strip.GetCanvas(),
                                      TRect{i * size, 0, (i + 1) * size, size});
         ImageList->AddMasked(&square, transparent);
     }

@@ -41,6 +41,38 @@ TEST(Font, SizeAndHeightConvertAt96PixelsPerInch) {
     }
 }
 
+// On a finer screen the default font and sizes given in points take more pixels, as do the
+// stock fonts; a font made before the change keeps its own resolution.
+TEST(Font, NewFontsAndStockFontsFollowTheScreenResolution) {
+    TFont before;
+    kernel::SetScreenDpi(192);
+    EXPECT_EQ(GetDeviceCaps(nullptr, LOGPIXELSX), 192);
+    EXPECT_EQ(GetDeviceCaps(nullptr, LOGPIXELSY), 192);
+    TFont font;
+    EXPECT_EQ(font.GetPixelsPerInch(), 192);
+    EXPECT_EQ(font.GetHeight(), -21) << "8 points at 192 dots per inch";
+    EXPECT_EQ(font.GetSize(), TFont::DefaultSize);
+    font.SetSize(12);
+    EXPECT_EQ(font.GetHeight(), -32);
+    EXPECT_EQ(before.GetHeight(), -11);
+    LOGFONT gui;
+    GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof gui, &gui);
+    EXPECT_EQ(gui.lfHeight, -21);
+    EXPECT_EQ(kernel::WholeScreenScale(), 2);
+
+    kernel::SetScreenDpi(144);
+    EXPECT_EQ(kernel::ScaleToScreen(16), 24);
+    EXPECT_EQ(kernel::WholeScreenScale(), 2) << "one and a half rounds up";
+    kernel::SetScreenDpi(120);
+    EXPECT_EQ(kernel::WholeScreenScale(), 1);
+    kernel::SetScreenDpi(10);
+    EXPECT_EQ(GetDeviceCaps(nullptr, LOGPIXELSY), 120) << "an absurd resolution is ignored";
+
+    kernel::SetScreenDpi(kernel::DefaultScreenDpi);
+    GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof gui, &gui);
+    EXPECT_EQ(gui.lfHeight, -11);
+}
+
 TEST(Font, OnChangeFiresOncePerChange) {
     struct Row {
         const char* Name;

@@ -222,6 +222,24 @@ TEST(ImageListClass, ChangeLinksHearEveryChangeInOrder) {
     EXPECT_EQ(heard, (std::vector<std::string>{"second", "list"}));
 }
 
+// A new size empties the list but keeps its handle, which windows may hold.
+TEST(ImageListClass, ANewSizeKeepsTheHandleAndEmptiesTheList) {
+    TImageList list(Size, Size);
+    const auto image = FaceBitmap();
+    list.AddMasked(image.get(), static_cast<TColor>(Key));
+    const HIMAGELIST handle = list.GetHandle();
+    list.SetSize(2 * Size, 2 * Size);
+    EXPECT_EQ(list.GetHandle(), handle);
+    EXPECT_EQ(list.GetCount(), 0);
+    int cx = 0;
+    int cy = 0;
+    ImageList_GetIconSize(handle, &cx, &cy);
+    EXPECT_EQ(cx, 2 * Size);
+    EXPECT_EQ(cy, 2 * Size);
+    EXPECT_THROW(list.SetSize(0, Size), EInvalidOperation);
+    EXPECT_EQ(list.GetWidth(), 2 * Size);
+}
+
 TEST(ImageListClass, LinksAreClearedWhenTheListGoesFirstAndLeaveWhenTheyGoFirst) {
     TChangeLink survivor;
     auto list = std::make_unique<TImageList>(Size, Size);

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -55,6 +56,38 @@ TEST_F(HostWidget, FollowsTheFormAcrossTheScreen) {
     GetWindowRect(host->Handle(), &rect);
     const QPoint origin = host->mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(QPoint(rect.Left, rect.Top), origin);
+}
+
+// The kernel counts the screen's own pixels: at twice the plain resolution its window is twice
+// the widget's size, input points are doubled on the way in, and the composed picture puts each
+// kernel window where the widget's own coordinates say.
+TEST_F(HostWidget, AtTwiceTheResolutionTheKernelCountsScreenPixels) {
+    kernel::SetScreenDpi(2 * kernel::DefaultScreenDpi);
+    QWidget form;
+    auto* host = new KernelHostWidget(&form);
+    host->setGeometry(0, 0, 100, 60);
+    HWND spy =
+        CreateSpy(WS_CHILD | WS_VISIBLE, Bounds(20, 20, 40, 40), RGB(0, 90, 0), host->Handle());
+    form.show();
+    QCoreApplication::processEvents();
+    RECT client;
+    GetClientRect(host->Handle(), &client);
+    EXPECT_EQ(client.Width(), 200);
+    EXPECT_EQ(client.Height(), 120);
+
+    const QPointF local(15, 15);
+    QMouseEvent press(QEvent::MouseButtonPress, local, host->mapToGlobal(local), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(host, &press);
+    const std::vector<Recorded> downs = MessagesOf(spy, {WM_LBUTTONDOWN});
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(GET_X_LPARAM(downs[0].lParam), 10) << "widget 15 is kernel 30, 10 into the spy";
+    EXPECT_EQ(GET_Y_LPARAM(downs[0].lParam), 10);
+
+    const QImage picture = host->grab().toImage();
+    EXPECT_EQ(picture.pixelColor(15, 15), ToQColor(RGB(0, 90, 0)));
+    EXPECT_NE(picture.pixelColor(35, 35), ToQColor(RGB(0, 90, 0))) << "the spy ends at 30";
+    kernel::SetScreenDpi(kernel::DefaultScreenDpi);
 }
 
 TEST_F(HostWidget, ShowsAndDestroysTheWindowItHosts) {

@@ -4,6 +4,7 @@
 
 #include <gfx/Gdi.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -12,6 +13,7 @@ class SystemTest : public KernelTest {
 protected:
     void TearDown() override {
         kernel::SetScreenSize(1920, 1080);
+        kernel::SetScreenDpi(kernel::DefaultScreenDpi);
         KernelTest::TearDown();
     }
 };
@@ -20,6 +22,61 @@ TEST_F(SystemTest, ScreenSizeFollowsTheBackend) {
     kernel::SetScreenSize(1280, 720);
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 720);
+}
+
+// Metrics grow with the screen's resolution, since coordinates are the screen's own pixels;
+// one-pixel borders and the two-pixel 3-D edge keep their lines.
+TEST_F(SystemTest, MetricsFollowTheScreenResolution) {
+    struct Row {
+        int Index;
+        int At96;
+        int At192;
+    };
+    const Row rows[] = {{SM_CXVSCROLL, 16, 32}, {SM_CYHSCROLL, 16, 32}, {SM_CXSMICON, 16, 32},
+                        {SM_CXICON, 32, 64},    {SM_CXDRAG, 4, 8},      {SM_CXDOUBLECLK, 4, 8},
+                        {SM_CXBORDER, 1, 1},    {SM_CXEDGE, 2, 2}};
+    for (const Row& r : rows) {
+        kernel::SetScreenDpi(96);
+        EXPECT_EQ(GetSystemMetrics(r.Index), r.At96) << "metric " << r.Index;
+        kernel::SetScreenDpi(192);
+        EXPECT_EQ(GetSystemMetrics(r.Index), r.At192) << "metric " << r.Index;
+    }
+    kernel::SetScreenDpi(96);
+}
+
+// A colour change reaches every top-level window once, and each repaints with its children; a
+// window that destroys another while it hears the news does not break the broadcast.
+TEST_F(SystemTest, SysColorChangeReachesTopLevelWindowsAndRepaintsThem) {
+    const HWND first = MakeTop({0, 0, 100, 100});
+    const HWND child = MakeChild(first, {0, 0, 50, 50});
+    const HWND doomed = MakeTop({0, 0, 100, 100});
+    const HWND last = MakeTop({0, 0, 100, 100});
+    kernel::PumpMessages();
+    onMessage = [&](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (msg == WM_SYSCOLORCHANGE && IsWindow(doomed) && hwnd != doomed)
+            DestroyWindow(doomed);
+        return std::nullopt;
+    };
+    log.clear();
+
+    kernel::BroadcastSysColorChange();
+
+    std::vector<HWND> told;
+    for (const Recorded& r : Only(WM_SYSCOLORCHANGE))
+        told.push_back(r.hwnd);
+    std::sort(told.begin(), told.end());
+    std::vector<HWND> expected{first, last};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(told, expected) << "children hear it from their top-level window, if at all";
+    log.clear();
+    kernel::PumpMessages();
+    std::vector<HWND> painted;
+    for (const Recorded& r : Only(WM_PAINT))
+        painted.push_back(r.hwnd);
+    std::sort(painted.begin(), painted.end());
+    expected = {first, child, last};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(painted, expected);
 }
 
 class BeepBackend : public kernel::ScreenBackend {

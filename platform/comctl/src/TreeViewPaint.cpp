@@ -210,20 +210,28 @@ void TTreeView::PaintLines(HDC dc, HTREEITEM item, const TRowGeometry& g) {
     }
 }
 
+// On a finer screen the button grows by the screen's whole scale, its frame and glyph strokes
+// with it, so that it keeps its proportions and its lines stay sharp.
 void TTreeView::PaintButton(HDC dc, HTREEITEM item, const TRowGeometry& g) {
-    int left = g.ButtonLeft + (FIndent - kButtonSize) / 2;
-    int top = g.Top + (FItemHeight - kButtonSize) / 2;
-    RECT box = {left, top, left + kButtonSize, top + kButtonSize};
+    const int scale = kernel::WholeScreenScale();
+    const int size = kButtonSize * scale;
+    int left = g.ButtonLeft + (FIndent - size) / 2;
+    int top = g.Top + (FItemHeight - size) / 2;
+    RECT box = {left, top, left + size, top + size};
     FillColor(dc, box, GetSysColor(COLOR_WINDOW));
     HBRUSH frame = CreateSolidBrush(GetSysColor(COLOR_BTNSHADOW));
-    FrameRect(dc, &box, frame);
+    for (int ring = 0; ring < scale; ++ring) {
+        const RECT edge = {left + ring, top + ring, left + size - ring, top + size - ring};
+        FrameRect(dc, &edge, frame);
+    }
     DeleteObject(frame);
     COLORREF glyph = GetSysColor(COLOR_WINDOWTEXT);
-    int cx = left + kButtonSize / 2;
-    int cy = top + kButtonSize / 2;
-    FillColor(dc, {left + 2, cy, left + kButtonSize - 2, cy + 1}, glyph);
+    const int inset = 2 * scale;
+    int cx = left + (kButtonSize / 2) * scale;
+    int cy = top + (kButtonSize / 2) * scale;
+    FillColor(dc, {left + inset, cy, left + size - inset, cy + scale}, glyph);
     if (!TTreeItemStore::IsExpanded(item) || !item->FirstChild)
-        FillColor(dc, {cx, top + 2, cx + 1, top + kButtonSize - 2}, glyph);
+        FillColor(dc, {cx, top + inset, cx + scale, top + size - inset}, glyph);
 }
 
 void TTreeView::PaintInsertMark(HDC dc) {

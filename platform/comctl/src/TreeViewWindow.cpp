@@ -58,7 +58,7 @@ POINT PointOf(LPARAM lParam) {
 TTreeView::TTreeView(HWND hwnd, const CREATESTRUCT& create)
     : FHandle(hwnd), FNotifyTarget(create.hwndParent),
       FId(reinterpret_cast<UINT_PTR>(create.hMenu)), FStyle(static_cast<DWORD>(create.style)),
-      FIndent(kDefaultIndent), FScrollTime(kDefaultScrollTime) {
+      FIndent(kernel::ScaleToScreen(kDefaultIndent)), FScrollTime(kDefaultScrollTime) {
     OnSetFont(nullptr, false);
 }
 
@@ -279,7 +279,11 @@ LRESULT TTreeView::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_SYSCOLORCHANGE:
+        // A new scheme may come with new state images (the check marks are drawn in its
+        // colours, and at the screen's resolution), so the rows are measured again.
+        UpdateMetrics();
         InvalidateAll();
+        ScheduleScrollBars();
         return 0;
     case WM_NOTIFY: {
         auto* header = reinterpret_cast<NMHDR*>(lParam);

@@ -29,9 +29,26 @@ std::unordered_set<const DC*>& LiveDCs() {
 
 constexpr int StockCount = DEFAULT_GUI_FONT + 1;
 
-// The default GUI font is the dialog font of the window system: 8 points at 96 dots per inch.
-constexpr LongInt DefaultGuiFontHeight = -11;
+// The default GUI font is the dialog font of the window system, 8 points; the system font's
+// cell is 16 pixels at 96 dots per inch. Both follow the screen's resolution.
+constexpr LongInt DefaultGuiFontPoints = 8;
+constexpr LongInt PointsPerInch = 72;
 constexpr LongInt SystemFontHeight = 16;
+constexpr int MinScreenDpi = 48;
+constexpr int MaxScreenDpi = 960;
+
+int& ScreenDpiSetting() {
+    static int dpi = kernel::DefaultScreenDpi;
+    return dpi;
+}
+
+LongInt DefaultGuiFontHeight() {
+    return -MulDiv(DefaultGuiFontPoints, ScreenDpiSetting(), PointsPerInch);
+}
+
+LongInt SystemFontCellHeight() {
+    return MulDiv(SystemFontHeight, ScreenDpiSetting(), kernel::DefaultScreenDpi);
+}
 
 // The twenty static colours every palette device reserves: the sixteen of the classic scheme
 // and four more grey and tint shades.
@@ -94,9 +111,9 @@ HGDIOBJ__* MakeStock(int index) {
     case NULL_PEN:
         return pen(PS_NULL, 0);
     case SYSTEM_FONT:
-        return font(SystemFontHeight, FW_BOLD, "System");
+        return font(SystemFontCellHeight(), FW_BOLD, "System");
     case DEFAULT_GUI_FONT:
-        return font(DefaultGuiFontHeight, FW_NORMAL, "MS Sans Serif");
+        return font(DefaultGuiFontHeight(), FW_NORMAL, "MS Sans Serif");
     case DEFAULT_PALETTE: {
         auto* p = new Palette;
         p->Entries = DefaultPaletteEntries();
@@ -808,7 +825,6 @@ ScreenSize& Screen() {
     static ScreenSize size;
     return size;
 }
-constexpr int ScreenDpi = 96;
 constexpr int ScreenBitsPerPixel = 32;
 constexpr int PaletteBitsPerPixel = 8;
 } // namespace
@@ -834,7 +850,7 @@ int GetDeviceCaps(HDC h, int index) {
         return palette ? static_cast<int>(DefaultPaletteEntries().size()) : 0;
     case LOGPIXELSX:
     case LOGPIXELSY:
-        return ScreenDpi;
+        return ScreenDpiSetting();
     case HORZRES:
         return Screen().Width;
     case VERTRES:
@@ -868,6 +884,27 @@ namespace kernel {
 void SetScreenSize(int width, int height) {
     if (width > 0 && height > 0)
         Screen() = {width, height};
+}
+
+void SetScreenDpi(int dpi) {
+    if (dpi < MinScreenDpi || dpi > MaxScreenDpi || dpi == ScreenDpiSetting())
+        return;
+    ScreenDpiSetting() = dpi;
+    // The stock fonts live for the program, so they are resized where they stand; contexts that
+    // have one selected draw at the new size from now on.
+    for (const int index : {SYSTEM_FONT, DEFAULT_GUI_FONT}) {
+        Font* font = ToFont(GetStockObject(index));
+        font->Log.lfHeight = index == SYSTEM_FONT ? SystemFontCellHeight() : DefaultGuiFontHeight();
+        font->QtFont = MakeQFont(font->Log);
+    }
+}
+
+int ScaleToScreen(int length) {
+    return MulDiv(length, ScreenDpiSetting(), DefaultScreenDpi);
+}
+
+int WholeScreenScale() {
+    return std::max(1, (ScreenDpiSetting() + DefaultScreenDpi / 2) / DefaultScreenDpi);
 }
 
 void SetDeviceCaps(HDC h, int index, int value) {

@@ -113,7 +113,7 @@ QFont MakeQFont(const LOGFONT& log) {
     f.setUnderline(log.lfUnderline != 0);
     f.setStrikeOut(log.lfStrikeOut != 0);
     f.setHintingPreference(QFont::PreferFullHinting);
-    int pixels = DefaultPixelSize;
+    int pixels = kernel::ScaleToScreen(DefaultPixelSize);
     if (log.lfHeight < 0) {
         pixels = log.lfHeight == std::numeric_limits<LongInt>::min() ? MaxPixelSize : -log.lfHeight;
     } else if (log.lfHeight > 0) {

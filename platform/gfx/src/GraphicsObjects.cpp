@@ -40,6 +40,12 @@ constexpr Integer PointsPerInch = 72;
 // ---- TFont
 // ---------------------------------------------------------------------------------------
 
+// A new font measures sizes at the screen's resolution, as the class library's fonts do, so that
+// the default size and sizes given in points take the screen's pixels.
+TFont::TFont()
+    : FHeight(-MulDiv(DefaultSize, GetDeviceCaps(nullptr, LOGPIXELSY), PointsPerInch)),
+      FPixelsPerInch(GetDeviceCaps(nullptr, LOGPIXELSY)) {}
+
 TFont::~TFont() {
     if (FHandle)
         DeleteObject(FHandle);

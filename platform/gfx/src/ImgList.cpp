@@ -114,9 +114,12 @@ void TImageList::SetSize(Integer width, Integer height) {
         return;
     if (width <= 0 || height <= 0)
         throw EInvalidOperation(SInvalidImageSize);
+    // The list is resized where it stands, emptied, so that windows holding its handle (a
+    // tree's state images, say) keep a live list of the new size rather than a freed one.
+    if (!ImageList_SetIconSize(FHandle, width, height))
+        throw EInvalidOperation(SInvalidImageSize);
     FWidth = width;
     FHeight = height;
-    Recreate();
     Change();
 }
 

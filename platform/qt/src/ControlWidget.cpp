@@ -1,5 +1,6 @@
 #include <qtbackend/ControlWidget.h>
 
+#include "ScreenScale.h"
 #include "TreeAccessible.h"
 
 #include <vcl/Messages.h>
@@ -14,6 +15,8 @@ WinControlWidget::WinControlWidget(std::unique_ptr<TWinControl> control, QWidget
     : KernelHostWidget(parent) {
     InstallTreeAccessibility();
     FControl = control.release();
+    // The control's default size is meant for a plain screen; as a hint it counts in Qt's
+    // device-independent pixels, so the widget asks for the same room at any pixel ratio.
     FPreferredSize = QSize(FControl->GetWidth(), FControl->GetHeight());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     OnMessage = [this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -52,7 +55,7 @@ QSize WinControlWidget::sizeHint() const {
 
 QSize WinControlWidget::minimumSizeHint() const {
     // Room for the scroll bars and a little of what lies between them.
-    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    const int bar = FromKernel(GetSystemMetrics(SM_CXVSCROLL));
     return QSize(3 * bar, 3 * bar);
 }
 

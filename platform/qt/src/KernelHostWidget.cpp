@@ -1,6 +1,7 @@
 #include <qtbackend/KernelHostWidget.h>
 
 #include "AnsiText.h"
+#include "ScreenScale.h"
 
 #include <qtbackend/InputMapping.h>
 #include <qtbackend/QtScreenBackend.h>
@@ -42,8 +43,9 @@ Qt::WindowFlags SurfaceFlags(HWND hwnd) {
 } // namespace
 
 KernelHostWidget::KernelHostWidget(QWidget* parent) : QWidget(parent) {
-    const HWND window = CreateWindowEx(0, ContainerClass(), "", WS_CLIPCHILDREN, 0, 0, width(),
-                                       height(), nullptr, nullptr, nullptr, nullptr);
+    const HWND window =
+        CreateWindowEx(0, ContainerClass(), "", WS_CLIPCHILDREN, 0, 0, ToKernel(width()),
+                       ToKernel(height()), nullptr, nullptr, nullptr, nullptr);
     if (!window) {
         throw EOutOfResources("Cannot create the kernel window of a host widget");
     }
@@ -60,7 +62,7 @@ KernelHostWidget::KernelHostWidget(HWND window, QWidget* parent) : QWidget(paren
         throw EInvalidOperation("A host widget can only host a window without a kernel parent");
     }
     const RECT rect = WindowRectOf(window);
-    resize(rect.Width(), rect.Height());
+    resize(FromKernel(rect.Width()), FromKernel(rect.Height()));
     Adopt(window);
 }
 
@@ -70,9 +72,8 @@ KernelHostWidget::KernelHostWidget(HWND window, SurfaceTag)
     if (windowFlags() & Qt::ToolTip) {
         setAttribute(Qt::WA_ShowWithoutActivating);
     }
-    const RECT rect = WindowRectOf(window);
     FSyncing = true;
-    setGeometry(rect.Left, rect.Top, rect.Width(), rect.Height());
+    setGeometry(FromKernel(WindowRectOf(window)));
     FSyncing = false;
     Adopt(window);
     WindowTextChanged();
@@ -122,7 +123,7 @@ void KernelHostWidget::WindowMoved(const RECT& screenRect) {
     }
     if (FSurface) {
         FSyncing = true;
-        setGeometry(screenRect.Left, screenRect.Top, screenRect.Width(), screenRect.Height());
+        setGeometry(FromKernel(screenRect));
         FSyncing = false;
     }
     // A hosted window follows the form's layout: the widget's size wins.
@@ -143,13 +144,15 @@ void KernelHostWidget::SyncWindowToWidget() {
     if (FSyncing || !FWindow) {
         return;
     }
-    const QPoint origin = mapToGlobal(QPoint(0, 0));
+    const POINT origin = ToKernel(QPointF(mapToGlobal(QPoint(0, 0))));
+    const int kernelWidth = ToKernel(width());
+    const int kernelHeight = ToKernel(height());
     const RECT current = WindowRectOf(FWindow);
-    if (current == Bounds(origin.x(), origin.y(), width(), height())) {
+    if (current == Bounds(origin.X, origin.Y, kernelWidth, kernelHeight)) {
         return;
     }
     FSyncing = true;
-    SetWindowPos(FWindow, nullptr, origin.x(), origin.y(), width(), height(),
+    SetWindowPos(FWindow, nullptr, origin.X, origin.Y, kernelWidth, kernelHeight,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     FSyncing = false;
 }
@@ -158,8 +161,8 @@ POINT KernelHostWidget::ClientPoint(const QPointF& widgetPoint) const {
     // Input goes to the kernel in the client coordinates of the top-level window, which sit
     // inside its frame and scroll bars.
     const RECT client = kernel::GetClientAreaInWindow(FWindow);
-    const QPoint p = widgetPoint.toPoint();
-    return {p.x() - client.Left, p.y() - client.Top};
+    const POINT p = ToKernel(widgetPoint);
+    return {p.X - client.Left, p.Y - client.Top};
 }
 
 void KernelHostWidget::paintEvent(QPaintEvent* event) {
@@ -173,10 +176,15 @@ void KernelHostWidget::paintEvent(QPaintEvent* event) {
     kernel::PaintPending(FWindow);
     FComposing = false;
     const RECT outer = WindowRectOf(FWindow);
-    if (outer.Width() < width() || outer.Height() < height()) {
+    if (FromKernel(outer.Width()) < width() || FromKernel(outer.Height()) < height()) {
         painter.fillRect(dirty, palette().window());
     }
-    ComposeWindow(painter, FWindow, QPoint(0, 0), dirty);
+    // The windows are composed in the kernel's pixels, which are the screen's own when the
+    // kernel's resolution matches the device pixel ratio: the pictures are then copied to the
+    // screen pixel for pixel, not scaled.
+    const double scale = ScreenScale();
+    painter.scale(1 / scale, 1 / scale);
+    ComposeWindow(painter, FWindow, QPoint(0, 0), ToKernelCovering(dirty));
 }
 
 void KernelHostWidget::resizeEvent(QResizeEvent*) {

@@ -1,11 +1,10 @@
 #include <qtbackend/PaletteColors.h>
 
-#include <qtbackend/KernelHostWidget.h>
-
 #include <gfx/SysColors.h>
+#include <win/Kernel.h>
 #include <win/WinUser.h>
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QPalette>
 #include <iterator>
 
@@ -44,18 +43,7 @@ constexpr RoleOfColor Roles[] = {
     {COLOR_SCROLLBAR, QPalette::Active, QPalette::Mid},
 };
 
-// Tells every kernel window that a Qt widget shows, as the window system tells its top-level
-// windows after a colour change, and repaints them.
-void BroadcastColorChange() {
-    for (QWidget* widget : QApplication::allWidgets()) {
-        auto* host = dynamic_cast<KernelHostWidget*>(widget);
-        if (host == nullptr || host->Handle() == nullptr)
-            continue;
-        SendMessage(host->Handle(), WM_SYSCOLORCHANGE, 0, 0);
-        RedrawWindow(host->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-        host->update();
-    }
-}
+bool gFollowsPalette = true;
 
 } // namespace
 
@@ -68,12 +56,19 @@ void ApplyPaletteColors(const QPalette& palette) {
         colors[i] = RGB(c.red(), c.green(), c.blue());
     }
     SetSysColors(static_cast<int>(std::size(Roles)), indexes, colors);
-    BroadcastColorChange();
+    gFollowsPalette = true;
+    kernel::BroadcastSysColorChange();
 }
 
 void ApplyClassicColors() {
     kernel::ResetSysColors();
-    BroadcastColorChange();
+    gFollowsPalette = false;
+    kernel::BroadcastSysColorChange();
+}
+
+void FollowPaletteChange() {
+    if (gFollowsPalette)
+        ApplyPaletteColors(QGuiApplication::palette());
 }
 
 } // namespace qtbackend

@@ -1,6 +1,7 @@
 #include <qtbackend/PopupMenuDisplay.h>
 
 #include "AnsiText.h"
+#include "ScreenScale.h"
 
 #include <QAction>
 #include <QMenu>
@@ -37,7 +38,7 @@ void Fill(QMenu* menu, TMenuItem* parent) {
 TMenuItem* PopupMenuDisplay::Show(TPopupMenu* Menu, TPoint ScreenPos) {
     QMenu menu;
     Fill(&menu, Menu->GetItems());
-    QAction* chosen = menu.exec(QPoint(ScreenPos.X, ScreenPos.Y));
+    QAction* chosen = menu.exec(FromKernel(POINT{ScreenPos.X, ScreenPos.Y}));
     return chosen != nullptr ? static_cast<TMenuItem*>(chosen->data().value<void*>()) : nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QScreen>
+#include <cmath>
 #include <memory>
 
 namespace qtbackend {
@@ -136,6 +137,23 @@ void QtScreenBackend::MessagesPosted() {
         this, [this] { PumpPosted(); }, Qt::QueuedConnection);
 }
 
+bool QtScreenBackend::eventFilter(QObject* watched, QEvent* event) {
+    const bool paletteChanged = event->type() == QEvent::ApplicationPaletteChange &&
+                                watched == QCoreApplication::instance();
+    // A theme change reaches every window; one refresh serves them all.
+    if ((paletteChanged || event->type() == QEvent::ThemeChange) && !FColorsQueued) {
+        FColorsQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                FColorsQueued = false;
+                FollowPaletteChange();
+            },
+            Qt::QueuedConnection);
+    }
+    return false;
+}
+
 void QtScreenBackend::PumpPosted() {
     FPumpQueued = false;
     // A message loop of the kernel waits for Qt's events right now (a tree tracking a press);
@@ -209,14 +227,22 @@ void Install(QApplication& app) {
     if (!gInstance) {
         gInstance = new QtScreenBackend();
         gInstance->setParent(&app);
+        // A filter on the application sees the palette and theme changes of the whole program.
+        app.installEventFilter(gInstance);
     }
     kernel::SetClock(std::make_shared<kernel::SystemClock>());
     kernel::SetScreenBackend(gInstance);
     SetPopupMenuDisplay(&gPopupMenus);
     static QtClipboard clipboard;
     kernel::SetClipboardBackend(&clipboard);
+    // The kernel counts the screen's own pixels and reports its resolution from the device
+    // pixel ratio, so that programs draw as finely as the screen shows (96 dots per inch at a
+    // ratio of 1, 192 at 2).
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        kernel::SetScreenSize(screen->size().width(), screen->size().height());
+        const double ratio = screen->devicePixelRatio();
+        kernel::SetScreenDpi(static_cast<int>(std::lround(kernel::DefaultScreenDpi * ratio)));
+        kernel::SetScreenSize(static_cast<int>(std::lround(screen->size().width() * ratio)),
+                              static_cast<int>(std::lround(screen->size().height() * ratio)));
     }
     // Text on a real screen looks as the user's other programs do; the drawing layer keeps it
     // off by default only for the exactness that its own tests and XOR drawing need.

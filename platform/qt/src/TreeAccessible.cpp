@@ -1,6 +1,7 @@
 #include "TreeAccessible.h"
 
 #include "AnsiText.h"
+#include "ScreenScale.h"
 
 #include <comctl/TreeView.h>
 
@@ -88,8 +89,8 @@ public:
         POINT topLeft{r.Left, r.Top};
         ClientToScreen(FTree->Tree(), &topLeft);
         ScreenToClient(FTree->Widget()->Handle(), &topLeft);
-        const QPoint origin = FTree->Widget()->mapToGlobal(QPoint(topLeft.X, topLeft.Y));
-        return QRect(origin, QSize(r.Width(), r.Height()));
+        const QPoint origin = FTree->Widget()->mapToGlobal(FromKernel(topLeft));
+        return QRect(origin, QSize(FromKernel(r.Width()), FromKernel(r.Height())));
     }
     QAccessible::Role role() const override { return QAccessible::TreeItem; }
     QAccessible::State state() const override;

@@ -28,14 +28,11 @@ int ScreenSide(int index, int fallback) {
     return value > 0 ? value : fallback;
 }
 
-} // namespace
-
-int GetSystemMetrics(int index) {
+// The sizes the window system gives at 96 dots per inch; on a finer screen they grow with its
+// resolution, as the screen's coordinates are its own pixels. Borders and 3-D edges keep their
+// one-pixel lines, so they stay as thin and sharp as on a plain screen.
+int MetricAt96Dpi(int index) {
     switch (index) {
-    case SM_CXSCREEN:
-        return ScreenSide(HORZRES, DefaultScreenWidth);
-    case SM_CYSCREEN:
-        return ScreenSide(VERTRES, DefaultScreenHeight);
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
     case SM_CYVSCROLL:
@@ -45,9 +42,6 @@ int GetSystemMetrics(int index) {
         return ScrollBarWidth;
     case SM_CYCAPTION:
         return CaptionHeight;
-    case SM_CXBORDER:
-    case SM_CYBORDER:
-        return 1;
     case SM_CXICON:
     case SM_CYICON:
         return IconSize;
@@ -57,9 +51,6 @@ int GetSystemMetrics(int index) {
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK:
         return DoubleClickArea;
-    case SM_CXEDGE:
-    case SM_CYEDGE:
-        return EdgeWidth;
     case SM_CXSMICON:
     case SM_CYSMICON:
         return SmallIconSize;
@@ -68,6 +59,25 @@ int GetSystemMetrics(int index) {
         return DragThreshold;
     default:
         return 0;
+    }
+}
+
+} // namespace
+
+int GetSystemMetrics(int index) {
+    switch (index) {
+    case SM_CXSCREEN:
+        return ScreenSide(HORZRES, DefaultScreenWidth);
+    case SM_CYSCREEN:
+        return ScreenSide(VERTRES, DefaultScreenHeight);
+    case SM_CXBORDER:
+    case SM_CYBORDER:
+        return 1;
+    case SM_CXEDGE:
+    case SM_CYEDGE:
+        return EdgeWidth;
+    default:
+        return kernel::ScaleToScreen(MetricAt96Dpi(index));
     }
 }
 
@@ -100,6 +110,21 @@ const std::vector<BeepRecord>& Beeps() {
 
 void ClearBeeps() {
     State().beeps.clear();
+}
+
+void BroadcastSysColorChange() {
+    // A copy, since a window's answer may create or destroy top-level windows.
+    const std::vector<HWND> topLevels = State().topLevels;
+    for (const HWND top : topLevels) {
+        if (!IsWindow(top)) {
+            continue;
+        }
+        SendMessage(top, WM_SYSCOLORCHANGE, 0, 0);
+        if (IsWindow(top)) {
+            RedrawWindow(top, nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        }
+    }
 }
 
 // Registered classes survive a reset: they belong to the code that registered them, which may

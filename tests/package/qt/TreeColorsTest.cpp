@@ -71,8 +71,45 @@ TEST(TreeColors, ADarkPaletteGivesADarkTreeAndTheClassicColoursComeBack) {
     qtbackend::ApplyClassicColors();
     shot = grab();
     EXPECT_EQ(shot.pixelColor(empty), QColor(Qt::white));
-    EXPECT_LT(LightPixels(shot, text), text.width() * text.height())
-        << "black text on white again";
+    EXPECT_LT(LightPixels(shot, text), text.width() * text.height()) << "black text on white again";
+}
+
+// While the tree is shown, a new application palette (as a change of the desktop's theme brings)
+// repaints it in the new colours; once the program asks for the classic colours, they stay.
+TEST(TreeColors, TheTreeFollowsTheApplicationPaletteWhileItIsShown) {
+    const QPalette original = QGuiApplication::palette();
+    qtbackend::ApplyPaletteColors(original);
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* widget = new mkTreeViewWidget(&form);
+    layout->addWidget(widget);
+    form.resize(200, 160);
+    TmkTreeViewNode* node = widget->tree()->GetItems()->AddChild(nullptr, "Themed");
+    form.show();
+    RECT label{};
+    TreeView_GetItemRect(widget->tree()->GetHandle(), node->GetItemId(), &label, TRUE);
+    const QPoint empty = InWidget(widget, {label.Left, label.Bottom + 20});
+    const auto grab = [&] {
+        QCoreApplication::processEvents();
+        kernel::PumpMessages();
+        return widget->grab().toImage();
+    };
+    ASSERT_EQ(grab().pixelColor(empty), original.color(QPalette::Base));
+
+    QPalette dark = original;
+    dark.setColor(QPalette::Base, QColor(25, 25, 35));
+    dark.setColor(QPalette::Text, QColor(220, 220, 220));
+    QApplication::setPalette(dark);
+    EXPECT_EQ(grab().pixelColor(empty), QColor(25, 25, 35));
+
+    qtbackend::ApplyClassicColors();
+    QPalette other = dark;
+    other.setColor(QPalette::Base, QColor(60, 20, 20));
+    QApplication::setPalette(other);
+    EXPECT_EQ(grab().pixelColor(empty), QColor(Qt::white)) << "the classic colours were chosen";
+
+    QApplication::setPalette(original);
+    grab();
 }
 
 } // namespace

@@ -15,11 +15,12 @@ using TFontName = String;
 
 class TFont : public TGraphicsObject {
 public:
-    // The class library's default font: 8 points of "MS Sans Serif", in the window text colour.
-    static constexpr Integer DefaultHeight = -11;
+    // The class library's default font: 8 points of "MS Sans Serif", in the window text colour,
+    // at the screen's resolution (11 pixels high at 96 dots per inch).
+    static constexpr Integer DefaultSize = 8;
     static constexpr char DefaultName[] = "MS Sans Serif";
 
-    TFont() = default;
+    TFont();
     ~TFont() override;
 
     void Assign(TPersistent* Source) override;
@@ -54,8 +55,8 @@ private:
     LOGFONT MakeLogFont() const;
 
     TFontName FName = DefaultName;
-    Integer FHeight = DefaultHeight;
-    Integer FPixelsPerInch = 96;
+    Integer FHeight;
+    Integer FPixelsPerInch;
     TFontStyles FStyle;
     TFontPitch FPitch = fpDefault;
     TColor FColor = clWindowText;

@@ -426,6 +426,20 @@ constexpr std::int64_t MaxBitmapPixels = std::int64_t{1} << 26;
 // The size of the screen that GetDeviceCaps reports; a screen backend sets the real one.
 void SetScreenSize(int width, int height);
 
+// The resolution of the screen in dots per inch, as GetDeviceCaps reports it for LOGPIXELSX and
+// LOGPIXELSY: 96 at the screen's plain scale. Coordinates are always the screen's own pixels, so
+// a screen with twice as many pixels per inch reports 192 and programs draw with twice as many
+// pixels (fonts given in points get taller, system metrics grow). A screen backend sets it from
+// the real screen; values outside 48..960 are ignored. The stock fonts follow it.
+constexpr int DefaultScreenDpi = 96;
+void SetScreenDpi(int dpi);
+// Scales a length given for 96 dots per inch to the screen's resolution, rounded.
+int ScaleToScreen(int length);
+// The screen's resolution over 96 dots per inch as a whole number, at least 1: the factor by
+// which pictures made of single pixels (check marks, glyphs) grow, since a fractional factor
+// would blur or unevenly thicken their one-pixel lines.
+int WholeScreenScale();
+
 // Makes GetDeviceCaps answer value for index on this context, so that a context standing for
 // another device (a printer page, say) reports that device's resolution and size.
 void SetDeviceCaps(HDC dc, int index, int value);

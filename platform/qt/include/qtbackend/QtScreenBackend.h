@@ -51,6 +51,10 @@ public:
     void ProcessEvents() override;
     void WaitForEvents() override;
 
+protected:
+    // Follows the application's palette and the desktop's theme into the system colours.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void PumpPosted();
     void FireTimers();
@@ -62,6 +66,7 @@ private:
     QTimer FTimer;
     DWORD FNextDue = kNoTimer;
     bool FPumpQueued = false;
+    bool FColorsQueued = false;
     HCURSOR FCursor = nullptr;
 
     static constexpr DWORD kNoTimer = 0xFFFFFFFF;

@@ -154,6 +154,11 @@ bool GetScrollBarPartRect(HWND hwnd, int bar, int part, RECT* rect);
 // parents, so that the backend can show the composed result.
 void PaintPending(HWND topLevel);
 
+// Tells every top-level window that the system colours changed (WM_SYSCOLORCHANGE), as the
+// window system does after the user's colour scheme changes, and repaints each of them with all
+// its children. A window may destroy windows while it handles the message.
+void BroadcastSysColorChange();
+
 // Destroys every window and timer, clears every queue and key state and reinstalls the virtual
 // clock at 0. Tests call this between cases. Registered window classes stay registered: they
 // belong to the code that registered them, which may do so only once.
