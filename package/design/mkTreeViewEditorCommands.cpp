@@ -4,6 +4,7 @@
 #include "mkTreeViewEditor.h"
 
 #include <qtbackend/ImageListPixmap.h>
+#include <qtbackend/ScreenScale.h>
 
 #include <base/MemoryStream.h>
 #include <base/ScopeExit.h>
@@ -285,7 +286,9 @@ void TmkTreeViewEditor::TreeMouseUp(TObject*, TMouseButton Button, TShiftState S
         ClientToScreen(tree->GetHandle(), &p);
         POINT origin{0, 0};
         ClientToScreen(Tree->Handle(), &origin);
-        PopupMenu->popup(Tree->mapToGlobal(QPoint(p.X - origin.X, p.Y - origin.Y)));
+        // The offset is in the kernel's pixels; Qt places the menu in its own.
+        PopupMenu->popup(
+            Tree->mapToGlobal(qtbackend::FromKernel(POINT{p.X - origin.X, p.Y - origin.Y})));
     } else {
         tree->SetSelection(nullptr);
     }

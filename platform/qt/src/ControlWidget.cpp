@@ -1,7 +1,7 @@
 #include <qtbackend/ControlWidget.h>
 
-#include "ScreenScale.h"
 #include "TreeAccessible.h"
+#include <qtbackend/ScreenScale.h>
 
 #include <vcl/Messages.h>
 #include <vcl/WinControl.h>

@@ -1,7 +1,7 @@
 #include <qtbackend/KernelHostWidget.h>
 
 #include "AnsiText.h"
-#include "ScreenScale.h"
+#include <qtbackend/ScreenScale.h>
 
 #include <qtbackend/InputMapping.h>
 #include <qtbackend/QtScreenBackend.h>

@@ -1,7 +1,7 @@
 #include <qtbackend/PopupMenuDisplay.h>
 
 #include "AnsiText.h"
-#include "ScreenScale.h"
+#include <qtbackend/ScreenScale.h>
 
 #include <QAction>
 #include <QMenu>

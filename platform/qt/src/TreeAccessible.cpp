@@ -1,7 +1,7 @@
 #include "TreeAccessible.h"
 
 #include "AnsiText.h"
-#include "ScreenScale.h"
+#include <qtbackend/ScreenScale.h>
 
 #include <comctl/TreeView.h>
 
@@ -56,8 +56,7 @@ public:
     QWindow* window() const override { return FTree->window(); }
     QAccessibleInterface* parent() const override {
         const HTREEITEM parent = TreeView_GetNextItem(FTree->Tree(), FItem, TVGN_PARENT);
-        return parent ? FTree->ItemInterface(parent)
-                      : const_cast<TreeAccessible*>(FTree);
+        return parent ? FTree->ItemInterface(parent) : const_cast<TreeAccessible*>(FTree);
     }
     QAccessibleInterface* child(int index) const override {
         const auto children = ShownChildren(FTree->Tree(), FItem);
