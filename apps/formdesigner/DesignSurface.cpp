@@ -91,18 +91,6 @@ void DesignSurface::SetRoot(TCustomForm* Root) {
     FSelection = Root;
     FDragHandle = NoDrag;
     if (Root != nullptr) {
-        // The form's window class has no background brush, and the class library leaves the
-        // erasing to the form classes a program derives; the designer's form shows its Color.
-        Root->WindowProc = [Root, previous = Root->WindowProc](TMessage& Message) {
-            if (Message.Msg != WM_ERASEBKGND) {
-                previous(Message);
-                return;
-            }
-            RECT client;
-            GetClientRect(Root->GetHandle(), &client);
-            FillRect(reinterpret_cast<HDC>(Message.WParam), &client, Root->GetBrush()->GetHandle());
-            Message.Result = 1;
-        };
         Root->SetParentWindow(FHost->Handle());
         Root->SetVisible(true);
     }

@@ -68,3 +68,19 @@ TEST_F(PaintingTest, ControlCanvasDrawsOnTheWindowAndGivesItsContextBackAfterThe
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PaintingTest, AWindowedControlErasesItsBackgroundWithItsColor) {
+    // A control that paints nothing of its own shows its Color, and a new Color after a repaint.
+    auto* control = new TCustomControl(Form);
+    control->SetBounds(10, 10, 40, 30);
+    control->SetParent(Form);
+    for (const TColor color : {clYellow, clTeal}) {
+        control->SetColor(color);
+        control->Repaint();
+        EXPECT_EQ(PixelOf(control->GetHandle(), {20, 15}), ColorToRGB(color));
+    }
+}
+
+} // namespace

@@ -512,6 +512,14 @@ void TWinControl::Repaint() {
     Update();
 }
 
+// A windowed control's background is its Color, through its brush.
+void TWinControl::WMEraseBkgnd(TMessage& Message) {
+    RECT client{};
+    ::GetClientRect(FHandle, &client);
+    FillRect(reinterpret_cast<HDC>(Message.WParam), &client, FBrush->GetHandle());
+    Message.Result = 1;
+}
+
 void TWinControl::WMSize(TMessage& Message) {
     UpdateBounds();
     TControl::Dispatch(Message);
@@ -605,6 +613,9 @@ void TWinControl::Dispatch(TMessage& Message) {
         return;
     case WM_SIZE:
         WMSize(Message);
+        return;
+    case WM_ERASEBKGND:
+        WMEraseBkgnd(Message);
         return;
     case WM_MOVE:
         WMMove(Message);

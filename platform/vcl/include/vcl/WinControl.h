@@ -146,6 +146,7 @@ private:
     void WMSetFocus(TMessage& Message);
     void WMKillFocus(TMessage& Message);
     void WMSize(TMessage& Message);
+    void WMEraseBkgnd(TMessage& Message);
     void WMMove(TMessage& Message);
     void WMNCDestroy(TMessage& Message);
     void CMShowingChanged(TMessage& Message);
