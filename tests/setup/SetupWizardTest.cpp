@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -246,6 +247,45 @@ TEST_F(SetupWizardTest, InstallAndUninstallThroughTheWizard) {
               "Velmora TreeView Control for Delphi 7 has been removed from your system.\n\r");
     EXPECT_EQ(Read(HKEY_CURRENT_USER, "\\Software\\Borland\\Delphi\\7.0\\Library", "Search Path"),
               "$(DELPHI)\\Lib;");
+}
+
+// The whole way a user goes: the wizard installs the real packages from the distribution folder
+// the build makes, the form designer then has the component on its palette, and after the
+// wizard's uninstall it has not.
+TEST_F(SetupWizardTest, TheFormDesignerFindsWhatTheWizardInstalled) {
+    AddDelphi(7);
+    std::filesystem::current_path(MKTREE_DIST_FOLDER);
+    const auto palette = [this] {
+        QProcess designer;
+        designer.start(MKTREE_FORMDESIGNER,
+                       {"--list-palette", "--machine",
+                        QString::fromStdString((FDir / "machine").string()), "--root",
+                        QString::fromStdString((FDir / "ide").string())});
+        EXPECT_TRUE(designer.waitForFinished(60000));
+        EXPECT_EQ(designer.exitCode(), 0);
+        return designer.readAllStandardOutput().toStdString();
+    };
+    const String component = "Velmora: TmkTreeView\n";
+    EXPECT_EQ(palette().find(component), String::npos);
+
+    Start();
+    Click("Button2");
+    Click("Button4");
+    Click("Button5");
+    Click("Button14");
+    Click("Button9");
+    ASSERT_EQ(Page(), "Tab6");
+    Click("Button11");
+    EXPECT_NE(palette().find(component), String::npos);
+
+    Start();
+    Click("Button2");
+    Click("Button4");
+    Tick("rbUn", true);
+    Click("Button5");
+    Click("Button14");
+    ASSERT_EQ(Page(), "Tab6");
+    EXPECT_EQ(palette().find(component), String::npos);
 }
 
 TEST_F(SetupWizardTest, TheDefaultDestinationIsOnTheWindowsFoldersDrive) {
