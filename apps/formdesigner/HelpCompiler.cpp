@@ -31,17 +31,9 @@ constexpr int ExitFailure = 1;
 constexpr char TitleDirective[] = ":Title ";
 
 std::vector<String> Lines(const String& FileName) {
-    std::ifstream in(FileName, std::ios::binary);
-    if (!in)
+    if (!std::ifstream(FileName, std::ios::binary))
         throw std::runtime_error("cannot read " + FileName);
-    std::vector<String> lines;
-    String line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
+    return formdesigner::ReadLines(FileName);
 }
 
 String MarkdownToHtml(const String& FileName) {

@@ -30,18 +30,6 @@ String After(const String& text, const char* prefix) {
     return Trim(text.substr(std::strlen(prefix)));
 }
 
-std::vector<String> ReadLines(const String& FileName) {
-    std::vector<String> lines;
-    std::ifstream in(FileName, std::ios::binary);
-    String line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 std::vector<String> Split(const String& text, char separator) {
     std::vector<String> parts;
     std::stringstream stream(text);
@@ -66,6 +54,18 @@ String NamedFile(const String& line) {
 }
 
 } // namespace
+
+std::vector<String> ReadLines(const String& FileName) {
+    std::vector<String> lines;
+    std::ifstream in(FileName, std::ios::binary);
+    String line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
 
 const THelpTopic* THelpFile::FindKeyword(const String& Keyword) const {
     for (const THelpTopic& topic : Topics)

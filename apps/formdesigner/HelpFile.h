@@ -30,6 +30,10 @@ struct THelpFile {
 };
 
 // Reads and writes a help file. Reading raises EReadError for a file that is not one.
+// The lines of a text file without their line ends (a carriage return before a line feed goes
+// too); none when the file cannot be read.
+std::vector<String> ReadLines(const String& FileName);
+
 THelpFile ReadHelpFile(const String& FileName);
 String HelpFileText(const THelpFile& File);
 

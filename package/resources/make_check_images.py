@@ -8,28 +8,16 @@ so they must stay at those palette entries.
 
 Run: python3 make_check_images.py [output.bmp]
 """
-import struct
 import sys
 
-PALETTE = [
-    (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0),
-    (0, 0, 128), (128, 0, 128), (0, 128, 128), (128, 128, 128),
-    (192, 192, 192), (255, 0, 0), (0, 255, 0), (255, 255, 0),
-    (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255),
-]
-BLACK, OLIVE, GREY, SILVER, RED, WHITE = 0, 3, 7, 8, 9, 15
+from bitmap16 import BLACK, GREY, OLIVE, RED, SILVER, WHITE, bmp16, fill
+
 SIZE = 16
 COUNT = 14
 
 
 def blank():
     return [[OLIVE] * SIZE for _ in range(SIZE)]
-
-
-def fill(img, x0, y0, x1, y1, c):
-    for y in range(y0, y1 + 1):
-        for x in range(x0, x1 + 1):
-            img[y][x] = c
 
 
 def plot(img, points, c, dx=0, dy=0):
@@ -193,29 +181,12 @@ def pictures():
     ]
 
 
-def bmp(images):
-    width, height = SIZE * len(images), SIZE
-    row_bytes = (width * 4 + 31) // 32 * 4
-    pixels = bytearray()
-    for y in reversed(range(height)):
-        row = []
-        for img in images:
-            row.extend(img[y])
-        packed = bytearray((row[i] << 4) | row[i + 1] for i in range(0, len(row), 2))
-        pixels += packed + bytes(row_bytes - len(packed))
-    palette = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in PALETTE)
-    offset = 14 + 40 + len(palette)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 4, 0, len(pixels), 2835, 2835, 16, 16)
-    head = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
-    return head + info + palette + bytes(pixels)
-
-
 def main():
     images = pictures()
     assert len(images) == COUNT
     out = sys.argv[1] if len(sys.argv) > 1 else "CHK_NODE_IMG.bmp"
     with open(out, "wb") as f:
-        f.write(bmp(images))
+        f.write(bmp16(images))
 
 
 if __name__ == "__main__":

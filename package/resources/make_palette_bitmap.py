@@ -10,23 +10,11 @@ transparent, so that pixel must stay olive.
 
 Run: python3 make_palette_bitmap.py [output.bmp]
 """
-import struct
 import sys
 
-PALETTE = [
-    (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0),
-    (0, 0, 128), (128, 0, 128), (0, 128, 128), (128, 128, 128),
-    (192, 192, 192), (255, 0, 0), (0, 255, 0), (255, 255, 0),
-    (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255),
-]
-BLACK, GREEN, OLIVE, NAVY, GREY, SILVER, WHITE = 0, 2, 3, 4, 7, 8, 15
+from bitmap16 import BLACK, GREEN, GREY, NAVY, OLIVE, SILVER, WHITE, bmp16, fill
+
 SIZE = 24
-
-
-def fill(img, x0, y0, x1, y1, c):
-    for y in range(y0, y1 + 1):
-        for x in range(x0, x1 + 1):
-            img[y][x] = c
 
 
 def dotted(img, x0, y0, x1, y1):
@@ -67,23 +55,11 @@ def draw():
     return img
 
 
-def write_bmp(path, img):
-    width = height = SIZE
-    row_bytes = ((width * 4 + 31) // 32) * 4
-    pixels = bytearray()
-    for y in range(height - 1, -1, -1):  # bottom-up
-        row = bytearray()
-        for x in range(0, width, 2):
-            row.append((img[y][x] << 4) | img[y][x + 1])
-        row += bytes(row_bytes - len(row))
-        pixels += row
-    palette = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in PALETTE)
-    offset = 14 + 40 + len(palette)
-    header = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 4, 0, len(pixels), 2835, 2835, 16, 0)
-    with open(path, "wb") as f:
-        f.write(header + info + palette + pixels)
+def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else "TMKTREEVIEW.bmp"
+    with open(out, "wb") as f:
+        f.write(bmp16([draw()]))
 
 
 if __name__ == "__main__":
-    write_bmp(sys.argv[1] if len(sys.argv) > 1 else "TMKTREEVIEW.bmp", draw())
+    main()
