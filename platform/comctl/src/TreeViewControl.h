@@ -43,6 +43,9 @@ private:
     // ---- Items and their attributes (TreeViewMessages.cpp) ----
     LRESULT OnInsertItem(const TVINSERTSTRUCT* insert);
     LRESULT OnDeleteItem(HTREEITEM item);
+    LRESULT OnMoveItem(const TVINSERTSTRUCT* move);
+    // True when item is root or one of its descendants.
+    bool InSubtree(HTREEITEM root, HTREEITEM item) const;
     LRESULT OnGetItem(TVITEMEX* request);
     LRESULT OnSetItem(const TVITEMEX* request);
     LRESULT OnGetNextItem(UINT relation, HTREEITEM item);

@@ -45,18 +45,50 @@ void TTreeItemStore::Dispose(TREEITEM__* item) {
 
 TREEITEM__* TTreeItemStore::Create(TREEITEM__* parent, TREEITEM__* after) {
     TREEITEM__* item = Allocate();
-    item->Parent = parent;
     item->Level = static_cast<SmallInt>(parent->Level + 1);
+    item->Units = item->Integral;
+    Link(item, parent, after);
+    ++FCount;
+    return item;
+}
+
+void TTreeItemStore::Link(TREEITEM__* item, TREEITEM__* parent, TREEITEM__* after) {
+    item->Parent = parent;
     item->Prev = after;
     item->Next = after ? after->Next : parent->FirstChild;
     (item->Prev ? item->Prev->Next : parent->FirstChild) = item;
     (item->Next ? item->Next->Prev : parent->LastChild) = item;
     ++parent->ChildCount;
-    ++FCount;
     Touch(parent);
+    const std::int64_t units = item->Units;
     item->Units = 0;
-    ChangeUnits(item, item->Integral);
-    return item;
+    ChangeUnits(item, units);
+}
+
+// One walk of the subtree in document order sets each item's level and state and, as every item
+// is collapsed now, its row counts: an item's own rows are its height, and its children's rows
+// the sum of their heights, added to the parent as each child is met.
+void TTreeItemStore::Move(TREEITEM__* item, TREEITEM__* parent, TREEITEM__* after, UINT keepState) {
+    Unlink(item);
+    item->Level = static_cast<SmallInt>(parent->Level + 1);
+    for (TREEITEM__* x = item; x != nullptr;) {
+        if (x != item) {
+            x->Level = static_cast<SmallInt>(x->Parent->Level + 1);
+            x->Parent->ChildUnits += x->Integral;
+        }
+        x->State &= keepState;
+        x->Units = x->Integral;
+        x->ChildUnits = 0;
+        Touch(x);
+        if (x->FirstChild != nullptr) {
+            x = x->FirstChild;
+            continue;
+        }
+        while (x != item && x->Next == nullptr)
+            x = x->Parent;
+        x = x == item ? nullptr : x->Next;
+    }
+    Link(item, parent, after);
 }
 
 void TTreeItemStore::Unlink(TREEITEM__* item) {

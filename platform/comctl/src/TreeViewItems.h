@@ -73,6 +73,10 @@ public:
     // Gives a retired item's slot back for a later Create. The slot is left holding a blank
     // item, so that a stale handle to it reads as a deleted item rather than as freed memory.
     void Dispose(TREEITEM__* item);
+    // Moves an item with its subtree under parent after `after` (nullptr: first). Every item of
+    // the subtree keeps of its state only the bits in `keepState`, so the subtree comes out
+    // collapsed. Linear in the size of the subtree, plus the depth for the row counts.
+    void Move(TREEITEM__* item, TREEITEM__* parent, TREEITEM__* after, UINT keepState);
     // Puts a parent's children into a new order (the vector holds all of them).
     void Relink(TREEITEM__* parent, const std::vector<TREEITEM__*>& children);
 
@@ -122,6 +126,8 @@ private:
 
     // A slot for a new item: a disposed one, or the next unused one of the newest block.
     TREEITEM__* Allocate();
+    // Links an unlinked item (with its subtree) under parent after `after`.
+    void Link(TREEITEM__* item, TREEITEM__* parent, TREEITEM__* after);
 
     TREEITEM__ FRoot;
     std::size_t FCount = 0;

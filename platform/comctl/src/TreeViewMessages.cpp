@@ -293,6 +293,65 @@ LRESULT TTreeView::OnDeleteItem(HTREEITEM item) {
     return TRUE;
 }
 
+// ---- Moving ----------------------------------------------------------------------------------
+
+bool TTreeView::InSubtree(HTREEITEM root, HTREEITEM item) const {
+    return item != nullptr && (item == root || FItems.IsAncestor(root, item));
+}
+
+// The items stay what they are; only the references to rows that the control keeps for the
+// pointer, the insert mark and scrolling let go of the moved items, as they would of deleted ones.
+// The caret stays on its item and keeps its highlight.
+LRESULT TTreeView::OnMoveItem(const TVINSERTSTRUCT* move) {
+    if (!move)
+        return FALSE;
+    const auto valid = [this, move] {
+        HTREEITEM item = Live(move->itemex.hItem);
+        HTREEITEM parent = IsRealItem(move->hParent) ? Live(move->hParent) : FItems.Root();
+        HTREEITEM after = move->hInsertAfter;
+        if (!item || item->Deleting || !parent || parent->Deleting || after == TVI_SORT ||
+            after == item || InSubtree(item, parent))
+            return false;
+        return !IsRealItem(after) || (Live(after) && after->Parent == parent);
+    };
+    if (!valid())
+        return FALSE;
+    HTREEITEM item = move->itemex.hItem;
+    // Ending the edit tells the parent, whose handler may change the tree.
+    if (InSubtree(item, FEditItem)) {
+        EndEditLabel(true);
+        if (!valid())
+            return FALSE;
+    }
+    HTREEITEM parent = IsRealItem(move->hParent) ? move->hParent : FItems.Root();
+    for (HTREEITEM* reference : {&FDropTarget, &FHot, &FInsertMark, &FEditPending, &FTipItem})
+        if (InSubtree(item, *reference))
+            *reference = nullptr;
+    if (InSubtree(item, FPress.Item))
+        FPress = {};
+    if (InSubtree(item, FTop))
+        FTop = nullptr;
+    const bool shown = FItems.IsShown(item);
+    HTREEITEM oldParent = item->Parent;
+    const UINT caretState = InSubtree(item, FCaret) ? FCaret->State & (TVIS_SELECTED | TVIS_FOCUSED) : 0;
+    // The insertion point is found while the item still stands in its list: after itself means
+    // after its predecessor once it is out.
+    HTREEITEM after = InsertPosition(parent, move->hInsertAfter, move->itemex);
+    if (after == item)
+        after = item->Prev;
+    FItems.Move(item, parent, after, TVIS_STATEIMAGEMASK | TVIS_OVERLAYMASK);
+    if (caretState != 0)
+        FCaret->State |= caretState;
+    if (oldParent != FItems.Root() && !oldParent->FirstChild)
+        FItems.SetExpanded(oldParent, false);
+    FTopDirty = true;
+    if (shown || FItems.IsShown(item) || (oldParent != FItems.Root() && FItems.IsShown(oldParent))) {
+        InvalidateAll();
+        ScheduleScrollBars();
+    }
+    return TRUE;
+}
+
 // ---- Item attributes -------------------------------------------------------------------------
 
 LRESULT TTreeView::OnGetItem(TVITEMEX* request) {

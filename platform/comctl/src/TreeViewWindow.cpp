@@ -110,6 +110,8 @@ LRESULT TTreeView::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
         return OnInsertItem(reinterpret_cast<const TVINSERTSTRUCT*>(lParam));
     case TVM_DELETEITEM:
         return OnDeleteItem(item());
+    case TVM_MOVEITEM:
+        return OnMoveItem(reinterpret_cast<const TVINSERTSTRUCT*>(lParam));
     case TVM_EXPAND:
         return Live(item()) ? Expand(item(), static_cast<UINT>(wParam), false) : FALSE;
     case TVM_GETITEMRECT:

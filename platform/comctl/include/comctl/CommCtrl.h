@@ -255,6 +255,15 @@ constexpr UINT TVM_GETISEARCHSTRINGW = TV_FIRST + 64;
 constexpr UINT TVM_EDITLABELW = TV_FIRST + 65;
 constexpr UINT TVM_SETUNICODEFORMAT = CCM_SETUNICODEFORMAT;
 constexpr UINT TVM_GETUNICODEFORMAT = CCM_GETUNICODEFORMAT;
+// This control's own message: moves an item with its subtree to another place in one step, where
+// deleting and inserting every item again would cost messages and notifications per item.
+// lParam: a TVINSERTSTRUCT whose itemex.hItem is the item to move; hParent and hInsertAfter as for
+// TVM_INSERTITEM (TVI_SORT is not accepted). The items keep their handles, texts, images,
+// parameters, heights and child counts, and come out as newly inserted items would: collapsed,
+// with every state bit cleared but the state image, the overlay and the caret's highlight. No
+// notification is sent. FALSE, with nothing moved, for an item that is not live, a parent inside
+// the moved subtree, or an insertion point that is the item or not a child of the parent.
+constexpr UINT TVM_MOVEITEM = TV_FIRST + 0x7F;
 
 constexpr UINT TVM_INSERTITEM = TVM_INSERTITEMA;
 constexpr UINT TVM_GETITEM = TVM_GETITEMA;
