@@ -547,5 +547,49 @@ TEST_F(TreeFileTest, TheFormPropertyHoldsTheCollectionLayoutWithoutMagic) {
     EXPECT_EQ(Shape(), "A(A1(A1a) A2) B(B1) C");
 }
 
+
+// A read that nobody watches makes each node in one step; one with handlers makes it through
+// AddChild and the setters, with their events. Both leave the same nodes (which save to the
+// same bytes), native items and selection.
+TEST_F(TreeFileTest, ReadingWithAndWithoutHandlersLeavesTheSameTree) {
+    AddOptions({moMultiSelect, moCheckSupport});
+    BuildSample();
+    N("A")->SetImageIndex(5);
+    N("A")->SetSelectedIndex(6);
+    N("A1")->SetOverlayIndex(2);
+    N("A1")->SetStateIndex(3);
+    N("A1")->SetMultiHeight(3);
+    N("A1a")->SetVarName("v");
+    N("B")->SetCheckType(mktCheckBox);
+    N("B1")->SetCheckState(mksChecked);
+    N("B1")->SetEnabled(false);
+    N("C")->SetColor(0x00123456);
+    N("C")->GetFont()->SetName("Mono");
+    N("A2")->SetData(reinterpret_cast<Pointer>(std::intptr_t{9}));
+    N("A")->Expand(true);
+    Items->SelectNode(N("A1a"), stSet);
+    Items->SelectNode(N("C"), stSet);
+    const std::string saved = Save();
+    std::string pictures[2];
+    for (const bool watched : {false, true}) {
+        SCOPED_TRACE(watched ? "with handlers" : "without handlers");
+        Restart();
+        AddOptions({moMultiSelect, moCheckSupport});
+        if (watched)
+            Spy();
+        Load(saved);
+        EXPECT_EQ(Save(), saved);
+        ExpectConsistent();
+        std::string& picture = pictures[watched ? 1 : 0];
+        picture = Shape() + " | " + SelectedTexts() + " |";
+        for (TmkTreeViewNode* node = Items->GetFirstNode(); node; node = node->GetNext())
+            picture += " " + node->GetText() + ":" + std::to_string(NativeState(node)) + "," +
+                       std::to_string(node->GetMultiHeight()) + "," +
+                       std::to_string(node->GetCheckState()) + "," +
+                       (node->GetExpanded() ? "e" : "") + (node->GetChildren() ? "c" : "");
+    }
+    EXPECT_EQ(pictures[0], pictures[1]);
+}
+
 } // namespace
 } // namespace mktest

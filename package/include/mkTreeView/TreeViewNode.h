@@ -228,7 +228,13 @@ private:
     void WriteRecord(TStream* Stream, TNodeInfo* Info);
     bool ApplyRecord(const TNodeInfo& Info, const String& Text, const String& VarName,
                      const String& VarValue);
+    // The colour and font fields of a record.
+    void ApplyRecordLook(const TNodeInfo& Info);
     void FinishRead(bool Expanded, Integer Count);
+    bool ReadsLean() const;
+    // A new last child made straight from a read record (Text is taken over).
+    TmkTreeViewNode* AddReadChild(const TNodeInfo& Info, String& Text, const String& VarName,
+                                  const String& VarValue, bool First);
     // Reads Count child records with their subtrees into this node.
     void ReadChildren(TStream* Stream, TNodeInfo* Info, Integer Count);
     void Repaint();
