@@ -416,17 +416,28 @@ TEST_F(TreeFileTest, AFailedSaveLeavesTheOldFileWhole) {
     std::filesystem::remove_all(dir);
 }
 
+// Files move in pieces of a megabyte; the second sample is larger than two of them, with
+// records that straddle the pieces' borders.
 TEST_F(TreeFileTest, LoadFromFileReadsBothFormatsAndReportsAMissingFile) {
     const auto dir = std::filesystem::temp_directory_path() /
                      (std::string("mktree-load") + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    BuildSample();
-    for (const bool binary : {true, false}) {
-        const std::string file = (dir / (binary ? "t.mkt" : "t.txt")).string();
-        Tree->SaveToFile(file, binary);
+    for (const bool large : {false, true}) {
         Items->Clear();
-        Tree->LoadFromFile(file);
-        EXPECT_EQ(Shape(), "A(A1(A1a) A2) B(B1) C") << binary;
+        BuildSample();
+        if (large)
+            for (int i = 0; i < 9000; ++i)
+                Items->AddChild(N("C"), std::to_string(i) + std::string(250, 'x'));
+        const std::string shape = Shape();
+        for (const bool binary : {true, false}) {
+            const std::string file = (dir / (binary ? "t.mkt" : "t.txt")).string();
+            Tree->SaveToFile(file, binary);
+            if (large)
+                EXPECT_GT(std::filesystem::file_size(file), 2u << 20);
+            Items->Clear();
+            Tree->LoadFromFile(file);
+            EXPECT_EQ(Shape(), shape) << binary << large;
+        }
     }
     EXPECT_THROW(Tree->LoadFromFile((dir / "missing.mkt").string()), EFOpenError);
     std::filesystem::remove_all(dir);
