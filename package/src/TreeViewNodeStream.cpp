@@ -275,6 +275,8 @@ TmkTreeViewNode* TmkTreeViewNode::AddReadChild(const TNodeInfo& Info, String& Te
         item.mask |= TVIF_INTEGRAL;
         item.iIntegral = Info.MultiHeight;
     }
+    if (First && this != FOwner->GetRoot())
+        item.mask |= TVIF_MARKPARENT;
     const HTREEITEM handle = TreeView_InsertItem(GetHandle(), &insert);
     if (handle == nullptr) {
         delete node;

@@ -153,6 +153,9 @@ void TmkTreeViewNodes::LinkNewNode(TmkTreeViewNode* Node, TmkTreeViewNode* Paren
         Node->SetText(S);
         TVITEMA item;
         CreateItem(Node, item);
+        // The parent learns that it has children with the same message.
+        if (Parent != FRoot.get())
+            item.mask |= TVIF_MARKPARENT;
         const HTREEITEM handle = AddItem(Parent->FItemId, AfterItem, item, AddMode);
         if (handle == nullptr)
             throw EOutOfResources(SInsertError);
@@ -211,7 +214,6 @@ HTREEITEM TmkTreeViewNodes::AddItem(HTREEITEM ParentItem, HTREEITEM AfterItem, c
 void TmkTreeViewNodes::AddedNode(TmkTreeViewNode* Parent) {
     if (Parent == FRoot.get())
         return;
-    Parent->SetChildren(true);
     Repaint(Parent);
 }
 

@@ -469,3 +469,26 @@ TEST_F(TTreeViewItemsTest, MoveItemPlacesOrRefuses) {
         EXPECT_EQ(ChildTexts(A), row.UnderA);
     }
 }
+
+// An insertion with TVIF_MARKPARENT also sets the parent's child count, which a parent that was
+// told it had none keeps otherwise.
+TEST_F(TTreeViewItemsTest, AnInsertionCanMarkItsParentAsHavingChildren) {
+    for (const bool mark : {false, true}) {
+        Send(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+        TVINSERTSTRUCT ins;
+        ins.hParent = TVI_ROOT;
+        ins.hInsertAfter = TVI_LAST;
+        ins.item.mask = TVIF_TEXT | TVIF_CHILDREN | (mark ? TVIF_MARKPARENT : 0);
+        ins.item.pszText = const_cast<char*>("P");
+        ins.item.cChildren = 0;
+        const HTREEITEM parent = TreeView_InsertItem(Tree, &ins);
+        ins.hParent = parent;
+        ins.item.pszText = const_cast<char*>("C");
+        ASSERT_NE(TreeView_InsertItem(Tree, &ins), nullptr);
+        TVITEMEX item;
+        item.mask = TVIF_CHILDREN;
+        item.hItem = parent;
+        ASSERT_TRUE(TreeView_GetItem(Tree, &item));
+        EXPECT_EQ(item.cChildren, mark ? 1 : 0) << mark;
+    }
+}

@@ -116,6 +116,7 @@ protected:
     void CreateItem(TmkTreeViewNode* Node, TVITEMA& Item);
     HTREEITEM AddItem(HTREEITEM ParentItem, HTREEITEM AfterItem, const TVITEMA& Item,
                       TAddMode AddMode);
+    // Repaints a parent that just got a child, whose insertion marked it as having children.
     void AddedNode(TmkTreeViewNode* Parent);
 
 private:

@@ -178,6 +178,10 @@ LRESULT TTreeView::OnInsertItem(const TVINSERTSTRUCT* insert) {
         InvalidateAll();
         ScheduleScrollBars();
     }
+    if ((source.mask & TVIF_MARKPARENT) && parent != FItems.Root()) {
+        parent->Children = 1;
+        InvalidateItem(parent);
+    }
     return reinterpret_cast<LRESULT>(item);
 }
 

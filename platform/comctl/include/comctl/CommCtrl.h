@@ -128,6 +128,10 @@ constexpr UINT TVIF_CHILDREN = 0x0040;
 constexpr UINT TVIF_INTEGRAL = 0x0080;
 // In a TVN_GETDISPINFO answer: keep what was supplied and stop asking for it.
 constexpr UINT TVIF_DI_SETITEM = 0x1000;
+// This control's own addition to TVM_INSERTITEM's mask: the new item's parent is marked as
+// having children too (cChildren 1), as a TVM_SETITEM of the parent right after the insertion
+// would, without a second message.
+constexpr UINT TVIF_MARKPARENT = 0x8000;
 
 constexpr UINT TVIS_FOCUSED = 0x0001;
 constexpr UINT TVIS_SELECTED = 0x0002;
