@@ -220,11 +220,12 @@ void TTreeView::ForgetItem(HTREEITEM item) {
         FTipItem = nullptr;
 }
 
-// Deletes an item and its subtree, children before their parent, with one TVN_DELETEITEM each.
+// Deletes an item and its subtree, children before their parent, with one TVN_DELETEITEM each
+// unless the caller asked for none.
 // Every item on the way is marked, so that a handler that deletes again (the same item, one of
 // the marked ancestors, or something unrelated) neither deletes an item twice nor frees memory
 // that this walk still uses: freed items wait in the graveyard until the outermost message ends.
-void TTreeView::DeleteSubtree(HTREEITEM root) {
+void TTreeView::DeleteSubtree(HTREEITEM root, bool notify) {
     root->Deleting = true;
     HTREEITEM x = root;
     for (;;) {
@@ -238,8 +239,10 @@ void TTreeView::DeleteSubtree(HTREEITEM root) {
         }
         HTREEITEM parent = x->Parent;
         ForgetItem(x);
-        NotifyTree(TVN_DELETEITEM, 0, x, nullptr);
-        ForgetItem(x);
+        if (notify) {
+            NotifyTree(TVN_DELETEITEM, 0, x, nullptr);
+            ForgetItem(x);
+        }
         if (FEditItem == x)
             FEditItem = nullptr;
         FItems.Unlink(x);
@@ -251,7 +254,7 @@ void TTreeView::DeleteSubtree(HTREEITEM root) {
     }
 }
 
-LRESULT TTreeView::OnDeleteItem(HTREEITEM item) {
+LRESULT TTreeView::OnDeleteItem(HTREEITEM item, bool notify) {
     bool all = !item || item == TVI_ROOT;
     HTREEITEM target = all ? FItems.Root() : Live(item);
     if (!target || target->Deleting)
@@ -280,12 +283,15 @@ LRESULT TTreeView::OnDeleteItem(HTREEITEM item) {
         while (HTREEITEM child = FItems.Root()->FirstChild) {
             if (child->Deleting)
                 break;
-            DeleteSubtree(child);
+            DeleteSubtree(child, notify);
         }
-        FMaxWidth = 0;
-        FHorzPos = 0;
+        // Without notifications the items go as if each top-level item were deleted in turn.
+        if (notify) {
+            FMaxWidth = 0;
+            FHorzPos = 0;
+        }
     } else {
-        DeleteSubtree(target);
+        DeleteSubtree(target, notify);
     }
     if (parent && parent != FItems.Root() && !parent->FirstChild)
         FItems.SetExpanded(parent, false);

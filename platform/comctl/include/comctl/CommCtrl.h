@@ -268,6 +268,12 @@ constexpr UINT TVM_GETUNICODEFORMAT = CCM_GETUNICODEFORMAT;
 // notification is sent. FALSE, with nothing moved, for an item that is not live, a parent inside
 // the moved subtree, or an insertion point that is the item or not a child of the parent.
 constexpr UINT TVM_MOVEITEM = TV_FIRST + 0x7F;
+// This control's own use of TVM_DELETEITEM's wParam: with TVDI_NONOTIFY the items go without a
+// TVN_DELETEITEM each, for a caller that has no more use for their parameters. Other
+// notifications (the caret's move, the end of a label edit) are sent as usual. With TVI_ROOT the
+// items go as if each top-level item were deleted in turn: the horizontal extent and scroll
+// position stay.
+constexpr WPARAM TVDI_NONOTIFY = 1;
 
 constexpr UINT TVM_INSERTITEM = TVM_INSERTITEMA;
 constexpr UINT TVM_GETITEM = TVM_GETITEMA;
