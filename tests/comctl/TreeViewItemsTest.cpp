@@ -60,6 +60,21 @@ TEST(TreeViewItems, RowsMatchANaiveWalkThroughEveryKindOfChange) {
             store.Move(moved, target, after == moved ? moved->Prev : after, 0);
             EXPECT_FALSE(TTreeItemStore::IsExpanded(moved)) << "a moved item comes out collapsed";
         }
+        // Leaves go one by one from the root's long list, asking for rows in between.
+        for (int i = 0; i < 5; ++i) {
+            TREEITEM__* leaf = store.Root()->FirstChild;
+            while (leaf != nullptr && leaf->FirstChild != nullptr)
+                leaf = leaf->Next;
+            if (leaf == nullptr || store.Root()->ChildCount < 60)
+                break;
+            store.Unlink(leaf);
+            store.Retire(leaf);
+            std::erase(items, leaf);
+            store.Dispose(leaf);
+            if (store.Root()->FirstChild != nullptr)
+                EXPECT_EQ(store.ItemAtRow(store.RowOf(store.Root()->LastChild)),
+                          store.Root()->LastChild);
+        }
         ExpectConsistent(store);
     }
     TREEITEM__* victim = store.Root()->FirstChild->Next;
