@@ -1,9 +1,9 @@
 // Long sibling lists and deep chains, where a careless structure turns quadratic, beside the same
 // work on QTreeWidget in one process: 100,000 siblings cleared, deleted one by one from the front
-// and from the back, and half of them deleted as a selection, each under a node and at the top
-// level; a chain of 5,000, 10,000 and 20,000 levels expanded and collapsed completely; and the
-// heap one node costs in a tree of a million (ours: node and native item; Qt: one item of each
-// of its models). Prints ours, Qt's and the ratio.
+// and from the back, deleted as the caret node one after the other, and half of them deleted as a
+// selection, each under a node and at the top level; a chain of 5,000, 10,000 and 20,000 levels
+// expanded and collapsed completely; and the heap one node costs in a tree of a million (ours:
+// node and native item; Qt: one item of each of its models). Prints ours, Qt's and the ratio.
 
 #include "BenchCommon.h"
 
@@ -135,6 +135,25 @@ void SiblingRows() {
             row.Qt = TimeMs([&] {
                 for (int i = 0; i < kSiblings; ++i)
                     delete widget.Take(qtParent, front);
+            });
+            Print(row);
+        }
+        {
+            // Each deletion moves the caret to the next sibling, which is then made visible.
+            TRow row{"delete the caret node 100,000 times, front to back" + where};
+            TOurs ours;
+            ours.Tree->SetSelection(ours.First(ours.Siblings(underNode)));
+            row.Ours = TimeMs([&] {
+                for (int i = 0; i < kSiblings; ++i)
+                    ours.Tree->GetSelection()->Delete();
+            });
+            TWidget widget;
+            QTreeWidgetItem* qtParent = widget.Siblings(underNode);
+            widget.Tree.setCurrentItem(qtParent != nullptr ? qtParent->child(0)
+                                                           : widget.Tree.topLevelItem(0));
+            row.Qt = TimeMs([&] {
+                for (int i = 0; i < kSiblings; ++i)
+                    delete widget.Tree.currentItem();
             });
             Print(row);
         }

@@ -3,12 +3,16 @@
 #include <mkTreeView/CustomTreeView.h>
 #include <mkTreeView/NodeInfo.h>
 
+#include "BufferedStreams.h"
+
 #include <base/AtomicFile.h>
 #include <base/FileStream.h>
 #include <base/MemoryStream.h>
 #include <base/ScopeExit.h>
 
 #include <cstring>
+
+#include <sys/stat.h>
 
 void TCustommkTreeView::SaveToStream(TStream* Stream, bool Binary) {
     if (Binary) {
@@ -22,16 +26,14 @@ void TCustommkTreeView::SaveToStream(TStream* Stream, bool Binary) {
 // The file is written beside the target and renamed over it only when complete: a save that
 // fails half-way (a full disk, a write error) must not destroy the tree saved before.
 //
-// The tree is written to memory first and reaches the file in one write: the writers make two
-// to four small writes per node, each a system call on a file.
+// The writers make two to four small writes per node, each a system call on a file; they reach
+// the file in large pieces instead.
 void TCustommkTreeView::SaveToFile(const String& FileName, bool Binary) {
-    TMemoryStream content;
-    // Room for a typical record up front: growing a buffer of a hundred megabytes step by step
-    // costs more than writing it.
-    if (Binary)
-        content.SetCapacity(static_cast<Int64>(FItems->GetCount()) * (4 + 100 + 16) + 16);
-    SaveToStream(&content, Binary);
-    SaveStreamToFileAtomically(FileName, [&](TStream* Stream) { content.SaveToStream(Stream); });
+    SaveStreamToFileAtomically(FileName, [&](TStream* Stream) {
+        TWriteBehindStream pieces(Stream);
+        SaveToStream(&pieces, Binary);
+        pieces.Flush();
+    });
 }
 
 void TCustommkTreeView::LoadFromStream(TStream* Stream) {
@@ -52,13 +54,18 @@ void TCustommkTreeView::LoadFromStream(TStream* Stream) {
     FItems->ReadStrings(Stream);
 }
 
-// The file is read whole into memory first: the reader takes a record in a few small reads and
-// checks the bytes left before each, which on the file itself would cost system calls per node.
+// The reader takes a record in a few small reads and checks the bytes left before each, which
+// on the file itself would cost system calls per node: a regular file is read ahead in large
+// pieces, anything else (a pipe, a device) whole into memory first.
 void TCustommkTreeView::LoadFromFile(const String& FileName) {
-    TMemoryStream content;
-    {
-        TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
-        content.LoadFromStream(&stream);
+    TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
+    struct stat info {};
+    if (::fstat(stream.Handle(), &info) == 0 && S_ISREG(info.st_mode)) {
+        TReadAheadStream pieces(&stream);
+        LoadFromStream(&pieces);
+        return;
     }
+    TMemoryStream content;
+    content.LoadFromStream(&stream);
     LoadFromStream(&content);
 }

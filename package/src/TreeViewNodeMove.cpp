@@ -2,6 +2,7 @@
 // a node's children, always keeping the child lists and the native items in step.
 
 #include <mkTreeView/CustomTreeView.h>
+#include <mkTreeView/TreeView.h>
 #include <mkTreeView/TreeViewNode.h>
 #include <mkTreeView/TreeViewNodes.h>
 
@@ -12,6 +13,7 @@
 #include <comctl/TreeView.h>
 
 #include <algorithm>
+#include <typeinfo>
 #include <vector>
 
 // ---- Copying and comparing ----
@@ -52,7 +54,11 @@ void TmkTreeViewNode::Assign(TPersistent* Source) {
     FParentColor = source->FParentColor;
     if (!FParentColor)
         FColor = source->FColor;
-    FParentFont = source->FParentFont;
+    AssignFont(source);
+}
+
+void TmkTreeViewNode::AssignFont(const TmkTreeViewNode* Source) {
+    FParentFont = Source->FParentFont;
     if (FParentFont) {
         SetOwnFont(nullptr);
     } else {
@@ -61,8 +67,8 @@ void TmkTreeViewNode::Assign(TPersistent* Source) {
         // The copy must not count as the user changing the font, which would repaint per field.
         TFont* font = OwnFont();
         font->OnChange = nullptr;
-        if (source != this && source->OwnFont() != nullptr)
-            font->Assign(source->OwnFont());
+        if (Source != this && Source->OwnFont() != nullptr)
+            font->Assign(Source->OwnFont());
         font->OnChange = [this](TObject* Sender) { FontChanged(Sender); };
     }
 }
@@ -148,7 +154,8 @@ void TmkTreeViewNode::MoveTo(TmkTreeViewNode* Destination, TNodeAttachMode Mode)
         // list that does not hold it yet would leave it out of place.
         ++owner->FMoveDepth;
         const TScopeExit moved([owner] { --owner->FMoveDepth; });
-        InternalMove(newParent, Destination, parentNode->FItemId, addMode);
+        if (!RelinkMove(newParent, Destination, parentNode->FItemId, addMode))
+            InternalMove(newParent, Destination, parentNode->FItemId, addMode);
     }
     // A handler may have deleted this node (and with its new parent, natively, this node too)
     // meanwhile. When it deleted the destination, the node goes where its new item is.
@@ -222,12 +229,21 @@ void TmkTreeViewNode::InternalMove(TmkTreeViewNode* ParentNode, TmkTreeViewNode*
     oldItem.lParam = 0;
     TreeView_SetItem(handle, &oldItem);
 
+    // The row height is the node's too, and goes along to the new item.
+    const Integer height = GetMultiHeight();
     TVITEMA item;
     FOwner->CreateItem(this, item);
     const HTREEITEM newItem =
         FOwner->AddItem(HItem, Node != nullptr ? Node->FItemId : nullptr, item, AddMode);
     if (newItem == nullptr)
         throw EOutOfResources(SInsertError);
+    if (height > 1) {
+        TVITEMEX integral;
+        integral.mask = TVIF_HANDLE | TVIF_INTEGRAL;
+        integral.hItem = newItem;
+        integral.iIntegral = height;
+        TreeView_SetItem(handle, &integral);
+    }
     const HTREEITEM oldId = FItemId;
     // Children go first in reverse, each to the front, so that they keep their order.
     const std::vector<TmkTreeViewNode*> children(FChildList.begin(), FChildList.end());
@@ -249,6 +265,76 @@ void TmkTreeViewNode::InternalMove(TmkTreeViewNode* ParentNode, TmkTreeViewNode*
     if (watch.Alive(this))
         SetExpanded(wasExpanded);
     FOwner->InvalidateItemCache();
+}
+
+// Re-creating the items one by one, as InternalMove does, runs per node steps that fire events
+// (OnChecking, OnChecked, the expansion events), call virtual methods, recompute check marks and
+// restart a delayed change notification. Where none of that can be seen or change anything, the
+// same outcome comes from moving the native items in place: every item comes back collapsed and
+// unhighlighted as a new one would, and the steps that leave a trace (selection highlight,
+// expansion, the node's own font) are done for the nodes that need them, in InternalMove's order
+// (each node after its children, the last child first).
+bool TmkTreeViewNode::CanRelink(const TmkTreeViewNode* NewParent,
+                                std::vector<TmkTreeViewNode*>& Subtree) const {
+    TCustommkTreeView* tree = GetmkTreeView();
+    if (typeid(*tree) != typeid(TCustommkTreeView) && typeid(*tree) != typeid(TmkTreeView))
+        return false;
+    if (tree->OnChecking || tree->OnChecked || tree->OnExpanding || tree->OnExpanded ||
+        tree->OnCollapsing || tree->OnCollapsed || tree->GetChangeDelay() > 0 ||
+        tree->ChangePending() || NewParent->FCheckType != mktNone || tree->IsEditing())
+        return false;
+    const HWND handle = GetHandle();
+    for (const UINT relation : {TVGN_CARET, TVGN_DROPHILITE}) {
+        const TmkTreeViewNode* node = FOwner->GetNode(TreeView_GetNextItem(handle, nullptr, relation));
+        if (node != nullptr && (node == this || node->HasAsParent(this)))
+            return false;
+    }
+    // Document order: each node, then its children's subtrees.
+    std::vector<TmkTreeViewNode*> pending{const_cast<TmkTreeViewNode*>(this)};
+    while (!pending.empty()) {
+        TmkTreeViewNode* node = pending.back();
+        pending.pop_back();
+        if (node == nullptr || typeid(*node) != typeid(TmkTreeViewNode) ||
+            node->FItemId == nullptr || node->FCheckType != mktNone || node->FDeleting ||
+            node->FChildrenGoing)
+            return false;
+        Subtree.push_back(node);
+        for (Integer i = node->GetCount() - 1; i >= 0; --i)
+            pending.push_back(node->FChildList[i]);
+    }
+    return true;
+}
+
+bool TmkTreeViewNode::RelinkMove(TmkTreeViewNode* ParentNode, TmkTreeViewNode* Node,
+                                 HTREEITEM HItem, TAddMode AddMode) {
+    TmkTreeViewNode* const newParent = ParentNode != nullptr ? ParentNode : FOwner->GetRoot();
+    std::vector<TmkTreeViewNode*> subtree;
+    if (!CanRelink(newParent, subtree))
+        return false;
+    if (FParent != nullptr && FParent->GetCount() == 0) {
+        FParent->SetExpanded(false);
+        FParent->SetChildren(false);
+    }
+    TVINSERTSTRUCT move;
+    move.hParent = HItem;
+    move.hInsertAfter = AddMode == taAddFirst ? TVI_FIRST
+                        : AddMode == taAdd    ? TVI_LAST
+                                              : (Node != nullptr ? Node->FItemId : nullptr);
+    move.itemex.hItem = FItemId;
+    if (!TreeView_MoveItem(GetHandle(), &move))
+        throw EOutOfResources(SInsertError);
+    FParent = newParent;
+    for (auto node = subtree.rbegin(); node != subtree.rend(); ++node) {
+        TmkTreeViewNode* const n = *node;
+        if (!n->FParentFont || n->FExtras != nullptr)
+            n->AssignFont(n);
+        if (n->GetSelected())
+            FOwner->SelectNode(n, stSet);
+        if (n->FExpanded)
+            n->SetExpanded(true);
+    }
+    FOwner->InvalidateItemCache();
+    return true;
 }
 
 // ---- Sorting ----

@@ -34,7 +34,10 @@ Integer TmkTreeViewNode::IndexOf(const TmkTreeViewNode* Value) const {
 Integer TmkTreeViewNode::GetIndex() const {
     if (FParent == nullptr)
         return -1;
-    return FParent->FChildList.IndexOfChild(this);
+    const TmkTreeNodeList& siblings = FParent->FChildList;
+    if (siblings.EntryAtSlot(FSiblingPos) == this)
+        return siblings.SlotIndex(FSiblingPos);
+    return siblings.IndexOfChild(this);
 }
 
 TmkTreeViewNode* TmkTreeViewNode::GetFirstChild() const {

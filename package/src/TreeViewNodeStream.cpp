@@ -2,6 +2,7 @@
 // indented text with its subtree.
 
 #include <mkTreeView/CustomTreeView.h>
+#include <mkTreeView/TreeView.h>
 #include <mkTreeView/NodeInfo.h>
 #include <mkTreeView/TreeViewNode.h>
 #include <mkTreeView/TreeViewNodes.h>
@@ -11,9 +12,12 @@
 #include <base/CodePage.h>
 #include <base/Stream.h>
 #include <base/SysUtils.h>
+#include <comctl/TreeView.h>
+#include <gfx/ImageList.h>
 
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -213,6 +217,11 @@ bool TmkTreeViewNode::ApplyRecord(const TNodeInfo& Info, const String& Text, con
     SetData(reinterpret_cast<Pointer>(static_cast<std::intptr_t>(Info.Data)));
     if (!watch.Alive(this))
         return false;
+    ApplyRecordLook(Info);
+    return true;
+}
+
+void TmkTreeViewNode::ApplyRecordLook(const TNodeInfo& Info) {
     FParentColor = Info.ParentColor != 0;
     if (!FParentColor)
         FColor = Info.Color;
@@ -235,7 +244,79 @@ bool TmkTreeViewNode::ApplyRecord(const TNodeInfo& Info, const String& Text, con
     } else {
         SetOwnFont(nullptr);
     }
-    return true;
+}
+
+// The record reader's own way to make a child, for reads that no handler or derived class can
+// watch (ReadsLean) under a parent whose children carry no check marks: the node gets every
+// field of its record directly and its native item everything in one insertion, which is where
+// AddChild and ApplyRecord's setters would have left them one message at a time. The parent is
+// told that it has children once, with the First child of this read.
+TmkTreeViewNode* TmkTreeViewNode::AddReadChild(const TNodeInfo& Info, String& Text,
+                                               const String& VarName, const String& VarValue,
+                                               bool First) {
+    FOwner->CheckNotSorting();
+    auto* node = new TmkTreeViewNode(FOwner);
+    TVINSERTSTRUCT insert;
+    insert.hParent = FItemId;
+    insert.hInsertAfter = TVI_LAST;
+    TVITEMEX& item = insert.itemex;
+    item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_PARAM | TVIF_SELECTEDIMAGE | TVIF_CHILDREN |
+                TVIF_STATE;
+    item.pszText = LPSTR_TEXTCALLBACK;
+    item.iImage = I_IMAGECALLBACK;
+    item.iSelectedImage = I_IMAGECALLBACK;
+    item.cChildren = 0;
+    item.lParam = reinterpret_cast<LPARAM>(node);
+    const UINT stateImage = Info.StateIndex == -1 ? 0 : static_cast<UINT>(Info.StateIndex);
+    item.stateMask = TVIS_STATEIMAGEMASK | TVIS_OVERLAYMASK;
+    item.state = (INDEXTOSTATEIMAGEMASK(stateImage) & TVIS_STATEIMAGEMASK) |
+                 (INDEXTOOVERLAYMASK(static_cast<UINT>(Info.OverlayIndex) + 1u) & TVIS_OVERLAYMASK);
+    if (Info.MultiHeight != 1) {
+        item.mask |= TVIF_INTEGRAL;
+        item.iIntegral = Info.MultiHeight;
+    }
+    if (First && this != FOwner->GetRoot())
+        item.mask |= TVIF_MARKPARENT;
+    const HTREEITEM handle = TreeView_InsertItem(GetHandle(), &insert);
+    if (handle == nullptr) {
+        delete node;
+        throw EOutOfResources(SInsertError);
+    }
+    node->FItemId = handle;
+    node->FParent = this;
+    node->FInTree = true;
+    if (First)
+        FOwner->AddedNode(this);
+    FChildList.PlaceChild(FChildList.Add(node));
+    node->FText = std::move(Text);
+    node->SetVarName(VarName);
+    node->SetVarValue(VarValue);
+    node->FVarType = Info.VarType;
+    node->FImageIndex = Info.ImageIndex;
+    node->FSelectedIndex = Info.SelectedIndex;
+    node->FStateIndex = Info.StateIndex;
+    node->FOverlayIndex = Info.OverlayIndex;
+    node->FCheckType = static_cast<TCheckType>(Info.CheckType);
+    node->FEnabled = Info.Enabled != 0;
+    node->FData = reinterpret_cast<Pointer>(static_cast<std::intptr_t>(Info.Data));
+    node->ApplyRecordLook(Info);
+    if (Info.Selected != 0)
+        FOwner->SelectNode(node, stSet);
+    FOwner->InvalidateItemCache();
+    return node;
+}
+
+// Whether this read may make its nodes with AddReadChild: the tree is of the library's own
+// classes, nobody handles the events that making and filling a node fires, no sort order is
+// kept and no delayed change notification waits.
+bool TmkTreeViewNode::ReadsLean() const {
+    TCustommkTreeView* tree = GetmkTreeView();
+    if (typeid(*tree) != typeid(TCustommkTreeView) && typeid(*tree) != typeid(TmkTreeView))
+        return false;
+    return tree->HandleAllocated() && !tree->OnCreateNode && !tree->OnChange &&
+           !tree->OnChanging && !tree->OnChecking && !tree->OnChecked && !tree->OnExpanding &&
+           !tree->OnExpanded && !tree->OnCollapsing && !tree->OnCollapsed &&
+           tree->GetSortType() == stNone && tree->GetChangeDelay() == 0 && !tree->ChangePending();
 }
 
 // A node all of whose children were read: its saved expansion, now that it has children to
@@ -282,21 +363,32 @@ void TmkTreeViewNode::ReadChildren(TStream* Stream, TNodeInfo* Info, Integer Cou
                 throw EReadError("Tree stream: a node still being read was deleted");
     };
     TmkTreeViewNode* const root = FOwner->GetRoot();
+    const bool lean = ReadsLean();
     while (!open.empty()) {
         TOpenNode& top = open.back();
         if (top.Left == 0) {
             const TOpenNode done = top;
             open.pop_back();
-            if (done.Node != this)
+            // Collapsing a node that was never expanded changes nothing and, in a lean read,
+            // tells nobody.
+            if (done.Node != this && (done.Expanded || !lean))
                 done.Node->FinishRead(done.Expanded, done.Count);
             checkOpen();
             continue;
         }
+        const bool first = top.Left == top.Count;
         --top.Left;
         TmkTreeViewNode* parent = top.Node;
         ReadRecord(Stream, Info, record);
         const Integer count = Info->Count;
         const bool expanded = Info->Expanded != 0;
+        if (lean && parent->FCheckType == mktNone) {
+            TmkTreeViewNode* child =
+                parent->AddReadChild(*Info, record.Text, record.VarName, record.VarValue, first);
+            CheckChildCount(Stream, count);
+            open.push_back({child, count, count, expanded});
+            continue;
+        }
         TmkTreeViewNode* child = FOwner->AddChild(parent == root ? nullptr : parent, String());
         checkOpen();
         if (!watch.Alive(child) ||

@@ -1,6 +1,7 @@
 #include <mkTreeView/TreeViewNodes.h>
 
 #include <mkTreeView/CustomTreeView.h>
+#include <mkTreeView/TreeView.h>
 
 #include "BulkRedraw.h"
 #include "NodeWatch.h"
@@ -10,6 +11,7 @@
 #include <comctl/TreeView.h>
 
 #include <algorithm>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -153,6 +155,9 @@ void TmkTreeViewNodes::LinkNewNode(TmkTreeViewNode* Node, TmkTreeViewNode* Paren
         Node->SetText(S);
         TVITEMA item;
         CreateItem(Node, item);
+        // The parent learns that it has children with the same message.
+        if (Parent != FRoot.get())
+            item.mask |= TVIF_MARKPARENT;
         const HTREEITEM handle = AddItem(Parent->FItemId, AfterItem, item, AddMode);
         if (handle == nullptr)
             throw EOutOfResources(SInsertError);
@@ -211,7 +216,6 @@ HTREEITEM TmkTreeViewNodes::AddItem(HTREEITEM ParentItem, HTREEITEM AfterItem, c
 void TmkTreeViewNodes::AddedNode(TmkTreeViewNode* Parent) {
     if (Parent == FRoot.get())
         return;
-    Parent->SetChildren(true);
     Repaint(Parent);
 }
 
@@ -270,6 +274,11 @@ void TmkTreeViewNodes::Clear() {
         InvalidateItemCache();
         FDeleting = false;
     });
+    std::vector<TmkTreeViewNode*> nodes;
+    if (ClearsSilently(nodes)) {
+        DropAll(nodes);
+        return;
+    }
     // From the last top-level node to the first. A node that goes leaves an empty slot behind,
     // so the positions of those not reached yet stay put, and a node that an OnDeletion
     // handler deleted ahead of the walk is an empty slot when the walk gets there.
@@ -284,6 +293,54 @@ void TmkTreeViewNodes::Clear() {
         if (i < root->GetCount() && root->FChildList[i] == node)
             node->Delete();
     }
+}
+
+// Clear goes node by node, each native deletion reported back and freeing its node. Where nobody
+// could watch that (the tree and its nodes are of the library's own classes, nobody handles
+// OnDeletion, the collapses of expanded nodes or a change, and no caret, label edit or gesture
+// of the pointer holds a node), one native deletion without reports does the same, and the
+// nodes go here, parents first, each told to whoever watches the collection.
+bool TmkTreeViewNodes::ClearsSilently(std::vector<TmkTreeViewNode*>& Nodes) const {
+    TCustommkTreeView* tree = FOwner;
+    if (typeid(*tree) != typeid(TCustommkTreeView) && typeid(*tree) != typeid(TmkTreeView))
+        return false;
+    if (tree->OnDeletion || tree->OnCollapsing || tree->OnCollapsed || tree->OnChange ||
+        tree->OnChanging || tree->FRightClickNode != nullptr || tree->FDragNode != nullptr ||
+        tree->FCheckDownNode != nullptr || !tree->FBandMembers.empty() || tree->IsEditing() ||
+        TreeView_GetNextItem(GetHandle(), nullptr, TVGN_CARET) != nullptr)
+        return false;
+    std::vector<TmkTreeViewNode*> pending;
+    for (Integer i = FRoot->GetCount() - 1; i >= 0; --i)
+        pending.push_back(FRoot->FChildList[i]);
+    while (!pending.empty()) {
+        TmkTreeViewNode* node = pending.back();
+        pending.pop_back();
+        if (node == nullptr || typeid(*node) != typeid(TmkTreeViewNode) || node->FDeleting ||
+            node->FItemId == nullptr)
+            return false;
+        Nodes.push_back(node);
+        for (Integer i = node->GetCount() - 1; i >= 0; --i)
+            pending.push_back(node->FChildList[i]);
+    }
+    return true;
+}
+
+void TmkTreeViewNodes::DropAll(const std::vector<TmkTreeViewNode*>& Nodes) {
+    FOwner->StopPendingChange();
+    FSelectionList.Clear();
+    FOwner->SetAnchorNode(nullptr);
+    for (TmkTreeViewNode* node : Nodes)
+        node->FDeleting = true;
+    SendMessage(GetHandle(), TVM_DELETEITEM, TVDI_NONOTIFY, reinterpret_cast<LPARAM>(TVI_ROOT));
+    FRoot->FChildList.Clear();
+    // A parent tells its children that it is gone, so each child is still there when its parent
+    // goes, and goes after it.
+    for (TmkTreeViewNode* node : Nodes) {
+        node->FItemId = nullptr;
+        NodeDestroyed(node);
+        delete node;
+    }
+    InvalidateItemCache();
 }
 
 // ---- Finding and indexing ----

@@ -36,7 +36,7 @@ void ExpectConsistent(TTreeItemStore& store) {
 } // namespace
 
 // Long sibling lists (which get an index) and short ones (which are walked), changed between
-// queries by insertions at both ends and in the middle, expansion, heights and removal.
+// queries by insertions at both ends and in the middle, expansion, heights, moves and removal.
 TEST(TreeViewItems, RowsMatchANaiveWalkThroughEveryKindOfChange) {
     TTreeItemStore store;
     std::mt19937 random(12345);
@@ -53,6 +53,28 @@ TEST(TreeViewItems, RowsMatchANaiveWalkThroughEveryKindOfChange) {
         for (int i = 0; i < 20; ++i)
             store.SetExpanded(pick(), random() % 4 != 0);
         store.SetIntegral(pick(), 1 + static_cast<int>(random() % 3));
+        TREEITEM__* moved = pick();
+        TREEITEM__* target = random() % 5 == 0 ? store.Root() : pick();
+        if (moved != target && !store.IsAncestor(moved, target)) {
+            TREEITEM__* after = random() % 2 == 0 ? nullptr : target->LastChild;
+            store.Move(moved, target, after == moved ? moved->Prev : after, 0);
+            EXPECT_FALSE(TTreeItemStore::IsExpanded(moved)) << "a moved item comes out collapsed";
+        }
+        // Leaves go one by one from the root's long list, asking for rows in between.
+        for (int i = 0; i < 5; ++i) {
+            TREEITEM__* leaf = store.Root()->FirstChild;
+            while (leaf != nullptr && leaf->FirstChild != nullptr)
+                leaf = leaf->Next;
+            if (leaf == nullptr || store.Root()->ChildCount < 60)
+                break;
+            store.Unlink(leaf);
+            store.Retire(leaf);
+            std::erase(items, leaf);
+            store.Dispose(leaf);
+            if (store.Root()->FirstChild != nullptr)
+                EXPECT_EQ(store.ItemAtRow(store.RowOf(store.Root()->LastChild)),
+                          store.Root()->LastChild);
+        }
         ExpectConsistent(store);
     }
     TREEITEM__* victim = store.Root()->FirstChild->Next;

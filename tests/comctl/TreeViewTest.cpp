@@ -397,3 +397,98 @@ TEST_F(TTreeViewItemsTest, DestroyingTheWindowDeletesEveryItemWithItsNotificatio
     Tree = nullptr;
     EXPECT_EQ(Notices({TVN_DELETEITEM}).size(), 7u);
 }
+
+// Moving an item relinks its subtree in place: the handles and the children's order stay, every
+// moved item comes out collapsed with only its state image and overlay (and the caret its
+// highlight), nothing is reported, and the rows follow the new place.
+TEST_F(TTreeViewItemsTest, MoveItemRelinksTheSubtreeCollapsedAndSilently) {
+    BuildSample();
+    Expand(A, TVE_EXPAND);
+    Expand(A1, TVE_EXPAND);
+    ASSERT_TRUE(Select(A1a));
+    TVITEMEX state;
+    state.mask = TVIF_STATE;
+    state.hItem = A1;
+    state.stateMask = 0xFFFF;
+    state.state = TVIS_BOLD | TVIS_CUT | INDEXTOSTATEIMAGEMASK(2) | INDEXTOOVERLAYMASK(1);
+    ASSERT_TRUE(TreeView_SetItem(Tree, &state));
+    Spy.clear();
+    TVINSERTSTRUCT move;
+    move.hParent = C;
+    move.hInsertAfter = TVI_LAST;
+    move.itemex.hItem = A1;
+    ASSERT_TRUE(TreeView_MoveItem(Tree, &move));
+    EXPECT_EQ(ChildTexts(A), "A2");
+    EXPECT_EQ(ChildTexts(C), "A1");
+    EXPECT_EQ(ChildTexts(A1), "A1a");
+    EXPECT_EQ(State(A1), INDEXTOSTATEIMAGEMASK(2) | INDEXTOOVERLAYMASK(1));
+    EXPECT_EQ(Caret(), A1a);
+    EXPECT_EQ(State(A1a), static_cast<UINT>(TVIS_SELECTED));
+    EXPECT_TRUE(Notices({TVN_SELCHANGING, TVN_SELCHANGED, TVN_DELETEITEM, TVN_ITEMEXPANDING,
+                         TVN_ITEMEXPANDED})
+                    .empty());
+    EXPECT_EQ(Send(TVM_GETCOUNT), 7);
+    EXPECT_EQ(Next(A2, TVGN_NEXTVISIBLE), B);
+    Expand(C, TVE_EXPAND);
+    EXPECT_EQ(Next(C, TVGN_NEXTVISIBLE), A1);
+    EXPECT_EQ(Next(A1, TVGN_NEXTVISIBLE), nullptr) << "A1 came out collapsed";
+}
+
+TEST_F(TTreeViewItemsTest, MoveItemPlacesOrRefuses) {
+    BuildSample();
+    struct Row {
+        HTREEITEM* Item;
+        HTREEITEM* Parent; // nullptr: the root
+        HTREEITEM* After;  // TVI_FIRST, TVI_LAST, TVI_SORT or an item
+        bool Moved;
+        const char* Roots;
+        const char* UnderA;
+    };
+    HTREEITEM first = TVI_FIRST, last = TVI_LAST, sort = TVI_SORT;
+    const Row rows[] = {
+        {&A1, nullptr, &B, true, "A,B,A1,C", "A2"},
+        {&A1, &A, &last, true, "A,B,C", "A2,A1"},
+        {&A2, &A, &first, true, "A,B,C", "A2,A1"},
+        {&C, nullptr, &first, true, "C,A,B", "A1,A2"},
+        {&A, &A1a, &last, false, "A,B,C", "A1,A2"},
+        {&A1, &A1, &last, false, "A,B,C", "A1,A2"},
+        {&A1, &A, &A1, false, "A,B,C", "A1,A2"},
+        {&A1, &C, &B1, false, "A,B,C", "A1,A2"},
+        {&A1, &C, &sort, false, "A,B,C", "A1,A2"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(Text(*row.Item));
+        Send(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+        BuildSample();
+        TVINSERTSTRUCT move;
+        move.hParent = row.Parent != nullptr ? *row.Parent : TVI_ROOT;
+        move.hInsertAfter = *row.After;
+        move.itemex.hItem = *row.Item;
+        EXPECT_EQ(TreeView_MoveItem(Tree, &move) != 0, row.Moved);
+        EXPECT_EQ(ChildTexts(nullptr), row.Roots);
+        EXPECT_EQ(ChildTexts(A), row.UnderA);
+    }
+}
+
+// An insertion with TVIF_MARKPARENT also sets the parent's child count, which a parent that was
+// told it had none keeps otherwise.
+TEST_F(TTreeViewItemsTest, AnInsertionCanMarkItsParentAsHavingChildren) {
+    for (const bool mark : {false, true}) {
+        Send(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+        TVINSERTSTRUCT ins;
+        ins.hParent = TVI_ROOT;
+        ins.hInsertAfter = TVI_LAST;
+        ins.item.mask = TVIF_TEXT | TVIF_CHILDREN | (mark ? TVIF_MARKPARENT : 0);
+        ins.item.pszText = const_cast<char*>("P");
+        ins.item.cChildren = 0;
+        const HTREEITEM parent = TreeView_InsertItem(Tree, &ins);
+        ins.hParent = parent;
+        ins.item.pszText = const_cast<char*>("C");
+        ASSERT_NE(TreeView_InsertItem(Tree, &ins), nullptr);
+        TVITEMEX item;
+        item.mask = TVIF_CHILDREN;
+        item.hItem = parent;
+        ASSERT_TRUE(TreeView_GetItem(Tree, &item));
+        EXPECT_EQ(item.cChildren, mark ? 1 : 0) << mark;
+    }
+}

@@ -259,6 +259,35 @@ TEST_F(NodesTest, ClearFiresOnDeletionOnceForEveryNodeChildrenFirst) {
     EXPECT_FALSE(Items->IsDeleting());
 }
 
+// Without handlers to tell, Clear drops every native item at once and frees the nodes itself;
+// the collection, the selection and the native control end as after the node-by-node clear.
+TEST_F(NodesTest, AClearNobodyWatchesEndsAsOneThatFiresEveryEvent) {
+    std::string pictures[2];
+    for (const bool watched : {false, true}) {
+        SCOPED_TRACE(watched ? "with handlers" : "without handlers");
+        Restart();
+        Tree->SetOptions(Tree->GetOptions() + TTreeOptions{moMultiSelect});
+        BuildSample();
+        Tree->FullExpand();
+        Items->SelectNode(N("A1a"), stSet);
+        Items->SelectNode(N("B"), stSet);
+        Tree->SetAnchorNode(N("B"));
+        if (watched)
+            Tree->OnDeletion = [](TObject*, TmkTreeViewNode*) {};
+        Items->Clear();
+        ExpectConsistent();
+        pictures[watched ? 1 : 0] =
+            std::to_string(Items->GetCount()) + " " + SelectedTexts() + " " +
+            std::to_string(Items->GetSelectedCount()) + " " +
+            (Tree->GetAnchorNode() == nullptr ? "no anchor" : "anchor") + " " +
+            std::to_string(Send(TVM_GETCOUNT, 0, nullptr)) + " " + (Items->IsDeleting() ? "d" : "");
+        Items->AddChild(Items->AddChild(nullptr, "again"), "child");
+        EXPECT_EQ(Texts(), "again child");
+    }
+    EXPECT_EQ(pictures[0], pictures[1]);
+    EXPECT_EQ(pictures[0], "0  0 no anchor 0 ");
+}
+
 TEST_F(NodesTest, DeletingANodeFiresOnDeletionForItAndEachDescendant) {
     BuildSample();
     Spy();

@@ -416,17 +416,28 @@ TEST_F(TreeFileTest, AFailedSaveLeavesTheOldFileWhole) {
     std::filesystem::remove_all(dir);
 }
 
+// Files move in pieces of a megabyte; the second sample is larger than two of them, with
+// records that straddle the pieces' borders.
 TEST_F(TreeFileTest, LoadFromFileReadsBothFormatsAndReportsAMissingFile) {
     const auto dir = std::filesystem::temp_directory_path() /
                      (std::string("mktree-load") + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    BuildSample();
-    for (const bool binary : {true, false}) {
-        const std::string file = (dir / (binary ? "t.mkt" : "t.txt")).string();
-        Tree->SaveToFile(file, binary);
+    for (const bool large : {false, true}) {
         Items->Clear();
-        Tree->LoadFromFile(file);
-        EXPECT_EQ(Shape(), "A(A1(A1a) A2) B(B1) C") << binary;
+        BuildSample();
+        if (large)
+            for (int i = 0; i < 9000; ++i)
+                Items->AddChild(N("C"), std::to_string(i) + std::string(250, 'x'));
+        const std::string shape = Shape();
+        for (const bool binary : {true, false}) {
+            const std::string file = (dir / (binary ? "t.mkt" : "t.txt")).string();
+            Tree->SaveToFile(file, binary);
+            if (large)
+                EXPECT_GT(std::filesystem::file_size(file), 2u << 20);
+            Items->Clear();
+            Tree->LoadFromFile(file);
+            EXPECT_EQ(Shape(), shape) << binary << large;
+        }
     }
     EXPECT_THROW(Tree->LoadFromFile((dir / "missing.mkt").string()), EFOpenError);
     std::filesystem::remove_all(dir);
@@ -545,6 +556,50 @@ TEST_F(TreeFileTest, TheFormPropertyHoldsTheCollectionLayoutWithoutMagic) {
     stream.SetPosition(0);
     filer.ReadProc(&stream);
     EXPECT_EQ(Shape(), "A(A1(A1a) A2) B(B1) C");
+}
+
+
+// A read that nobody watches makes each node in one step; one with handlers makes it through
+// AddChild and the setters, with their events. Both leave the same nodes (which save to the
+// same bytes), native items and selection.
+TEST_F(TreeFileTest, ReadingWithAndWithoutHandlersLeavesTheSameTree) {
+    AddOptions({moMultiSelect, moCheckSupport});
+    BuildSample();
+    N("A")->SetImageIndex(5);
+    N("A")->SetSelectedIndex(6);
+    N("A1")->SetOverlayIndex(2);
+    N("A1")->SetStateIndex(3);
+    N("A1")->SetMultiHeight(3);
+    N("A1a")->SetVarName("v");
+    N("B")->SetCheckType(mktCheckBox);
+    N("B1")->SetCheckState(mksChecked);
+    N("B1")->SetEnabled(false);
+    N("C")->SetColor(0x00123456);
+    N("C")->GetFont()->SetName("Mono");
+    N("A2")->SetData(reinterpret_cast<Pointer>(std::intptr_t{9}));
+    N("A")->Expand(true);
+    Items->SelectNode(N("A1a"), stSet);
+    Items->SelectNode(N("C"), stSet);
+    const std::string saved = Save();
+    std::string pictures[2];
+    for (const bool watched : {false, true}) {
+        SCOPED_TRACE(watched ? "with handlers" : "without handlers");
+        Restart();
+        AddOptions({moMultiSelect, moCheckSupport});
+        if (watched)
+            Spy();
+        Load(saved);
+        EXPECT_EQ(Save(), saved);
+        ExpectConsistent();
+        std::string& picture = pictures[watched ? 1 : 0];
+        picture = Shape() + " | " + SelectedTexts() + " |";
+        for (TmkTreeViewNode* node = Items->GetFirstNode(); node; node = node->GetNext())
+            picture += " " + node->GetText() + ":" + std::to_string(NativeState(node)) + "," +
+                       std::to_string(node->GetMultiHeight()) + "," +
+                       std::to_string(node->GetCheckState()) + "," +
+                       (node->GetExpanded() ? "e" : "") + (node->GetChildren() ? "c" : "");
+    }
+    EXPECT_EQ(pictures[0], pictures[1]);
 }
 
 } // namespace

@@ -223,5 +223,45 @@ TEST_F(TreeMoveTest, MovingTheCaretNodeKeepsTheOtherNodesSelected) {
     ExpectConsistent();
 }
 
+
+// A move that no handler can watch relinks the native items in place (the handles stay); one
+// with handlers re-creates every item and fires its events. Both leave the same tree: order,
+// expansion, selection, native state bits, row heights (which the move keeps) and child flags.
+TEST_F(TreeMoveTest, MovingInPlaceAndByRecreatingItemsLeaveTheSameTree) {
+    std::string pictures[2];
+    for (const bool watched : {false, true}) {
+        SCOPED_TRACE(watched ? "with handlers" : "without handlers");
+        Restart();
+        AddOptions({moMultiSelect});
+        BuildSample();
+        Items->AddChild(Items->AddChild(N("A1a"), "deep"), "deeper");
+        N("A")->Expand(true);
+        N("A1a")->Collapse(false);
+        N("A2")->SetChildren(true);
+        N("A1")->SetMultiHeight(2);
+        N("A1")->SetCut(true);
+        N("A1a")->SetParentFont(false);
+        Items->SelectNode(N("deep"), stSet);
+        Items->SelectNode(N("A2"), stSet);
+        SelectByControl(N("B1"));
+        if (watched)
+            Spy();
+        const HTREEITEM before = N("A")->GetItemId();
+        N("A")->MoveTo(N("C"), naInsert);
+        EXPECT_EQ(N("A")->GetItemId() == before, !watched);
+        EXPECT_EQ(N("A1")->GetMultiHeight(), 2);
+        EXPECT_EQ(NativeShape(), Shape());
+        ExpectConsistent();
+        std::string& picture = pictures[watched ? 1 : 0];
+        picture = Shape() + " | " + SelectedTexts() + " |";
+        for (TmkTreeViewNode* node = Items->GetFirstNode(); node; node = node->GetNext())
+            picture += " " + node->GetText() + ":" + std::to_string(NativeState(node)) + "," +
+                       std::to_string(node->GetMultiHeight()) + "," +
+                       (node->GetExpanded() ? "e" : "") + (node->GetChildren() ? "c" : "") +
+                       (node->GetParentFont() ? "p" : "");
+    }
+    EXPECT_EQ(pictures[0], pictures[1]);
+}
+
 } // namespace
 } // namespace mktest

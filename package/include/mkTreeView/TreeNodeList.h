@@ -60,6 +60,12 @@ public:
     Integer IndexOfChild(const TmkTreeViewNode* Node) const;
     // Tells a child node the slot of its entry at Index, which the caller just stored.
     void PlaceChild(Integer Index) const;
+    // The entry in a storage slot inside the list (nullptr outside it) and the index of that
+    // slot: the quick check of the slot a child remembers, for walks that ask at every node.
+    TmkTreeViewNode* EntryAtSlot(Integer Slot) const {
+        return Slot >= FFirst && Slot < FFirst + FCount ? FList[Slot] : nullptr;
+    }
+    Integer SlotIndex(Integer Slot) const { return Slot - FFirst; }
 
 protected:
     virtual void Grow();

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <exception>
 #include <memory>
+#include <vector>
 
 struct TREEITEM__;
 using HTREEITEM = TREEITEM__*;
@@ -205,6 +206,15 @@ private:
     // The check type of this node's siblings: the parent's CheckType.
     TCheckType GoverningType() const;
     bool IsThreeState() const;
+    // InternalMove's outcome reached by relinking the native items in one message, where no
+    // handler, derived class, check mark or pending change could tell the difference; false, with
+    // nothing done, where one could.
+    bool RelinkMove(TmkTreeViewNode* ParentNode, TmkTreeViewNode* Node, HTREEITEM HItem,
+                    TAddMode AddMode);
+    // Whether RelinkMove may move this node under NewParent; fills Subtree in document order.
+    bool CanRelink(const TmkTreeViewNode* NewParent, std::vector<TmkTreeViewNode*>& Subtree) const;
+    // The font part of Assign.
+    void AssignFont(const TmkTreeViewNode* Source);
     void SetCheckImage(Integer Index);
     void RecalcCheckState();
     bool CascadeCheckState(TCheckState Value, const TmkNodeWatch& Watch);
@@ -218,7 +228,13 @@ private:
     void WriteRecord(TStream* Stream, TNodeInfo* Info);
     bool ApplyRecord(const TNodeInfo& Info, const String& Text, const String& VarName,
                      const String& VarValue);
+    // The colour and font fields of a record.
+    void ApplyRecordLook(const TNodeInfo& Info);
     void FinishRead(bool Expanded, Integer Count);
+    bool ReadsLean() const;
+    // A new last child made straight from a read record (Text is taken over).
+    TmkTreeViewNode* AddReadChild(const TNodeInfo& Info, String& Text, const String& VarName,
+                                  const String& VarValue, bool First);
     // Reads Count child records with their subtrees into this node.
     void ReadChildren(TStream* Stream, TNodeInfo* Info, Integer Count);
     void Repaint();

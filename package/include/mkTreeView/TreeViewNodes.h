@@ -116,6 +116,10 @@ protected:
     void CreateItem(TmkTreeViewNode* Node, TVITEMA& Item);
     HTREEITEM AddItem(HTREEITEM ParentItem, HTREEITEM AfterItem, const TVITEMA& Item,
                       TAddMode AddMode);
+    // Whether Clear may drop every node at once; fills Nodes, parents before children.
+    bool ClearsSilently(std::vector<TmkTreeViewNode*>& Nodes) const;
+    void DropAll(const std::vector<TmkTreeViewNode*>& Nodes);
+    // Repaints a parent that just got a child, whose insertion marked it as having children.
     void AddedNode(TmkTreeViewNode* Parent);
 
 private:

@@ -42,7 +42,10 @@ private:
 
     // ---- Items and their attributes (TreeViewMessages.cpp) ----
     LRESULT OnInsertItem(const TVINSERTSTRUCT* insert);
-    LRESULT OnDeleteItem(HTREEITEM item);
+    LRESULT OnDeleteItem(HTREEITEM item, bool notify = true);
+    LRESULT OnMoveItem(const TVINSERTSTRUCT* move);
+    // True when item is root or one of its descendants.
+    bool InSubtree(HTREEITEM root, HTREEITEM item) const;
     LRESULT OnGetItem(TVITEMEX* request);
     LRESULT OnSetItem(const TVITEMEX* request);
     LRESULT OnGetNextItem(UINT relation, HTREEITEM item);
@@ -57,7 +60,7 @@ private:
     HTREEITEM Resolve(HTREEITEM item) { return item == TVI_ROOT || !item ? FItems.Root() : item; }
     static bool IsRealItem(HTREEITEM item);
     HTREEITEM Live(HTREEITEM item) const;
-    void DeleteSubtree(HTREEITEM item);
+    void DeleteSubtree(HTREEITEM item, bool notify);
     void ForgetItem(HTREEITEM item);
     void SetItemText(HTREEITEM item, const char* text);
     HTREEITEM InsertPosition(HTREEITEM parent, HTREEITEM after, const TVITEMEX& source);

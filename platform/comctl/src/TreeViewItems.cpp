@@ -45,18 +45,50 @@ void TTreeItemStore::Dispose(TREEITEM__* item) {
 
 TREEITEM__* TTreeItemStore::Create(TREEITEM__* parent, TREEITEM__* after) {
     TREEITEM__* item = Allocate();
-    item->Parent = parent;
     item->Level = static_cast<SmallInt>(parent->Level + 1);
+    item->Units = item->Integral;
+    Link(item, parent, after);
+    ++FCount;
+    return item;
+}
+
+void TTreeItemStore::Link(TREEITEM__* item, TREEITEM__* parent, TREEITEM__* after) {
+    item->Parent = parent;
     item->Prev = after;
     item->Next = after ? after->Next : parent->FirstChild;
     (item->Prev ? item->Prev->Next : parent->FirstChild) = item;
     (item->Next ? item->Next->Prev : parent->LastChild) = item;
     ++parent->ChildCount;
-    ++FCount;
     Touch(parent);
+    const std::int64_t units = item->Units;
     item->Units = 0;
-    ChangeUnits(item, item->Integral);
-    return item;
+    ChangeUnits(item, units);
+}
+
+// One walk of the subtree in document order sets each item's level and state and, as every item
+// is collapsed now, its row counts: an item's own rows are its height, and its children's rows
+// the sum of their heights, added to the parent as each child is met.
+void TTreeItemStore::Move(TREEITEM__* item, TREEITEM__* parent, TREEITEM__* after, UINT keepState) {
+    Unlink(item);
+    item->Level = static_cast<SmallInt>(parent->Level + 1);
+    for (TREEITEM__* x = item; x != nullptr;) {
+        if (x != item) {
+            x->Level = static_cast<SmallInt>(x->Parent->Level + 1);
+            x->Parent->ChildUnits += x->Integral;
+        }
+        x->State &= keepState;
+        x->Units = x->Integral;
+        x->ChildUnits = 0;
+        Touch(x);
+        if (x->FirstChild != nullptr) {
+            x = x->FirstChild;
+            continue;
+        }
+        while (x != item && x->Next == nullptr)
+            x = x->Parent;
+        x = x == item ? nullptr : x->Next;
+    }
+    Link(item, parent, after);
 }
 
 void TTreeItemStore::Unlink(TREEITEM__* item) {
@@ -67,8 +99,39 @@ void TTreeItemStore::Unlink(TREEITEM__* item) {
     (item->Prev ? item->Prev->Next : parent->FirstChild) = item->Next;
     (item->Next ? item->Next->Prev : parent->LastChild) = item->Prev;
     --parent->ChildCount;
-    Touch(parent);
+    // While the row counts are up to date the slot already counts no rows; it is emptied.
+    if (!FDeferred && Indexed(parent, item))
+        parent->Index->Items[static_cast<std::size_t>(item->SiblingPos)] = nullptr;
+    else
+        Touch(parent);
     item->Parent = item->Prev = item->Next = nullptr;
+}
+
+bool TTreeItemStore::Indexed(const TREEITEM__* parent, const TREEITEM__* child) {
+    const TChildIndex* index = parent->Index.get();
+    const auto slot = static_cast<std::size_t>(child->SiblingPos);
+    return index != nullptr && index->Valid && child->SiblingPos >= 0 &&
+           slot < index->Items.size() && index->Items[slot] == child;
+}
+
+void TTreeItemStore::IndexChanged(TREEITEM__* parent, TREEITEM__* child, std::int64_t delta) {
+    if (!parent->Index)
+        return;
+    if (!Indexed(parent, child)) {
+        parent->Index->Valid = false;
+        return;
+    }
+    std::vector<std::int64_t>& tree = parent->Index->Tree;
+    for (std::size_t i = static_cast<std::size_t>(child->SiblingPos) + 1; i < tree.size();
+         i += i & (~i + 1))
+        tree[i] += delta;
+}
+
+std::int64_t TTreeItemStore::IndexRowsBefore(const TChildIndex& index, std::size_t slot) {
+    std::int64_t rows = 0;
+    for (std::size_t i = slot; i > 0; i -= i & (~i + 1))
+        rows += index.Tree[i];
+    return rows;
 }
 
 void TTreeItemStore::Relink(TREEITEM__* parent, const std::vector<TREEITEM__*>& children) {
@@ -93,9 +156,10 @@ void TTreeItemStore::ChangeUnits(TREEITEM__* item, std::int64_t delta) {
         return;
     }
     item->Units += delta;
-    for (TREEITEM__* parent = item->Parent; parent; parent = parent->Parent) {
+    for (TREEITEM__ *child = item, *parent = item->Parent; parent;
+         child = parent, parent = parent->Parent) {
         parent->ChildUnits += delta;
-        Touch(parent);
+        IndexChanged(parent, child, delta);
         if (!IsExpanded(parent))
             break;
         parent->Units += delta;
@@ -170,18 +234,18 @@ TChildIndex& TTreeItemStore::EnsureIndex(TREEITEM__* parent) {
     TChildIndex& index = *parent->Index;
     if (!index.Valid) {
         index.Items.clear();
-        index.Prefix.clear();
         index.Items.reserve(parent->ChildCount);
-        index.Prefix.reserve(parent->ChildCount + 1);
-        std::int64_t sum = 0;
+        index.Tree.assign(static_cast<std::size_t>(parent->ChildCount) + 1, 0);
         Integer pos = 0;
         for (TREEITEM__* c = parent->FirstChild; c; c = c->Next) {
             c->SiblingPos = pos++;
             index.Items.push_back(c);
-            index.Prefix.push_back(sum);
-            sum += c->Units;
+            index.Tree[static_cast<std::size_t>(pos)] = c->Units;
         }
-        index.Prefix.push_back(sum);
+        // Each node of the tree passes its sum on to the one that covers it, in one pass.
+        for (std::size_t i = 1; i < index.Tree.size(); ++i)
+            if (const std::size_t up = i + (i & (~i + 1)); up < index.Tree.size())
+                index.Tree[up] += index.Tree[i];
         index.Valid = true;
     }
     return index;
@@ -189,8 +253,11 @@ TChildIndex& TTreeItemStore::EnsureIndex(TREEITEM__* parent) {
 
 std::int64_t TTreeItemStore::RowsBefore(TREEITEM__* item) {
     TREEITEM__* parent = item->Parent;
-    if (parent->ChildCount > kIndexThreshold)
-        return EnsureIndex(parent).Prefix[item->SiblingPos];
+    if (parent->ChildCount > kIndexThreshold) {
+        // The index first: building it numbers the slots.
+        const TChildIndex& index = EnsureIndex(parent);
+        return IndexRowsBefore(index, static_cast<std::size_t>(item->SiblingPos));
+    }
     std::int64_t rows = 0;
     for (TREEITEM__* s = item->Prev; s; s = s->Prev)
         rows += s->Units;
@@ -213,11 +280,20 @@ TREEITEM__* TTreeItemStore::ItemAtRow(std::int64_t row) {
     for (;;) {
         TREEITEM__* child = nullptr;
         if (parent->ChildCount > kIndexThreshold) {
-            TChildIndex& index = EnsureIndex(parent);
-            auto it = std::upper_bound(index.Prefix.begin(), index.Prefix.end(), row);
-            std::size_t pos = static_cast<std::size_t>(it - index.Prefix.begin()) - 1;
-            child = index.Items[std::min(pos, index.Items.size() - 1)];
-            row -= index.Prefix[child->SiblingPos];
+            // The first slot whose rows, with those before it, pass `row`: emptied slots count
+            // no rows, so it holds a child.
+            const TChildIndex& index = EnsureIndex(parent);
+            const std::size_t size = index.Tree.size() - 1;
+            std::size_t pos = 0;
+            std::size_t step = 1;
+            while (step * 2 <= size)
+                step *= 2;
+            for (; step > 0; step /= 2)
+                if (pos + step <= size && index.Tree[pos + step] <= row) {
+                    pos += step;
+                    row -= index.Tree[pos];
+                }
+            child = pos < index.Items.size() ? index.Items[pos] : nullptr;
         } else {
             for (child = parent->FirstChild; child && row >= child->Units; child = child->Next)
                 row -= child->Units;

@@ -14,12 +14,15 @@
 // cChildren when the caller never said: the item has a button when it has child items.
 constexpr int kChildrenAuto = -2;
 
-// The rows of a long child list, with prefix sums of their row counts. Rebuilt lazily after any
-// change, so that bulk work (inserting, expanding everything) costs nothing until a position is
-// asked for.
+// The rows of a long child list: the children by slot and a Fenwick tree of their row counts,
+// so that the rows before a child and the child at a row take logarithmic time. A child that
+// leaves the list empties its slot, and a change of a child's rows updates its slot, so that
+// deleting the children one by one (each time asking where the next one is) keeps the index.
+// Anything else (inserting, reordering) has it rebuilt lazily, so that bulk work costs nothing
+// until a position is asked for.
 struct TChildIndex {
-    std::vector<TREEITEM__*> Items;
-    std::vector<std::int64_t> Prefix; // Prefix[i]: rows of the children before Items[i]
+    std::vector<TREEITEM__*> Items;   // by slot; nullptr where a child left since the rebuild
+    std::vector<std::int64_t> Tree;   // the Fenwick tree over the slots' rows, from index 1
     bool Valid = false;
 };
 
@@ -39,7 +42,7 @@ struct TREEITEM__ {
     // Rows of the children's subtrees, whether or not the item is expanded.
     std::int64_t ChildUnits = 0;
     Integer ChildCount = 0;
-    Integer SiblingPos = 0; // position among the siblings, valid while the parent's index is
+    Integer SiblingPos = 0; // the slot in the parent's index, valid while the index is
     UINT State = 0;
     int Image = 0;
     int SelectedImage = 0;
@@ -73,6 +76,10 @@ public:
     // Gives a retired item's slot back for a later Create. The slot is left holding a blank
     // item, so that a stale handle to it reads as a deleted item rather than as freed memory.
     void Dispose(TREEITEM__* item);
+    // Moves an item with its subtree under parent after `after` (nullptr: first). Every item of
+    // the subtree keeps of its state only the bits in `keepState`, so the subtree comes out
+    // collapsed. Linear in the size of the subtree, plus the depth for the row counts.
+    void Move(TREEITEM__* item, TREEITEM__* parent, TREEITEM__* after, UINT keepState);
     // Puts a parent's children into a new order (the vector holds all of them).
     void Relink(TREEITEM__* parent, const std::vector<TREEITEM__*>& children);
 
@@ -119,9 +126,17 @@ private:
         if (parent->Index)
             parent->Index->Valid = false;
     }
+    // The parent's index holds child in its slot.
+    static bool Indexed(const TREEITEM__* parent, const TREEITEM__* child);
+    // Adds delta to the rows of a child's slot, or drops the index when it does not hold it.
+    static void IndexChanged(TREEITEM__* parent, TREEITEM__* child, std::int64_t delta);
+    // The rows of the slots before slot.
+    static std::int64_t IndexRowsBefore(const TChildIndex& index, std::size_t slot);
 
     // A slot for a new item: a disposed one, or the next unused one of the newest block.
     TREEITEM__* Allocate();
+    // Links an unlinked item (with its subtree) under parent after `after`.
+    void Link(TREEITEM__* item, TREEITEM__* parent, TREEITEM__* after);
 
     TREEITEM__ FRoot;
     std::size_t FCount = 0;

@@ -178,6 +178,10 @@ LRESULT TTreeView::OnInsertItem(const TVINSERTSTRUCT* insert) {
         InvalidateAll();
         ScheduleScrollBars();
     }
+    if ((source.mask & TVIF_MARKPARENT) && parent != FItems.Root()) {
+        parent->Children = 1;
+        InvalidateItem(parent);
+    }
     return reinterpret_cast<LRESULT>(item);
 }
 
@@ -216,11 +220,12 @@ void TTreeView::ForgetItem(HTREEITEM item) {
         FTipItem = nullptr;
 }
 
-// Deletes an item and its subtree, children before their parent, with one TVN_DELETEITEM each.
+// Deletes an item and its subtree, children before their parent, with one TVN_DELETEITEM each
+// unless the caller asked for none.
 // Every item on the way is marked, so that a handler that deletes again (the same item, one of
 // the marked ancestors, or something unrelated) neither deletes an item twice nor frees memory
 // that this walk still uses: freed items wait in the graveyard until the outermost message ends.
-void TTreeView::DeleteSubtree(HTREEITEM root) {
+void TTreeView::DeleteSubtree(HTREEITEM root, bool notify) {
     root->Deleting = true;
     HTREEITEM x = root;
     for (;;) {
@@ -234,8 +239,10 @@ void TTreeView::DeleteSubtree(HTREEITEM root) {
         }
         HTREEITEM parent = x->Parent;
         ForgetItem(x);
-        NotifyTree(TVN_DELETEITEM, 0, x, nullptr);
-        ForgetItem(x);
+        if (notify) {
+            NotifyTree(TVN_DELETEITEM, 0, x, nullptr);
+            ForgetItem(x);
+        }
         if (FEditItem == x)
             FEditItem = nullptr;
         FItems.Unlink(x);
@@ -247,7 +254,7 @@ void TTreeView::DeleteSubtree(HTREEITEM root) {
     }
 }
 
-LRESULT TTreeView::OnDeleteItem(HTREEITEM item) {
+LRESULT TTreeView::OnDeleteItem(HTREEITEM item, bool notify) {
     bool all = !item || item == TVI_ROOT;
     HTREEITEM target = all ? FItems.Root() : Live(item);
     if (!target || target->Deleting)
@@ -276,17 +283,79 @@ LRESULT TTreeView::OnDeleteItem(HTREEITEM item) {
         while (HTREEITEM child = FItems.Root()->FirstChild) {
             if (child->Deleting)
                 break;
-            DeleteSubtree(child);
+            DeleteSubtree(child, notify);
         }
-        FMaxWidth = 0;
-        FHorzPos = 0;
+        // Without notifications the items go as if each top-level item were deleted in turn.
+        if (notify) {
+            FMaxWidth = 0;
+            FHorzPos = 0;
+        }
     } else {
-        DeleteSubtree(target);
+        DeleteSubtree(target, notify);
     }
     if (parent && parent != FItems.Root() && !parent->FirstChild)
         FItems.SetExpanded(parent, false);
     FTopDirty = true;
     if (shown || (parent && FItems.IsShown(parent))) {
+        InvalidateAll();
+        ScheduleScrollBars();
+    }
+    return TRUE;
+}
+
+// ---- Moving ----------------------------------------------------------------------------------
+
+bool TTreeView::InSubtree(HTREEITEM root, HTREEITEM item) const {
+    return item != nullptr && (item == root || FItems.IsAncestor(root, item));
+}
+
+// The items stay what they are; only the references to rows that the control keeps for the
+// pointer, the insert mark and scrolling let go of the moved items, as they would of deleted ones.
+// The caret stays on its item and keeps its highlight.
+LRESULT TTreeView::OnMoveItem(const TVINSERTSTRUCT* move) {
+    if (!move)
+        return FALSE;
+    const auto valid = [this, move] {
+        HTREEITEM item = Live(move->itemex.hItem);
+        HTREEITEM parent = IsRealItem(move->hParent) ? Live(move->hParent) : FItems.Root();
+        HTREEITEM after = move->hInsertAfter;
+        if (!item || item->Deleting || !parent || parent->Deleting || after == TVI_SORT ||
+            after == item || InSubtree(item, parent))
+            return false;
+        return !IsRealItem(after) || (Live(after) && after->Parent == parent);
+    };
+    if (!valid())
+        return FALSE;
+    HTREEITEM item = move->itemex.hItem;
+    // Ending the edit tells the parent, whose handler may change the tree.
+    if (InSubtree(item, FEditItem)) {
+        EndEditLabel(true);
+        if (!valid())
+            return FALSE;
+    }
+    HTREEITEM parent = IsRealItem(move->hParent) ? move->hParent : FItems.Root();
+    for (HTREEITEM* reference : {&FDropTarget, &FHot, &FInsertMark, &FEditPending, &FTipItem})
+        if (InSubtree(item, *reference))
+            *reference = nullptr;
+    if (InSubtree(item, FPress.Item))
+        FPress = {};
+    if (InSubtree(item, FTop))
+        FTop = nullptr;
+    const bool shown = FItems.IsShown(item);
+    HTREEITEM oldParent = item->Parent;
+    const UINT caretState = InSubtree(item, FCaret) ? FCaret->State & (TVIS_SELECTED | TVIS_FOCUSED) : 0;
+    // The insertion point is found while the item still stands in its list: after itself means
+    // after its predecessor once it is out.
+    HTREEITEM after = InsertPosition(parent, move->hInsertAfter, move->itemex);
+    if (after == item)
+        after = item->Prev;
+    FItems.Move(item, parent, after, TVIS_STATEIMAGEMASK | TVIS_OVERLAYMASK);
+    if (caretState != 0)
+        FCaret->State |= caretState;
+    if (oldParent != FItems.Root() && !oldParent->FirstChild)
+        FItems.SetExpanded(oldParent, false);
+    FTopDirty = true;
+    if (shown || FItems.IsShown(item) || (oldParent != FItems.Root() && FItems.IsShown(oldParent))) {
         InvalidateAll();
         ScheduleScrollBars();
     }

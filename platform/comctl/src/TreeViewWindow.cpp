@@ -109,7 +109,9 @@ LRESULT TTreeView::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
     case TVM_INSERTITEMA:
         return OnInsertItem(reinterpret_cast<const TVINSERTSTRUCT*>(lParam));
     case TVM_DELETEITEM:
-        return OnDeleteItem(item());
+        return OnDeleteItem(item(), (wParam & TVDI_NONOTIFY) == 0);
+    case TVM_MOVEITEM:
+        return OnMoveItem(reinterpret_cast<const TVINSERTSTRUCT*>(lParam));
     case TVM_EXPAND:
         return Live(item()) ? Expand(item(), static_cast<UINT>(wParam), false) : FALSE;
     case TVM_GETITEMRECT:

@@ -128,6 +128,10 @@ constexpr UINT TVIF_CHILDREN = 0x0040;
 constexpr UINT TVIF_INTEGRAL = 0x0080;
 // In a TVN_GETDISPINFO answer: keep what was supplied and stop asking for it.
 constexpr UINT TVIF_DI_SETITEM = 0x1000;
+// This control's own addition to TVM_INSERTITEM's mask: the new item's parent is marked as
+// having children too (cChildren 1), as a TVM_SETITEM of the parent right after the insertion
+// would, without a second message.
+constexpr UINT TVIF_MARKPARENT = 0x8000;
 
 constexpr UINT TVIS_FOCUSED = 0x0001;
 constexpr UINT TVIS_SELECTED = 0x0002;
@@ -255,6 +259,21 @@ constexpr UINT TVM_GETISEARCHSTRINGW = TV_FIRST + 64;
 constexpr UINT TVM_EDITLABELW = TV_FIRST + 65;
 constexpr UINT TVM_SETUNICODEFORMAT = CCM_SETUNICODEFORMAT;
 constexpr UINT TVM_GETUNICODEFORMAT = CCM_GETUNICODEFORMAT;
+// This control's own message: moves an item with its subtree to another place in one step, where
+// deleting and inserting every item again would cost messages and notifications per item.
+// lParam: a TVINSERTSTRUCT whose itemex.hItem is the item to move; hParent and hInsertAfter as for
+// TVM_INSERTITEM (TVI_SORT is not accepted). The items keep their handles, texts, images,
+// parameters, heights and child counts, and come out as newly inserted items would: collapsed,
+// with every state bit cleared but the state image, the overlay and the caret's highlight. No
+// notification is sent. FALSE, with nothing moved, for an item that is not live, a parent inside
+// the moved subtree, or an insertion point that is the item or not a child of the parent.
+constexpr UINT TVM_MOVEITEM = TV_FIRST + 0x7F;
+// This control's own use of TVM_DELETEITEM's wParam: with TVDI_NONOTIFY the items go without a
+// TVN_DELETEITEM each, for a caller that has no more use for their parameters. Other
+// notifications (the caret's move, the end of a label edit) are sent as usual. With TVI_ROOT the
+// items go as if each top-level item were deleted in turn: the horizontal extent and scroll
+// position stay.
+constexpr WPARAM TVDI_NONOTIFY = 1;
 
 constexpr UINT TVM_INSERTITEM = TVM_INSERTITEMA;
 constexpr UINT TVM_GETITEM = TVM_GETITEMA;

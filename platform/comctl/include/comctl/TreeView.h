@@ -19,6 +19,9 @@ inline BOOL TreeView_DeleteItem(HWND tree, HTREEITEM item) {
 inline BOOL TreeView_DeleteAllItems(HWND tree) {
     return TreeView_DeleteItem(tree, TVI_ROOT);
 }
+inline BOOL TreeView_MoveItem(HWND tree, const TVINSERTSTRUCT* move) {
+    return static_cast<BOOL>(SendMessage(tree, TVM_MOVEITEM, 0, reinterpret_cast<LPARAM>(move)));
+}
 inline BOOL TreeView_Expand(HWND tree, HTREEITEM item, UINT code) {
     return static_cast<BOOL>(SendMessage(tree, TVM_EXPAND, code, reinterpret_cast<LPARAM>(item)));
 }
