@@ -71,9 +71,10 @@ TEST(TreeViewItems, RowsMatchANaiveWalkThroughEveryKindOfChange) {
             store.Retire(leaf);
             std::erase(items, leaf);
             store.Dispose(leaf);
-            if (store.Root()->FirstChild != nullptr)
+            if (store.Root()->FirstChild != nullptr) {
                 EXPECT_EQ(store.ItemAtRow(store.RowOf(store.Root()->LastChild)),
                           store.Root()->LastChild);
+            }
         }
         ExpectConsistent(store);
     }

@@ -432,8 +432,9 @@ TEST_F(TreeFileTest, LoadFromFileReadsBothFormatsAndReportsAMissingFile) {
         for (const bool binary : {true, false}) {
             const std::string file = (dir / (binary ? "t.mkt" : "t.txt")).string();
             Tree->SaveToFile(file, binary);
-            if (large)
+            if (large) {
                 EXPECT_GT(std::filesystem::file_size(file), 2u << 20);
+            }
             Items->Clear();
             Tree->LoadFromFile(file);
             EXPECT_EQ(Shape(), shape) << binary << large;
