@@ -40,6 +40,7 @@ constexpr int PaletteIconSize = 24;
 constexpr int InspectorWidth = 320;
 constexpr char RootName[] = "Form1";
 constexpr char ClassProperty[] = "paletteClass";
+constexpr char UnknownError[] = "The operation failed with an error of unknown kind.";
 
 QString Q(const String& s) {
     return QString::fromStdString(s);
@@ -126,10 +127,12 @@ DesignerWindow::DesignerWindow(std::vector<TPackageLoadResult> Packages, QWidget
     FSurface->OnChanged = [this] { Modified(); };
     FSurface->OnDoubleClick = [this](TComponent* c) { RunEditor(c); };
     FSurface->OnContextMenu = [this](TComponent* c, QPoint at) {
-        QMenu* menu = BuildVerbMenu(c, this);
-        if (!menu->isEmpty())
+        std::unique_ptr<QMenu> menu;
+        Guarded([&] { menu = BuildVerbMenu(c, this); });
+        if (menu != nullptr && !menu->isEmpty())
             menu->exec(at);
-        menu->deleteLater();
+        if (menu != nullptr)
+            menu.release()->deleteLater();
     };
     FSurface->OnDeleteKey = [this] { DeleteSelection(); };
     FSurface->OnHelpKey = [this] { ShowHelp(); };
@@ -213,10 +216,24 @@ void DesignerWindow::ReportPackageFailures() {
 }
 
 void DesignerWindow::Modified() {
+    KeepSelectionAlive();
     FModified = true;
     UpdateTitle();
     FSurface->SyncToRoot();
     FInspector->Refresh();
+}
+
+// An editor may free the component it edits. The selection then goes back to the form before
+// anything shows it again; the pointer is only compared, never followed, until it is known to be
+// one of the form's components.
+void DesignerWindow::KeepSelectionAlive() {
+    TComponent* selected = FSurface->GetSelection();
+    if (selected == nullptr || FRoot == nullptr || selected == FRoot.get())
+        return;
+    for (Integer i = 0; i < FRoot->GetComponentCount(); ++i)
+        if (FRoot->GetComponent(i) == selected)
+            return;
+    FSurface->Select(FRoot.get());
 }
 
 TComponent* DesignerWindow::GetRoot() const {
@@ -228,6 +245,9 @@ template <class F> void DesignerWindow::Guarded(F Action) {
         Action();
     } catch (const std::exception& e) {
         MessageDlg(e.what(), mtError, TMsgDlgButtons{mbOK});
+    } catch (...) {
+        // Whatever a package throws must not end the designer from inside a Qt event.
+        MessageDlg(UnknownError, mtError, TMsgDlgButtons{mbOK});
     }
 }
 
@@ -387,17 +407,20 @@ void DesignerWindow::DeleteSelection() {
 
 void DesignerWindow::RunEditor(TComponent* Component) {
     Guarded([&] { designide::GetComponentEditor(Component, this)->Edit(); });
+    KeepSelectionAlive();
 }
 
-QMenu* DesignerWindow::BuildVerbMenu(TComponent* Component, QWidget* Parent) {
-    auto* menu = new QMenu(Parent);
+std::unique_ptr<QMenu> DesignerWindow::BuildVerbMenu(TComponent* Component, QWidget* Parent) {
+    auto menu = std::make_unique<QMenu>(Parent);
     menu->setObjectName("verbMenu");
     if (Component == nullptr)
         return menu;
     std::shared_ptr<TComponentEditor> editor = designide::GetComponentEditor(Component, this);
     for (int i = 0; i < editor->GetVerbCount(); ++i)
-        menu->addAction(Q(editor->GetVerb(i)), this,
-                        [this, editor, i] { Guarded([&] { editor->ExecuteVerb(i); }); });
+        menu->addAction(Q(editor->GetVerb(i)), this, [this, editor, i] {
+            Guarded([&] { editor->ExecuteVerb(i); });
+            KeepSelectionAlive();
+        });
     return menu;
 }
 
@@ -405,16 +428,17 @@ void DesignerWindow::ShowHelp() {
     TComponent* selected = FSurface->GetSelection();
     if (selected == nullptr)
         return;
-    const std::vector<String> keywords = ClassChain(selected);
-    THelpHit hit;
-    if (!FindHelp(keywords, ReadRootDir(), hit)) {
-        MessageDlg("No help is installed for " + (keywords.empty() ? String("this") : keywords[0]),
-                   mtInformation, TMsgDlgButtons{mbOK});
-        return;
-    }
-    if (FHelp == nullptr)
-        FHelp = new HelpViewer(this);
     Guarded([&] {
+        const std::vector<String> keywords = ClassChain(selected);
+        THelpHit hit;
+        if (!FindHelp(keywords, ReadRootDir(), hit)) {
+            MessageDlg("No help is installed for " +
+                           (keywords.empty() ? String("this") : keywords[0]),
+                       mtInformation, TMsgDlgButtons{mbOK});
+            return;
+        }
+        if (FHelp == nullptr)
+            FHelp = new HelpViewer(this);
         FHelp->ShowHit(hit);
         FHelp->show();
         FHelp->raise();

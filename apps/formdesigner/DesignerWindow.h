@@ -58,7 +58,7 @@ public:
     // Opens the help of the selected component (or of the form).
     void ShowHelp();
     // Builds the context menu of a component: its editor's verbs.
-    QMenu* BuildVerbMenu(TComponent* Component, QWidget* Parent);
+    std::unique_ptr<QMenu> BuildVerbMenu(TComponent* Component, QWidget* Parent);
 
     bool IsModified() const { return FModified; }
     const String& GetFileName() const { return FFileName; }
@@ -80,6 +80,7 @@ private:
     void SelectionChanged(TComponent* Component);
     void DeleteSelection();
     void RunEditor(TComponent* Component);
+    void KeepSelectionAlive();
     // Asks whether unsaved changes may go; saves them when the user says so.
     bool ConfirmDiscard();
     void UpdateTitle();

@@ -90,7 +90,12 @@ String ReadRootDir() {
     reg.SetRootKey(HKEY_LOCAL_MACHINE);
     if (!reg.OpenKeyReadOnly(IdeKey))
         return String();
-    return reg.ReadString(RootDirValue);
+    try {
+        return reg.ReadString(RootDirValue);
+    } catch (const ERegistryException&) {
+        // A value that is not text names no folder: the root counts as not set.
+        return String();
+    }
 }
 
 std::vector<TKnownPackage> ReadKnownPackages() {

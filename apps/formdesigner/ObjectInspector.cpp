@@ -21,6 +21,7 @@ namespace {
 constexpr int MaxDepth = 3;
 constexpr int EditorRole = Qt::UserRole + 1;
 constexpr char NameRow[] = "Name";
+constexpr char UnknownError[] = "The operation failed with an error of unknown kind.";
 
 QString Q(const String& s) {
     return QString::fromStdString(s);
@@ -81,6 +82,10 @@ template <class F> void ObjectInspector::Guarded(F Action) {
     } catch (const std::exception& e) {
         MessageDlg(e.what(), mtError, TMsgDlgButtons{mbOK});
         FRefreshPending = true;
+    } catch (...) {
+        // Whatever a package's editor throws must not end the designer inside a Qt event.
+        MessageDlg(UnknownError, mtError, TMsgDlgButtons{mbOK});
+        FRefreshPending = true;
     }
     --FRunning;
     if (FRunning == 0 && FRefreshPending)
@@ -101,8 +106,17 @@ void ObjectInspector::Rebuild() {
     FEditors.clear();
     if (FComponent == nullptr)
         return;
-    AddNameRow();
-    AddProperties(nullptr, FComponent, QString(), 0);
+    // A package's editor may raise while the rows are made; the rows made so far stay.
+    ++FRunning;
+    try {
+        AddNameRow();
+        AddProperties(nullptr, FComponent, QString(), 0);
+    } catch (const std::exception& e) {
+        MessageDlg(e.what(), mtError, TMsgDlgButtons{mbOK});
+    } catch (...) {
+        MessageDlg(UnknownError, mtError, TMsgDlgButtons{mbOK});
+    }
+    --FRunning;
     for (QTreeWidgetItemIterator it(this); *it; ++it)
         if (expanded.contains((*it)->data(0, Qt::UserRole).toString()))
             (*it)->setExpanded(true);
@@ -169,8 +183,10 @@ QWidget* ObjectInspector::MakeEditorWidget(TPropertyEditor* Editor) {
         combo->setCurrentText(value);
         connect(combo, &QComboBox::activated, this, [this, Editor, combo](int) {
             const String text = combo->currentText().toStdString();
-            if (text != Editor->GetValue())
-                Guarded([Editor, &text] { Editor->SetValue(text); });
+            Guarded([Editor, &text] {
+                if (text != Editor->GetValue())
+                    Editor->SetValue(text);
+            });
         });
         layout->addWidget(combo);
     } else {
@@ -182,8 +198,11 @@ QWidget* ObjectInspector::MakeEditorWidget(TPropertyEditor* Editor) {
         edit->setCursorPosition(0);
         connect(edit, &QLineEdit::editingFinished, this, [this, Editor, edit] {
             const String text = edit->text().toStdString();
-            if (!edit->isReadOnly() && text != Editor->GetValue())
-                Guarded([Editor, &text] { Editor->SetValue(text); });
+            if (!edit->isReadOnly())
+                Guarded([Editor, &text] {
+                    if (text != Editor->GetValue())
+                        Editor->SetValue(text);
+                });
         });
         layout->addWidget(edit);
     }

@@ -72,6 +72,11 @@ bool LoadRuntimePackages(const String& FileName, String& Error) {
     if (!ReadNeededLibraries(FileName, needed, Error))
         return false;
     for (const String& library : needed) {
+        // Only packages come from the machine's folders: a plain file name ending in ".bpl".
+        // Everything else a package needs is the system's business.
+        if (library.find_first_of("/\\") != String::npos ||
+            !SameText(ExtractFileExt(library), ".bpl"))
+            continue;
         const String path = FindInMachineFolders(library);
         if (path.empty())
             continue;
@@ -108,7 +113,8 @@ bool ReadNeededLibraries(const String& FileName, std::vector<String>& Needed, St
         if (section.sh_type != SHT_DYNAMIC || section.sh_link >= sections.size())
             continue;
         const Elf64_Shdr& strings = sections[section.sh_link];
-        // Sizes are checked against the file before anything is allocated for them.
+        // The dynamic section's sizes are checked against the file before anything is
+        // allocated for them.
         const bool fits = section.sh_size <= size && strings.sh_size <= size;
         std::vector<Elf64_Dyn> entries(fits ? section.sh_size / sizeof(Elf64_Dyn) : 0);
         String table(fits ? strings.sh_size : 0, '\0');
@@ -144,13 +150,21 @@ TPackageLoadResult LoadPackage(const String& Name, const String& FileName) {
         return result;
     // The package stays loaded for the life of the designer: its classes may be in use by the
     // form being designed, and the class registry holds descriptions that live inside it.
-    void* handle = dlopen(FileName.c_str(), RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+    // Its own symbols stay its own (RTLD_LOCAL), so that two packages exporting the same name
+    // do not see each other's.
+    void* handle = dlopen(FileName.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (handle == nullptr) {
         result.Error = LastLoaderError();
         return result;
     }
+    // dlsym also searches what the package needs; the procedure must be the package's own, not
+    // that of another design-time package it links.
     auto* registerProc = reinterpret_cast<RegisterProc>(dlsym(handle, RegisterProcName));
-    if (registerProc == nullptr) {
+    Dl_info where{};
+    std::error_code same;
+    if (registerProc == nullptr || dladdr(reinterpret_cast<void*>(registerProc), &where) == 0 ||
+        where.dli_fname == nullptr ||
+        !std::filesystem::equivalent(where.dli_fname, FileName, same)) {
         result.Error = "It is not a design-time package: it has no Register procedure";
         return result;
     }
@@ -160,6 +174,10 @@ TPackageLoadResult LoadPackage(const String& Name, const String& FileName) {
     } catch (const std::exception& e) {
         designide::UnregisterPackage(Name);
         result.Error = String("Its Register failed: ") + e.what();
+        return result;
+    } catch (...) {
+        designide::UnregisterPackage(Name);
+        result.Error = "Its Register failed with an error of unknown kind";
         return result;
     }
     LoadedPackages().insert(real);

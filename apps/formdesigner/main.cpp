@@ -26,6 +26,7 @@
 namespace {
 
 constexpr int ExitUsage = 2;
+constexpr int ExitFailure = 1;
 
 const char Usage[] = "usage: formdesigner [--machine DIR] [--root DIR] [FORM]\n"
                      "       formdesigner --list-palette [--machine DIR] [--root DIR]\n";
@@ -79,14 +80,7 @@ int ListPalette() {
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    Options options;
-    if (!TakeMachineOption(argc, argv) || !ParseOptions(argc, argv, options)) {
-        std::fputs(Usage, stderr);
-        return ExitUsage;
-    }
+int Run(const Options& options, int argc, char** argv) {
     ReportSettingsProblems(formdesigner::EnsureIdeSettings(OwnFolder(options, argv[0])));
     if (options.ListPalette)
         return ListPalette();
@@ -110,4 +104,21 @@ int main(int argc, char** argv) {
     const int code = app.exec();
     SetDialogBackend(nullptr);
     return code;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!TakeMachineOption(argc, argv) || !ParseOptions(argc, argv, options)) {
+        std::fputs(Usage, stderr);
+        return ExitUsage;
+    }
+    // A registry or file the designer cannot read at start ends it with the reason, not a crash.
+    try {
+        return Run(options, argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << '\n';
+        return ExitFailure;
+    }
 }

@@ -96,7 +96,7 @@ TEST_F(DesignerFixture, ComponentPackagesFromTheSystemFolderDesignATree) {
     EXPECT_EQ(tree->GetName(), "mkTreeView1");
     const fs::path form = FDir / "tree.dfm";
     ASSERT_TRUE(window.SaveFormFile(form.string(), TFormEncoding::Text));
-    std::unique_ptr<QMenu> verbs(window.BuildVerbMenu(tree, nullptr));
+    std::unique_ptr<QMenu> verbs = window.BuildVerbMenu(tree, nullptr);
     EXPECT_EQ(verbs->actions().size(), 5);
 
     QCoreApplication::processEvents();

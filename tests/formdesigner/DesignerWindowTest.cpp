@@ -173,7 +173,7 @@ TEST_F(DesignerWindowTest, TypedValueGoesThroughTheEditorAndABadOneIsRefused) {
 TEST_F(DesignerWindowTest, VerbsAndDoubleClickRunTheComponentEditor) {
     TControl* panel = DropPanel();
     ASSERT_NE(panel, nullptr);
-    std::unique_ptr<QMenu> menu(FWindow->BuildVerbMenu(panel, nullptr));
+    std::unique_ptr<QMenu> menu = FWindow->BuildVerbMenu(panel, nullptr);
     const QList<QAction*> actions = menu->actions();
     ASSERT_EQ(actions.size(), 2);
     EXPECT_EQ(actions[0]->text(), "Add line");
