@@ -17,6 +17,9 @@ namespace formdesigner {
 
 namespace {
 
+// The largest width, height and offset of a form the surface shows.
+constexpr Integer MaxFormSide = 16384;
+
 constexpr int HandleSize = 6;
 constexpr int MoveHandle = 8;
 constexpr int NoDrag = -1;
@@ -101,8 +104,11 @@ void DesignSurface::SyncToRoot() {
     if (FRoot != nullptr) {
         // The form sits at the surface's top-left corner whatever its Left and Top say (those
         // place it on the screen when the program runs): the host is moved the other way.
-        const QSize size(std::max(FRoot->GetWidth(), 1), std::max(FRoot->GetHeight(), 1));
-        const QPoint place(FRoot->GetLeft(), FRoot->GetTop());
+        // A form file may say anything: sizes and places are kept within what a screen shows.
+        const auto side = [](Integer v) { return std::clamp<Integer>(v, 1, MaxFormSide); };
+        const auto offset = [](Integer v) { return std::clamp<Integer>(v, 0, MaxFormSide); };
+        const QSize size(side(FRoot->GetWidth()), side(FRoot->GetHeight()));
+        const QPoint place(offset(FRoot->GetLeft()), offset(FRoot->GetTop()));
         setFixedSize(size);
         FHost->setGeometry(QRect(-place, size + QSize(place.x(), place.y())));
         FOverlay->setGeometry(QRect(QPoint(0, 0), size));

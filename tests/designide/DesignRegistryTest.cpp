@@ -3,6 +3,7 @@
 #include <designide/DesignRegistry.h>
 
 #include <vcl/Control.h>
+#include <vcl/Menus.h>
 #include <vcl/PropInfo.h>
 #include <vcl/WinControl.h>
 
@@ -125,6 +126,23 @@ TEST_F(DesignRegistryTest, ThePropertyEditorShowsAndSetsEveryKindOfValue) {
     a.SetLeft(1);
     b.SetLeft(2);
     EXPECT_EQ(TPropertyEditor(&Designer, {&a, &b}, Prop(info, "Left")).GetValue(), "");
+}
+
+TEST_F(DesignRegistryTest, AReferenceTakesOnlyAComponentOfItsClass) {
+    TWinControl root(nullptr);
+    Designer.Root = &root;
+    auto* control = new TWinControl(&root);
+    control->SetName("Control1");
+    auto* menu = new TPopupMenu(&root);
+    menu->SetName("PopupMenu1");
+    TPropertyEditor editor(&Designer, {control}, Prop(FindClassInfo(control), "PopupMenu"));
+    editor.SetValue("PopupMenu1");
+    EXPECT_EQ(control->GetPopupMenu(), menu);
+    EXPECT_THROW(editor.SetValue("Control1"), EPropertyError) << "a control is no menu";
+    EXPECT_THROW(editor.SetValue("Nobody"), EPropertyError);
+    EXPECT_EQ(control->GetPopupMenu(), menu);
+    editor.SetValue("");
+    EXPECT_EQ(control->GetPopupMenu(), nullptr);
 }
 
 TEST_F(DesignRegistryTest, AClassPropertyShowsItsObjectAndGivesItsAddress) {

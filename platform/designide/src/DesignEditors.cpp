@@ -127,8 +127,6 @@ TPropertyAttributes TPropertyEditor::GetAttributes() {
         attributes.Include(paValueList), attributes.Include(paSortList);
     if (FPropInfo->Kind != TPropKind::Component && FPropInfo->Kind != TPropKind::Event)
         attributes.Include(paMultiSelect);
-    if (FPropInfo->Kind == TPropKind::Ident && !GetValues().empty())
-        attributes.Include(paValueList);
     return attributes;
 }
 
@@ -165,7 +163,13 @@ void TPropertyEditor::SetValue(const String& Value) {
         TComponent* target = nullptr;
         if (!Trim(Value).empty()) {
             target = root != nullptr ? root->FindComponent(Trim(Value)) : nullptr;
-            if (target == nullptr)
+            // The component must be of the property's class, or the property would silently
+            // take nothing.
+            const TClassInfo* wanted =
+                FPropInfo->ObjectType ? FindClassInfo(*FPropInfo->ObjectType) : nullptr;
+            const TClassInfo* found = target != nullptr ? FindClassInfo(target) : nullptr;
+            if (target == nullptr ||
+                (wanted != nullptr && (found == nullptr || !found->InheritsFrom(wanted))))
                 throw EPropertyError(InvalidPropertyValue);
         }
         for (TPersistent* component : FComponents)

@@ -45,7 +45,7 @@ public:
     // Sets the value on every selected component and tells the designer. Text that is not a value
     // of the property raises EPropertyError "Invalid property value".
     virtual void SetValue(const String& Value);
-    // The values offered in a list (paValueList): an enumeration's names, the named constants.
+    // The values offered in a list (paValueList): an enumeration's or a boolean's names.
     virtual std::vector<String> GetValues();
 
     String GetName() const;
