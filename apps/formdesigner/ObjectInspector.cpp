@@ -99,9 +99,17 @@ void ObjectInspector::Rebuild() {
     FRefreshPending = false;
     // Which rows were unfolded stays so across the rebuild.
     QStringList expanded;
-    for (QTreeWidgetItemIterator it(this); *it; ++it)
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
         if ((*it)->isExpanded())
             expanded << (*it)->data(0, Qt::UserRole).toString();
+        // The view deletes the rows' widgets later; until then they must not reach the editors
+        // freed below (a line edit that loses the focus reports its editing as finished).
+        if (QWidget* widget = itemWidget(*it, 1)) {
+            widget->disconnect(this);
+            for (QWidget* child : widget->findChildren<QWidget*>())
+                child->disconnect(this);
+        }
+    }
     clear();
     FEditors.clear();
     if (FComponent == nullptr)

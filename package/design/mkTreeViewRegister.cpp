@@ -61,9 +61,9 @@ void TellDesigner(IDesigner* Designer) {
 } // namespace
 
 void Register() {
-    // The package stays mapped after the designer closes it (Qt's meta-type data in it is
-    // unique across the process, which makes the loader keep it), so a second loading finds the
-    // folders of the first. Register runs once per loading, and empties them.
+    // The loader keeps a package mapped once it was loaded (Qt's unique symbols in it), so a
+    // package loaded again finds the folders of its previous loading. Register runs once per
+    // loading, and empties them.
     LoadFolder.clear();
     SaveFolder.clear();
     RegisterComponents(PalettePage, {FindClassInfo(TypeInfo<TmkTreeView>())});

@@ -1,7 +1,8 @@
 #pragma once
 // The designer's side of registration: what the loaded packages registered, and the editors for a
-// selection. Registrations are kept per package, so that unloading a package takes its palette
-// entries and editors away again.
+// selection. Registrations are kept per package, so that forgetting a package (UnregisterPackage)
+// takes its palette entries and editors away again; the class descriptions and resources it
+// registered itself stay, as its code does.
 
 #include <designide/DesignEditors.h>
 #include <designide/DesignIntf.h>
