@@ -16,10 +16,14 @@ TReadAheadStream::TReadAheadStream(TStream* Source)
 Integer TReadAheadStream::ReadSource(void* Buffer, Integer Count) {
     if (FSourcePosition != FPosition) {
         if (FSource->Seek(FPosition, soBeginning) != FPosition)
-            return 0;
+            FSource->ReadError();
         FSourcePosition = FPosition;
     }
     const Integer n = std::max(FSource->Read(Buffer, Count), 0);
+    // A failing file is an error, not an early end of the data: the readers would otherwise
+    // take a cut file for a whole one. The error names the file and the system's reason.
+    if (n < Count && FSource->GetLastError() != 0)
+        FSource->ReadError();
     FSourcePosition += n;
     return n;
 }
@@ -66,7 +70,7 @@ TWriteBehindStream::TWriteBehindStream(TStream* Target)
 Integer TWriteBehindStream::Write(const void* Buffer, Integer Count) {
     if (Count <= 0)
         return 0;
-    if (FFill + Count > PieceSize)
+    if (Count > PieceSize - FFill)
         Flush();
     if (Count >= PieceSize) {
         FTarget->WriteBuffer(Buffer, Count);

@@ -25,12 +25,17 @@ constexpr int TipPaddingY = 1;
 constexpr int CenterTipGap = 2;
 constexpr std::uintptr_t FirstTextAddress = 0x10000;
 
-// The info font of the classic scheme: Tahoma at 8 points. Created once for the process and
-// shared by every tool tip; it is never deleted.
+// The info font of the classic scheme: Tahoma at 8 points, in the screen's resolution. Created
+// once for the process, on the first tip (after the screen's resolution is known), and shared
+// by every tool tip; it is never deleted.
 HFONT InfoFont() {
     static HFONT font = [] {
+        constexpr int InfoFontPoints = 8;
+        constexpr int PointsPerInch = 72;
         LOGFONT logFont;
-        logFont.lfHeight = -11;
+        logFont.lfHeight =
+            -(InfoFontPoints * GetDeviceCaps(nullptr, LOGPIXELSY) + PointsPerInch / 2) /
+            PointsPerInch;
         logFont.lfWeight = FW_NORMAL;
         logFont.lfCharSet = DEFAULT_CHARSET;
         const char face[] = "Tahoma";

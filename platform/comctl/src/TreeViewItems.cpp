@@ -76,6 +76,9 @@ void TTreeItemStore::Move(TREEITEM__* item, TREEITEM__* parent, TREEITEM__* afte
             x->Level = static_cast<SmallInt>(x->Parent->Level + 1);
             x->Parent->ChildUnits += x->Integral;
         }
+        // A bold text is wider: an item that loses its bold state measures its text again.
+        if ((x->State & TVIS_BOLD) != 0 && (keepState & TVIS_BOLD) == 0)
+            x->Width = -1;
         x->State &= keepState;
         x->Units = x->Integral;
         x->ChildUnits = 0;

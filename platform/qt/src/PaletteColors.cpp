@@ -43,7 +43,8 @@ constexpr RoleOfColor Roles[] = {
     {COLOR_SCROLLBAR, QPalette::Active, QPalette::Mid},
 };
 
-bool gFollowsPalette = true;
+// Off until the palette's colours are applied: offscreen the classic colours stay put.
+bool gFollowsPalette = false;
 
 } // namespace
 
