@@ -2,8 +2,8 @@
 // indented text with its subtree.
 
 #include <mkTreeView/CustomTreeView.h>
-#include <mkTreeView/TreeView.h>
 #include <mkTreeView/NodeInfo.h>
+#include <mkTreeView/TreeView.h>
 #include <mkTreeView/TreeViewNode.h>
 #include <mkTreeView/TreeViewNodes.h>
 
@@ -260,8 +260,8 @@ TmkTreeViewNode* TmkTreeViewNode::AddReadChild(const TNodeInfo& Info, String& Te
     insert.hParent = FItemId;
     insert.hInsertAfter = TVI_LAST;
     TVITEMEX& item = insert.itemex;
-    item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_PARAM | TVIF_SELECTEDIMAGE | TVIF_CHILDREN |
-                TVIF_STATE;
+    item.mask =
+        TVIF_TEXT | TVIF_IMAGE | TVIF_PARAM | TVIF_SELECTEDIMAGE | TVIF_CHILDREN | TVIF_STATE;
     item.pszText = LPSTR_TEXTCALLBACK;
     item.iImage = I_IMAGECALLBACK;
     item.iSelectedImage = I_IMAGECALLBACK;
@@ -285,23 +285,29 @@ TmkTreeViewNode* TmkTreeViewNode::AddReadChild(const TNodeInfo& Info, String& Te
     node->FItemId = handle;
     node->FParent = this;
     node->FInTree = true;
-    if (First)
-        FOwner->AddedNode(this);
-    FChildList.PlaceChild(FChildList.Add(node));
-    node->FText = std::move(Text);
-    node->SetVarName(VarName);
-    node->SetVarValue(VarValue);
-    node->FVarType = Info.VarType;
-    node->FImageIndex = Info.ImageIndex;
-    node->FSelectedIndex = Info.SelectedIndex;
-    node->FStateIndex = Info.StateIndex;
-    node->FOverlayIndex = Info.OverlayIndex;
-    node->FCheckType = static_cast<TCheckType>(Info.CheckType);
-    node->FEnabled = Info.Enabled != 0;
-    node->FData = reinterpret_cast<Pointer>(static_cast<std::intptr_t>(Info.Data));
-    node->ApplyRecordLook(Info);
-    if (Info.Selected != 0)
-        FOwner->SelectNode(node, stSet);
+    try {
+        if (First)
+            FOwner->AddedNode(this);
+        FChildList.PlaceChild(FChildList.Add(node));
+        node->FText = std::move(Text);
+        node->SetVarName(VarName);
+        node->SetVarValue(VarValue);
+        node->FVarType = Info.VarType;
+        node->FImageIndex = Info.ImageIndex;
+        node->FSelectedIndex = Info.SelectedIndex;
+        node->FStateIndex = Info.StateIndex;
+        node->FOverlayIndex = Info.OverlayIndex;
+        node->FCheckType = static_cast<TCheckType>(Info.CheckType);
+        node->FEnabled = Info.Enabled != 0;
+        node->FData = reinterpret_cast<Pointer>(static_cast<std::intptr_t>(Info.Data));
+        node->ApplyRecordLook(Info);
+        if (Info.Selected != 0)
+            FOwner->SelectNode(node, stSet);
+    } catch (...) {
+        // The node's destruction takes out whatever of it exists: list entry and native item.
+        delete node;
+        throw;
+    }
     FOwner->InvalidateItemCache();
     return node;
 }
@@ -313,10 +319,10 @@ bool TmkTreeViewNode::ReadsLean() const {
     TCustommkTreeView* tree = GetmkTreeView();
     if (typeid(*tree) != typeid(TCustommkTreeView) && typeid(*tree) != typeid(TmkTreeView))
         return false;
-    return tree->HandleAllocated() && !tree->OnCreateNode && !tree->OnChange &&
-           !tree->OnChanging && !tree->OnChecking && !tree->OnChecked && !tree->OnExpanding &&
-           !tree->OnExpanded && !tree->OnCollapsing && !tree->OnCollapsed &&
-           tree->GetSortType() == stNone && tree->GetChangeDelay() == 0 && !tree->ChangePending();
+    return tree->HandleAllocated() && !tree->OnCreateNode && !tree->OnChange && !tree->OnChanging &&
+           !tree->OnChecking && !tree->OnChecked && !tree->OnExpanding && !tree->OnExpanded &&
+           !tree->OnCollapsing && !tree->OnCollapsed && tree->GetSortType() == stNone &&
+           tree->GetChangeDelay() == 0 && !tree->ChangePending();
 }
 
 // A node all of whose children were read: its saved expansion, now that it has children to
