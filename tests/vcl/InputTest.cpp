@@ -4,6 +4,7 @@
 #include "VclFixture.h"
 
 #include <vcl/DragObject.h>
+#include <vcl/Menus.h>
 
 #include <gfx/Bitmap.h>
 
@@ -370,6 +371,46 @@ TEST_F(InputTest, DragImageIsDrawnUnderTheCursorAndThePixelsComeBack) {
     EXPECT_EQ(pixel({55, 55}), RGB(255, 0, 0));
     source->EndDrag(false);
     EXPECT_EQ(pixel({55, 55}), pixel({75, 75})) << "nothing stays behind";
+}
+
+// Records which menu pops up instead of showing it.
+class TRecordingPopupDisplay : public IPopupMenuDisplay {
+public:
+    TRecordingPopupDisplay() { SetPopupMenuDisplay(this); }
+    ~TRecordingPopupDisplay() override { SetPopupMenuDisplay(nullptr); }
+    TMenuItem* Show(TPopupMenu* Menu, TPoint) override {
+        Shown.push_back(Menu);
+        return nullptr;
+    }
+    std::vector<TPopupMenu*> Shown;
+};
+
+TEST_F(InputTest, ARightClickPopsUpTheMenuOfTheControlUnderIt) {
+    TRecordingPopupDisplay display;
+    auto* formMenu = new TPopupMenu(Form);
+    auto* childMenu = new TPopupMenu(Form);
+    Form->SetPopupMenu(formMenu);
+    TSpyControl* windowed = NewControl(10, 10, 100, 60);
+    auto* graphic = new TControl(Form);
+    graphic->SetBounds(150, 10, 40, 40);
+    graphic->SetParent(Form);
+    graphic->SetPopupMenu(childMenu);
+    const struct {
+        const char* name;
+        TControl* control;
+        TPopupMenu* shown;
+    } rows[] = {
+        {"a window without a menu asks its parent", windowed, formMenu},
+        {"a window-less child with a menu answers itself", graphic, childMenu},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        display.Shown.clear();
+        Press(row.control, {5, 5}, kernel::MouseButton::Right, true);
+        Press(row.control, {5, 5}, kernel::MouseButton::Right, false);
+        ASSERT_EQ(display.Shown.size(), 1u);
+        EXPECT_EQ(display.Shown[0], row.shown);
+    }
 }
 
 } // namespace

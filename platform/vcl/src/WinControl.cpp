@@ -512,6 +512,21 @@ void TWinControl::Repaint() {
     Update();
 }
 
+// A window-less child under the point is asked for its context menu first; the window's own
+// handling follows when the child has none.
+void TWinControl::WMContextMenu(TMessage& Message) {
+    const TPoint screen{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
+    const bool fromKeyboard = screen.X == -1 && screen.Y == -1;
+    if (!fromKeyboard) {
+        if (TControl* child = ControlAtPos(ScreenToClient(screen), false))
+            if (child->Perform(WM_CONTEXTMENU, Message.WParam, Message.LParam) != 0) {
+                Message.Result = 1;
+                return;
+            }
+    }
+    TControl::WMContextMenu(Message);
+}
+
 // A windowed control's background is its Color, through its brush.
 void TWinControl::WMEraseBkgnd(TMessage& Message) {
     RECT client{};
@@ -616,6 +631,9 @@ void TWinControl::Dispatch(TMessage& Message) {
         return;
     case WM_ERASEBKGND:
         WMEraseBkgnd(Message);
+        return;
+    case WM_CONTEXTMENU:
+        WMContextMenu(Message);
         return;
     case WM_MOVE:
         WMMove(Message);

@@ -147,6 +147,7 @@ private:
     void WMKillFocus(TMessage& Message);
     void WMSize(TMessage& Message);
     void WMEraseBkgnd(TMessage& Message);
+    void WMContextMenu(TMessage& Message);
     void WMMove(TMessage& Message);
     void WMNCDestroy(TMessage& Message);
     void CMShowingChanged(TMessage& Message);
