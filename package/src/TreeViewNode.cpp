@@ -3,6 +3,7 @@
 #include <mkTreeView/CustomTreeView.h>
 #include <mkTreeView/TreeViewNodes.h>
 
+#include "NodeExtras.h"
 #include "NodeWatch.h"
 
 #include <base/ScopeExit.h>
@@ -11,6 +12,10 @@
 #include <comctl/TreeView.h>
 
 #include <vector>
+
+// A tree of a million nodes holds a million of these: a node of this size is a heap block of
+// 112 bytes, the next 8 bytes would make it 128.
+static_assert(sizeof(TmkTreeViewNode) <= 104, "a node's fields outgrew their heap block");
 
 TmkTreeViewNode::TmkTreeViewNode(TmkTreeViewNodes* AOwner) : FOwner(AOwner) {}
 
@@ -31,10 +36,10 @@ void TmkTreeViewNode::Unlink(std::exception_ptr& Error) {
             // The parent's children all go: the slot is emptied, so that nobody meets this node
             // in the list once it is freed, and the others keep their positions.
             if (index >= 0)
-                parent->FChildList.Put(index, nullptr);
+                parent->FChildren->Put(index, nullptr);
         } else {
             if (index >= 0)
-                parent->FChildList.Delete(index);
+                parent->FChildren->Delete(index);
             if (parent->GetCount() == 0)
                 CollapseEmptiedParent(parent, Error);
         }
@@ -71,10 +76,12 @@ TmkTreeViewNode::~TmkTreeViewNode() {
     // A child still listed is one whose native deletion was under way when a handler deleted
     // this node (the native control does not report an item twice); it goes when that deletion
     // reaches it, and must not find this node then.
-    for (TmkTreeViewNode* child : FChildList)
+    for (TmkTreeViewNode* child : GetChildList())
         if (child != nullptr)
             child->FParent = nullptr;
     FData = nullptr;
+    if (FHasExtras)
+        FOwner->FNodeExtras.erase(this);
 }
 
 void TmkTreeViewNode::Delete() {
@@ -110,10 +117,12 @@ void TmkTreeViewNode::DeleteChildren() {
 
 void TmkTreeViewNode::FinishChildrenGoing() {
     FChildrenGoing = false;
-    FChildList.Pack();
-    if (FChildList.GetCount() == 0)
-        FChildList.Clear();
-    SetChildren(FChildList.GetCount() > 0);
+    if (FChildren != nullptr) {
+        FChildren->Pack();
+        if (FChildren->GetCount() == 0)
+            DropChildList();
+    }
+    SetChildren(GetCount() > 0);
     FOwner->InvalidateItemCache();
 }
 
@@ -150,7 +159,7 @@ void TmkTreeViewNode::SetData(Pointer Value) {
 }
 
 void TmkTreeViewNode::SetImageIndex(Integer Value) {
-    FImageIndex = Value;
+    StoreImageIndex(Value, false);
     if (FItemId == nullptr)
         return;
     TVITEMEX item;
@@ -161,7 +170,7 @@ void TmkTreeViewNode::SetImageIndex(Integer Value) {
 }
 
 void TmkTreeViewNode::SetSelectedIndex(Integer Value) {
-    FSelectedIndex = Value;
+    StoreImageIndex(Value, true);
     if (FItemId == nullptr)
         return;
     TVITEMEX item;
@@ -171,8 +180,14 @@ void TmkTreeViewNode::SetSelectedIndex(Integer Value) {
     TreeView_SetItem(GetHandle(), &item);
 }
 
+Integer TmkTreeViewNode::GetOverlayIndex() const {
+    const TmkNodeExtras* extras = FindExtras();
+    return extras != nullptr ? extras->OverlayIndex : -1;
+}
+
 void TmkTreeViewNode::SetOverlayIndex(Integer Value) {
-    FOverlayIndex = Value;
+    if (Value != -1 || FHasExtras)
+        Extras().OverlayIndex = Value;
     SetNativeState(INDEXTOOVERLAYMASK(static_cast<UINT>(Value) + 1u), TVIS_OVERLAYMASK);
 }
 
@@ -218,13 +233,23 @@ void TmkTreeViewNode::SetMultiHeight(Integer Value) {
 // ---- Colour and font ----
 
 TColor TmkTreeViewNode::GetColor() const {
-    return FParentColor ? GetmkTreeView()->GetColor() : FColor;
+    return FParentColor ? GetmkTreeView()->GetColor() : StoredColor();
+}
+
+TColor TmkTreeViewNode::StoredColor() const {
+    const TmkNodeExtras* extras = FindExtras();
+    return extras != nullptr ? extras->Color : 0;
+}
+
+void TmkTreeViewNode::SetStoredColor(TColor Value) {
+    if (Value != 0 || FHasExtras)
+        Extras().Color = Value;
 }
 
 void TmkTreeViewNode::SetColor(TColor Value) {
-    if (Value == FColor)
+    if (Value == StoredColor())
         return;
-    FColor = Value;
+    SetStoredColor(Value);
     FParentColor = false;
     if (!IsUpdating())
         Repaint();
@@ -238,36 +263,89 @@ void TmkTreeViewNode::SetParentColor(bool Value) {
         Repaint();
 }
 
-TmkTreeViewNode::TExtras& TmkTreeViewNode::Extras() {
-    if (FExtras == nullptr)
-        FExtras = std::make_unique<TExtras>();
-    return *FExtras;
+TmkNodeExtras* TmkTreeViewNode::FindExtras() const {
+    if (!FHasExtras)
+        return nullptr;
+    return FOwner->FNodeExtras.find(this)->second.get();
+}
+
+TmkNodeExtras& TmkTreeViewNode::Extras() {
+    if (TmkNodeExtras* extras = FindExtras())
+        return *extras;
+    TmkNodeExtras& extras =
+        *FOwner->FNodeExtras.emplace(this, std::make_unique<TmkNodeExtras>()).first->second;
+    FHasExtras = true;
+    return extras;
 }
 
 namespace {
 const String EmptyString;
 } // namespace
 
+const TmkTreeNodeList& TmkTreeViewNode::EmptyChildList() {
+    static const TmkTreeNodeList empty;
+    return empty;
+}
+
+TmkTreeNodeList& TmkTreeViewNode::Children() {
+    if (FChildren == nullptr)
+        FChildren = std::make_unique<TmkTreeNodeList>();
+    return *FChildren;
+}
+
+Integer TmkTreeViewNode::WideImageIndex(bool Selected) const {
+    const TmkNodeExtras* extras = FindExtras();
+    return Selected ? extras->SelectedIndex : extras->ImageIndex;
+}
+
+void TmkTreeViewNode::StoreImageIndex(Integer Value, bool Selected) {
+    std::int16_t& field = Selected ? FSelectedIndex : FImageIndex;
+    if (Value > WideIndex && Value <= INT16_MAX) {
+        field = static_cast<std::int16_t>(Value);
+        return;
+    }
+    TmkNodeExtras& extras = Extras();
+    (Selected ? extras.SelectedIndex : extras.ImageIndex) = Value;
+    field = WideIndex;
+}
+
+Integer TmkTreeViewNode::GetVarType() const {
+    const TmkNodeExtras* extras = FindExtras();
+    return extras != nullptr ? extras->VarType : 0;
+}
+
+void TmkTreeViewNode::SetVarType(Integer Value) {
+    if (Value != 0 || FHasExtras)
+        Extras().VarType = Value;
+}
+
 const String& TmkTreeViewNode::GetVarName() const {
-    return FExtras != nullptr ? FExtras->VarName : EmptyString;
+    const TmkNodeExtras* extras = FindExtras();
+    return extras != nullptr ? extras->VarName : EmptyString;
 }
 
 void TmkTreeViewNode::SetVarName(const String& Value) {
-    if (FExtras != nullptr || !Value.empty())
+    if (FHasExtras || !Value.empty())
         Extras().VarName = Value;
 }
 
 const String& TmkTreeViewNode::GetVarValue() const {
-    return FExtras != nullptr ? FExtras->VarValue : EmptyString;
+    const TmkNodeExtras* extras = FindExtras();
+    return extras != nullptr ? extras->VarValue : EmptyString;
 }
 
 void TmkTreeViewNode::SetVarValue(const String& Value) {
-    if (FExtras != nullptr || !Value.empty())
+    if (FHasExtras || !Value.empty())
         Extras().VarValue = Value;
 }
 
+TFont* TmkTreeViewNode::OwnFont() const {
+    const TmkNodeExtras* extras = FindExtras();
+    return extras != nullptr ? extras->Font.get() : nullptr;
+}
+
 void TmkTreeViewNode::SetOwnFont(std::unique_ptr<TFont> Font) {
-    if (Font != nullptr || FExtras != nullptr)
+    if (Font != nullptr || FHasExtras)
         Extras().Font = std::move(Font);
 }
 
@@ -371,7 +449,7 @@ void TmkTreeViewNode::ExpandItem(bool Expand, bool Recurse) {
         if (!watch.Alive(node))
             continue;
         for (Integer i = node->GetCount() - 1; i >= 0; --i)
-            if (TmkTreeViewNode* child = node->FChildList[i])
+            if (TmkTreeViewNode* child = node->GetChildList()[i])
                 pending.push_back(child);
     }
 }
@@ -473,13 +551,20 @@ TmkTreeViewNode* TmkTreeViewNode::GetPrevSelected() const {
 
 // ---- Update locking and display ----
 
+void TmkTreeViewNode::BeginUpdate() {
+    ++Extras().UpdateCount;
+}
+
 void TmkTreeViewNode::EndUpdate() {
-    if (FUpdateCount > 0)
-        --FUpdateCount;
+    if (TmkNodeExtras* extras = FindExtras(); extras != nullptr && extras->UpdateCount > 0)
+        --extras->UpdateCount;
 }
 
 bool TmkTreeViewNode::IsUpdating() const {
-    return FUpdateCount > 0 || FDeleting || FOwner->IsUpdating();
+    if (FDeleting || FOwner->IsUpdating())
+        return true;
+    const TmkNodeExtras* extras = FindExtras();
+    return extras != nullptr && extras->UpdateCount > 0;
 }
 
 void TmkTreeViewNode::MakeVisible() {

@@ -92,7 +92,7 @@ void TmkTreeViewNode::SetCheckState(TCheckState Value) {
             SetCheckImage(mkCheckImage::RadioOn);
             // Radio exclusivity changes the siblings directly, disabled ones too, silently.
             for (Integer i = 0; parent != nullptr && i < parent->GetCount(); ++i) {
-                TmkTreeViewNode* sibling = parent->FChildList[i];
+                TmkTreeViewNode* sibling = parent->GetChildList()[i];
                 if (sibling == this || sibling == nullptr)
                     continue;
                 sibling->FCheckState = mksUnchecked;
@@ -116,7 +116,7 @@ void TmkTreeViewNode::SetCheckState(TCheckState Value) {
 // Sets the state of each child that is still a child of this node when its turn comes, in the
 // order the children had; false when a handler deleted this node on the way.
 bool TmkTreeViewNode::CascadeCheckState(TCheckState Value, const TmkNodeWatch& Watch) {
-    const std::vector<TmkTreeViewNode*> children(FChildList.begin(), FChildList.end());
+    const std::vector<TmkTreeViewNode*> children(GetChildList().begin(), GetChildList().end());
     for (TmkTreeViewNode* child : children) {
         if (child != nullptr && Watch.Alive(child) && child->FParent == this)
             child->SetCheckState(Value);
@@ -131,7 +131,7 @@ void TmkTreeViewNode::RecalcCheckState() {
     // chain costs no stack.
     for (TmkTreeViewNode* node = this;;) {
         Integer checked = 0;
-        for (TmkTreeViewNode* child : node->FChildList)
+        for (TmkTreeViewNode* child : node->GetChildList())
             if (child != nullptr && IsCheckedOrPartly(child->FCheckState))
                 ++checked;
         if (checked == 0) {
@@ -183,7 +183,7 @@ void TmkTreeViewNode::DoCheckClick() {
 void TmkTreeViewNode::SetCheckType(TCheckType Value) {
     if (Value == FCheckType)
         return;
-    for (TmkTreeViewNode* child : FChildList) {
+    for (TmkTreeViewNode* child : GetChildList()) {
         if (child == nullptr)
             continue;
         const bool enabled = child->FEnabled;
@@ -215,7 +215,7 @@ void TmkTreeViewNode::SetCheckType(TCheckType Value) {
         }
     }
     if (Value == mktRadioButton)
-        for (TmkTreeViewNode* child : FChildList)
+        for (TmkTreeViewNode* child : GetChildList())
             if (child != nullptr && child->FEnabled) {
                 child->FCheckState = mksChecked;
                 child->SetCheckImage(mkCheckImage::RadioOn);

@@ -31,21 +31,21 @@ void TmkTreeViewNode::Assign(TPersistent* Source) {
     SetText(source->FText);
     if (!bothAlive())
         return;
-    FVarType = source->FVarType;
+    SetVarType(source->GetVarType());
     SetVarName(source->GetVarName());
     SetVarValue(source->GetVarValue());
     SetData(source->FData);
     if (!bothAlive())
         return;
-    SetImageIndex(source->FImageIndex);
-    SetSelectedIndex(source->FSelectedIndex);
+    SetImageIndex(source->GetImageIndex());
+    SetSelectedIndex(source->GetSelectedIndex());
     SetStateIndex(source->FStateIndex);
     SetCheckType(source->FCheckType);
     SetCheckState(source->FCheckState);
     if (!bothAlive())
         return;
     SetEnabled(source->FEnabled);
-    SetOverlayIndex(source->FOverlayIndex);
+    SetOverlayIndex(source->GetOverlayIndex());
     SetExpanded(source->GetExpanded());
     if (!bothAlive())
         return;
@@ -53,7 +53,7 @@ void TmkTreeViewNode::Assign(TPersistent* Source) {
     SetChildren(source->GetChildren());
     FParentColor = source->FParentColor;
     if (!FParentColor)
-        FColor = source->FColor;
+        SetStoredColor(source->StoredColor());
     AssignFont(source);
 }
 
@@ -146,7 +146,7 @@ void TmkTreeViewNode::MoveTo(TmkTreeViewNode* Destination, TNodeAttachMode Mode)
     MoveTarget(Destination, Mode, newParent, addMode);
     TmkTreeViewNode* parentNode = newParent != nullptr ? newParent : owner->GetRoot();
     if (const Integer index = GetIndex(); index >= 0)
-        FParent->FChildList.Delete(index);
+        FParent->FChildren->Delete(index);
     if (FParent->GetCount() == 0)
         FParent->SetChildren(false);
     {
@@ -161,7 +161,7 @@ void TmkTreeViewNode::MoveTo(TmkTreeViewNode* Destination, TNodeAttachMode Mode)
     // meanwhile. When it deleted the destination, the node goes where its new item is.
     if (!watch.Alive(this))
         return;
-    TmkTreeNodeList& siblings = parentNode->FChildList;
+    TmkTreeNodeList& siblings = parentNode->Children();
     if (addMode == taInsert && !watch.Alive(Destination)) {
         const HTREEITEM before = TreeView_GetNextItem(GetHandle(), FItemId, TVGN_PREVIOUS);
         TmkTreeViewNode* previous = owner->GetNode(before);
@@ -199,7 +199,7 @@ void TmkTreeViewNode::ReSortMoved(const TmkNodeWatch& Watch) {
         if (!Watch.Alive(node) || node->GetCount() == 0)
             continue;
         node->AlphaSort();
-        for (TmkTreeViewNode* child : node->FChildList)
+        for (TmkTreeViewNode* child : node->GetChildList())
             if (child != nullptr)
                 pending.push_back(child);
     }
@@ -246,7 +246,7 @@ void TmkTreeViewNode::InternalMove(TmkTreeViewNode* ParentNode, TmkTreeViewNode*
     }
     const HTREEITEM oldId = FItemId;
     // Children go first in reverse, each to the front, so that they keep their order.
-    const std::vector<TmkTreeViewNode*> children(FChildList.begin(), FChildList.end());
+    const std::vector<TmkTreeViewNode*> children(GetChildList().begin(), GetChildList().end());
     for (auto child = children.rbegin(); child != children.rend(); ++child) {
         if (*child != nullptr && watch.Alive(*child) && (*child)->FParent == this)
             (*child)->InternalMove(this, nullptr, newItem, taAddFirst);
@@ -285,7 +285,8 @@ bool TmkTreeViewNode::CanRelink(const TmkTreeViewNode* NewParent,
         return false;
     const HWND handle = GetHandle();
     for (const UINT relation : {TVGN_CARET, TVGN_DROPHILITE}) {
-        const TmkTreeViewNode* node = FOwner->GetNode(TreeView_GetNextItem(handle, nullptr, relation));
+        const TmkTreeViewNode* node =
+            FOwner->GetNode(TreeView_GetNextItem(handle, nullptr, relation));
         if (node != nullptr && (node == this || node->HasAsParent(this)))
             return false;
     }
@@ -300,7 +301,7 @@ bool TmkTreeViewNode::CanRelink(const TmkTreeViewNode* NewParent,
             return false;
         Subtree.push_back(node);
         for (Integer i = node->GetCount() - 1; i >= 0; --i)
-            pending.push_back(node->FChildList[i]);
+            pending.push_back(node->GetChildList()[i]);
     }
     return true;
 }
@@ -326,7 +327,7 @@ bool TmkTreeViewNode::RelinkMove(TmkTreeViewNode* ParentNode, TmkTreeViewNode* N
     FParent = newParent;
     for (auto node = subtree.rbegin(); node != subtree.rend(); ++node) {
         TmkTreeViewNode* const n = *node;
-        if (!n->FParentFont || n->FExtras != nullptr)
+        if (!n->FParentFont || n->OwnFont() != nullptr)
             n->AssignFont(n);
         if (n->GetSelected())
             FOwner->SelectNode(n, stSet);
@@ -357,7 +358,8 @@ bool TmkTreeViewNode::CustomSort(TTVSortProc SortProc, Integer Data) {
         sort.lpfnCompare = &TmkTreeViewNode::CompareRanks;
     const bool result =
         SendMessage(GetHandle(), TVM_SORTCHILDRENCB, 0, reinterpret_cast<LPARAM>(&sort)) != 0;
-    FChildList.Sort(SortProc != nullptr ? SortProc : &TCustommkTreeView::ModelCompare, Data);
+    if (FChildren != nullptr)
+        FChildren->Sort(SortProc != nullptr ? SortProc : &TCustommkTreeView::ModelCompare, Data);
     FOwner->InvalidateItemCache();
     return result;
 }

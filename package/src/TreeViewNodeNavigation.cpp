@@ -18,7 +18,7 @@ TmkTreeViewNode* TmkTreeViewNode::GetItem(Integer Index) const {
     // all, as the documented behaviour has it; a negative one meets the list's own check.
     if (Index > GetCount() - 1)
         throw EmkTreeViewError(SListIndexError);
-    return FChildList.Get(Index);
+    return GetChildList().Get(Index);
 }
 
 void TmkTreeViewNode::SetItem(Integer Index, TmkTreeViewNode* Value) {
@@ -34,18 +34,18 @@ Integer TmkTreeViewNode::IndexOf(const TmkTreeViewNode* Value) const {
 Integer TmkTreeViewNode::GetIndex() const {
     if (FParent == nullptr)
         return -1;
-    const TmkTreeNodeList& siblings = FParent->FChildList;
+    const TmkTreeNodeList& siblings = FParent->GetChildList();
     if (siblings.EntryAtSlot(FSiblingPos) == this)
         return siblings.SlotIndex(FSiblingPos);
     return siblings.IndexOfChild(this);
 }
 
 TmkTreeViewNode* TmkTreeViewNode::GetFirstChild() const {
-    return GetCount() > 0 ? FChildList[0] : nullptr;
+    return GetCount() > 0 ? GetChildList()[0] : nullptr;
 }
 
 TmkTreeViewNode* TmkTreeViewNode::GetLastChild() const {
-    return GetCount() > 0 ? FChildList[GetCount() - 1] : nullptr;
+    return GetCount() > 0 ? GetChildList()[GetCount() - 1] : nullptr;
 }
 
 TmkTreeViewNode* TmkTreeViewNode::GetNextSibling() const {
@@ -54,7 +54,7 @@ TmkTreeViewNode* TmkTreeViewNode::GetNextSibling() const {
     const Integer index = GetIndex();
     if (index >= FParent->GetCount() - 1)
         return nullptr;
-    return FParent->FChildList[index + 1];
+    return FParent->GetChildList()[index + 1];
 }
 
 TmkTreeViewNode* TmkTreeViewNode::GetPrevSibling() const {
@@ -63,7 +63,7 @@ TmkTreeViewNode* TmkTreeViewNode::GetPrevSibling() const {
     const Integer index = GetIndex();
     if (index < 1)
         return nullptr;
-    return FParent->FChildList[index - 1];
+    return FParent->GetChildList()[index - 1];
 }
 
 TmkTreeViewNode* TmkTreeViewNode::GetNextChild(const TmkTreeViewNode* Value) const {
@@ -95,13 +95,13 @@ Integer TmkTreeViewNode::CachePos() const {
 // cache lists next, without building the cache, so a walk over the whole tree touches each node
 // once; the climb costs constant time per node over a whole walk.
 TmkTreeViewNode* TmkTreeViewNode::GetNext() const {
-    for (TmkTreeViewNode* child : FChildList)
+    for (TmkTreeViewNode* child : GetChildList())
         if (child != nullptr)
             return child;
     const TmkTreeViewNode* root = FOwner->GetRoot();
     for (const TmkTreeViewNode* node = this; node != root && node->FParent != nullptr;
          node = node->FParent) {
-        const TmkTreeNodeList& siblings = node->FParent->FChildList;
+        const TmkTreeNodeList& siblings = node->FParent->GetChildList();
         const Integer index = node->GetIndex();
         if (index < 0)
             return nullptr;
@@ -160,7 +160,7 @@ Integer TmkTreeViewNode::GetChildrenCount() const {
         const TmkTreeViewNode* node = pending.back();
         pending.pop_back();
         count += node->GetCount();
-        for (TmkTreeViewNode* child : node->FChildList)
+        for (TmkTreeViewNode* child : node->GetChildList())
             if (child != nullptr)
                 pending.push_back(child);
     }

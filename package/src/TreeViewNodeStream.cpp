@@ -7,6 +7,7 @@
 #include <mkTreeView/TreeViewNode.h>
 #include <mkTreeView/TreeViewNodes.h>
 
+#include "NodeExtras.h"
 #include "NodeWatch.h"
 
 #include <base/CodePage.h>
@@ -71,12 +72,12 @@ void TmkTreeViewNode::WriteRecord(TStream* Stream, TNodeInfo* Info) {
     const String& varValue = GetVarValue();
     Info->VarNameLength = static_cast<Integer>(varName.size());
     Info->VarValueLength = static_cast<Integer>(varValue.size());
-    Info->VarType = FVarType;
+    Info->VarType = GetVarType();
     Info->Text[0] = static_cast<Byte>(textLength);
     std::memcpy(Info->Text + 1, FText.data(), static_cast<std::size_t>(textLength));
-    Info->ImageIndex = FImageIndex;
-    Info->SelectedIndex = FSelectedIndex;
-    Info->OverlayIndex = FOverlayIndex;
+    Info->ImageIndex = GetImageIndex();
+    Info->SelectedIndex = GetSelectedIndex();
+    Info->OverlayIndex = GetOverlayIndex();
     Info->StateIndex = FStateIndex;
     Info->MultiHeight = GetMultiHeight();
     Info->CheckType = FCheckType;
@@ -87,7 +88,7 @@ void TmkTreeViewNode::WriteRecord(TStream* Stream, TNodeInfo* Info) {
     Info->Selected = GetSelected() && !designing ? 1 : 0;
     // The file keeps the low 32 bits of the pointer-sized data.
     Info->Data = static_cast<Integer>(reinterpret_cast<std::intptr_t>(FData));
-    Info->Color = FColor;
+    Info->Color = StoredColor();
     Info->ParentFont = FParentFont ? 1 : 0;
     Info->ParentColor = FParentColor ? 1 : 0;
     if (const TFont* font = OwnFont(); !FParentFont && font != nullptr) {
@@ -126,7 +127,7 @@ void TmkTreeViewNode::WriteData(TStream* Stream, TNodeInfo* Info) {
             open.pop_back();
             continue;
         }
-        TmkTreeViewNode* child = node->FChildList[next++];
+        TmkTreeViewNode* child = node->GetChildList()[next++];
         child->WriteRecord(Stream, Info);
         open.emplace_back(child, 0);
     }
@@ -194,9 +195,9 @@ bool TmkTreeViewNode::ApplyRecord(const TNodeInfo& Info, const String& Text, con
     SetVarName(VarName);
     SetVarValue(VarValue);
     SetVarType(Info.VarType);
-    if (Info.ImageIndex != FImageIndex)
+    if (Info.ImageIndex != GetImageIndex())
         SetImageIndex(Info.ImageIndex);
-    if (Info.SelectedIndex != FSelectedIndex)
+    if (Info.SelectedIndex != GetSelectedIndex())
         SetSelectedIndex(Info.SelectedIndex);
     if (Info.StateIndex != FStateIndex)
         SetStateIndex(Info.StateIndex);
@@ -210,7 +211,7 @@ bool TmkTreeViewNode::ApplyRecord(const TNodeInfo& Info, const String& Text, con
         if (!watch.Alive(this))
             return false;
     }
-    if (Info.OverlayIndex != FOverlayIndex)
+    if (Info.OverlayIndex != GetOverlayIndex())
         SetOverlayIndex(Info.OverlayIndex);
     if (Info.MultiHeight != GetMultiHeight())
         SetMultiHeight(Info.MultiHeight);
@@ -224,7 +225,7 @@ bool TmkTreeViewNode::ApplyRecord(const TNodeInfo& Info, const String& Text, con
 void TmkTreeViewNode::ApplyRecordLook(const TNodeInfo& Info) {
     FParentColor = Info.ParentColor != 0;
     if (!FParentColor)
-        FColor = Info.Color;
+        SetStoredColor(Info.Color);
     FParentFont = Info.ParentFont != 0;
     if (!FParentFont) {
         auto font = std::make_unique<TFont>();
@@ -288,15 +289,17 @@ TmkTreeViewNode* TmkTreeViewNode::AddReadChild(const TNodeInfo& Info, String& Te
     try {
         if (First)
             FOwner->AddedNode(this);
-        FChildList.PlaceChild(FChildList.Add(node));
+        TmkTreeNodeList& children = Children();
+        children.PlaceChild(children.Add(node));
         node->FText = std::move(Text);
         node->SetVarName(VarName);
         node->SetVarValue(VarValue);
-        node->FVarType = Info.VarType;
-        node->FImageIndex = Info.ImageIndex;
-        node->FSelectedIndex = Info.SelectedIndex;
+        node->SetVarType(Info.VarType);
+        node->StoreImageIndex(Info.ImageIndex, false);
+        node->StoreImageIndex(Info.SelectedIndex, true);
         node->FStateIndex = Info.StateIndex;
-        node->FOverlayIndex = Info.OverlayIndex;
+        if (Info.OverlayIndex != -1)
+            node->Extras().OverlayIndex = Info.OverlayIndex;
         node->FCheckType = static_cast<TCheckType>(Info.CheckType);
         node->FEnabled = Info.Enabled != 0;
         node->FData = reinterpret_cast<Pointer>(static_cast<std::intptr_t>(Info.Data));
@@ -429,7 +432,7 @@ void TmkTreeViewNode::WriteStrings(TStream* Stream, Integer Level) {
             open.pop_back();
             continue;
         }
-        const TmkTreeViewNode* child = node->FChildList[next++];
+        const TmkTreeViewNode* child = node->GetChildList()[next++];
         writeLine(child, Level + static_cast<Integer>(open.size()));
         open.emplace_back(child, 0);
     }

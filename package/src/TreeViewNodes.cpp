@@ -4,6 +4,7 @@
 #include <mkTreeView/TreeView.h>
 
 #include "BulkRedraw.h"
+#include "NodeExtras.h"
 #include "NodeWatch.h"
 
 #include <base/ScopeExit.h>
@@ -42,12 +43,11 @@ void TmkTreeViewNodes::FreeOrphans() {
     while (!pending.empty()) {
         TmkTreeViewNode* parent = pending.back();
         pending.pop_back();
-        for (Integer i = 0; i < parent->FChildList.GetCount(); ++i) {
-            TmkTreeViewNode* child = parent->FChildList[i];
+        for (TmkTreeViewNode* child : parent->GetChildList()) {
             nodes.push_back(child);
             pending.push_back(child);
         }
-        parent->FChildList.Clear();
+        parent->DropChildList();
     }
     for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
         (*node)->FDeleting = true;
@@ -164,7 +164,7 @@ void TmkTreeViewNodes::LinkNewNode(TmkTreeViewNode* Node, TmkTreeViewNode* Paren
         Node->FItemId = handle;
         Node->FParent = Parent;
         AddedNode(Parent);
-        TmkTreeNodeList& siblings = Parent->FChildList;
+        TmkTreeNodeList& siblings = Parent->Children();
         const Integer index =
             AddMode == taAdd ? siblings.Add(Node) : (AddMode == taAddFirst ? 0 : ListIndex);
         if (AddMode != taAdd)
@@ -270,7 +270,8 @@ void TmkTreeViewNodes::Clear() {
     // a handler added meanwhile stays, as it stays in the native control.
     const TScopeExit finish([this, root] {
         root->FChildrenGoing = false;
-        root->FChildList.Pack();
+        if (root->FChildren != nullptr)
+            root->FChildren->Pack();
         InvalidateItemCache();
         FDeleting = false;
     });
@@ -283,14 +284,14 @@ void TmkTreeViewNodes::Clear() {
     // so the positions of those not reached yet stay put, and a node that an OnDeletion
     // handler deleted ahead of the walk is an empty slot when the walk gets there.
     for (Integer i = root->GetCount() - 1; i >= 0; --i) {
-        TmkTreeViewNode* node = root->FChildList[i];
+        TmkTreeViewNode* node = root->GetChildList()[i];
         if (node == nullptr)
             continue;
         // A node without children would only have its button flag reset, on an item that goes
         // right after.
         if (node->GetCount() > 0)
             node->DeleteChildren();
-        if (i < root->GetCount() && root->FChildList[i] == node)
+        if (i < root->GetCount() && root->GetChildList()[i] == node)
             node->Delete();
     }
 }
@@ -311,7 +312,7 @@ bool TmkTreeViewNodes::ClearsSilently(std::vector<TmkTreeViewNode*>& Nodes) cons
         return false;
     std::vector<TmkTreeViewNode*> pending;
     for (Integer i = FRoot->GetCount() - 1; i >= 0; --i)
-        pending.push_back(FRoot->FChildList[i]);
+        pending.push_back(FRoot->GetChildList()[i]);
     while (!pending.empty()) {
         TmkTreeViewNode* node = pending.back();
         pending.pop_back();
@@ -320,7 +321,7 @@ bool TmkTreeViewNodes::ClearsSilently(std::vector<TmkTreeViewNode*>& Nodes) cons
             return false;
         Nodes.push_back(node);
         for (Integer i = node->GetCount() - 1; i >= 0; --i)
-            pending.push_back(node->FChildList[i]);
+            pending.push_back(node->GetChildList()[i]);
     }
     return true;
 }
@@ -332,7 +333,7 @@ void TmkTreeViewNodes::DropAll(const std::vector<TmkTreeViewNode*>& Nodes) {
     for (TmkTreeViewNode* node : Nodes)
         node->FDeleting = true;
     SendMessage(GetHandle(), TVM_DELETEITEM, TVDI_NONOTIFY, reinterpret_cast<LPARAM>(TVI_ROOT));
-    FRoot->FChildList.Clear();
+    FRoot->DropChildList();
     // A parent tells its children that it is gone, so each child is still there when its parent
     // goes, and goes after it.
     for (TmkTreeViewNode* node : Nodes) {
@@ -395,7 +396,7 @@ void TmkTreeViewNodes::FillCache() const {
             stack.pop_back();
             continue;
         }
-        TmkTreeViewNode* node = parent->FChildList[next++];
+        TmkTreeViewNode* node = parent->GetChildList()[next++];
         if (node == nullptr)
             continue;
         node->FCachePos = cache->Add(node);

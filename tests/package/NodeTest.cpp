@@ -278,4 +278,31 @@ TEST_F(NodeTest, NodeUpdateLockingCountsAndFollowsTheCollection) {
     Items->EndUpdate();
 }
 
+// The rarely used fields are kept apart from the node, per node: setting them on one node
+// leaves the others as they were, and they go with their node.
+TEST_F(NodeTest, RareFieldsBelongToTheirNode) {
+    TmkTreeViewNode* c = N("C");
+    c->SetVarName("name");
+    c->SetVarType(3);
+    c->SetOverlayIndex(2);
+    c->SetColor(clRed);
+    c->SetImageIndex(1 << 20);
+    c->GetFont()->SetName("Mono");
+    c->BeginUpdate();
+    N("B")->SetVarValue("other");
+    for (TmkTreeViewNode* other : {N("A"), N("B")}) {
+        EXPECT_EQ(other->GetVarName(), "");
+        EXPECT_EQ(other->GetVarType(), 0);
+        EXPECT_EQ(other->GetOverlayIndex(), -1);
+        EXPECT_EQ(other->GetImageIndex(), -1);
+        EXPECT_TRUE(other->GetParentFont());
+        EXPECT_EQ(other->GetColor(), Tree->GetColor());
+        EXPECT_FALSE(other->IsUpdating());
+    }
+    EXPECT_EQ(c->GetImageIndex(), 1 << 20);
+    EXPECT_TRUE(c->IsUpdating());
+    c->Delete();
+    EXPECT_EQ(N("B")->GetVarValue(), "other");
+}
+
 } // namespace

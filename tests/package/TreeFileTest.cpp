@@ -175,6 +175,9 @@ TEST_F(TreeFileTest, ARoundTripKeepsEveryStoredAttribute) {
     a->SetVarValue("value");
     N("B")->SetColor(0x00ABCDEF);
     N("B")->SetEnabled(false);
+    // Indexes beyond 16 bits are kept apart from the node's own fields.
+    N("C")->SetImageIndex(100000);
+    N("C")->SetSelectedIndex(-32768);
     N("B1")->GetFont()->SetName("Mono");
     N("B1")->GetFont()->SetStyle(TFontStyles{fsItalic, fsStrikeOut});
     a->Expand(false);
@@ -203,6 +206,8 @@ TEST_F(TreeFileTest, ARoundTripKeepsEveryStoredAttribute) {
     EXPECT_FALSE(N("B")->GetParentColor());
     EXPECT_EQ(N("B")->GetColor(), 0x00ABCDEF);
     EXPECT_FALSE(N("B")->GetEnabled());
+    EXPECT_EQ(N("C")->GetImageIndex(), 100000);
+    EXPECT_EQ(N("C")->GetSelectedIndex(), -32768);
     EXPECT_TRUE(N("A")->GetParentFont());
     ASSERT_FALSE(N("B1")->GetParentFont());
     EXPECT_EQ(N("B1")->GetFont()->GetName(), "Mono");
@@ -559,7 +564,6 @@ TEST_F(TreeFileTest, TheFormPropertyHoldsTheCollectionLayoutWithoutMagic) {
     EXPECT_EQ(Shape(), "A(A1(A1a) A2) B(B1) C");
 }
 
-
 // A read that nobody watches makes each node in one step; one with handlers makes it through
 // AddChild and the setters, with their events. Both leave the same nodes (which save to the
 // same bytes), native items and selection.
@@ -567,7 +571,7 @@ TEST_F(TreeFileTest, ReadingWithAndWithoutHandlersLeavesTheSameTree) {
     AddOptions({moMultiSelect, moCheckSupport});
     BuildSample();
     N("A")->SetImageIndex(5);
-    N("A")->SetSelectedIndex(6);
+    N("A")->SetSelectedIndex(-70000);
     N("A1")->SetOverlayIndex(2);
     N("A1")->SetStateIndex(3);
     N("A1")->SetMultiHeight(3);

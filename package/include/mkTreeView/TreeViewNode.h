@@ -18,6 +18,7 @@
 #include <win/WinUser.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -26,6 +27,7 @@ struct TREEITEM__;
 using HTREEITEM = TREEITEM__*;
 class TStream;
 struct TNodeInfo;
+struct TmkNodeExtras;
 class TmkNodeWatch;
 
 class TmkTreeViewNode : public TPersistent {
@@ -48,17 +50,21 @@ public:
     void SetText(const String& S);
     Pointer GetData() const { return FData; }
     void SetData(Pointer Value);
-    Integer GetVarType() const { return FVarType; }
-    void SetVarType(Integer Value) { FVarType = Value; }
+    Integer GetVarType() const;
+    void SetVarType(Integer Value);
     const String& GetVarName() const;
     void SetVarName(const String& Value);
     const String& GetVarValue() const;
     void SetVarValue(const String& Value);
-    Integer GetImageIndex() const { return FImageIndex; }
+    Integer GetImageIndex() const {
+        return FImageIndex != WideIndex ? FImageIndex : WideImageIndex(false);
+    }
     void SetImageIndex(Integer Value);
-    Integer GetSelectedIndex() const { return FSelectedIndex; }
+    Integer GetSelectedIndex() const {
+        return FSelectedIndex != WideIndex ? FSelectedIndex : WideImageIndex(true);
+    }
     void SetSelectedIndex(Integer Value);
-    Integer GetOverlayIndex() const { return FOverlayIndex; }
+    Integer GetOverlayIndex() const;
     void SetOverlayIndex(Integer Value);
     Integer GetStateIndex() const { return FStateIndex; }
     void SetStateIndex(Integer Value);
@@ -123,7 +129,7 @@ public:
     // ---- Navigation ----
     // Nil for a top-level node (whose parent is the collection's hidden root).
     TmkTreeViewNode* GetParent() const;
-    Integer GetCount() const { return FChildList.GetCount(); }
+    Integer GetCount() const { return FChildren != nullptr ? FChildren->GetCount() : 0; }
     TmkTreeViewNode* GetItem(Integer Index) const;
     // Copies Value into the child at Index.
     void SetItem(Integer Index, TmkTreeViewNode* Value);
@@ -144,7 +150,9 @@ public:
     Integer GetChildrenCount() const;
     bool HasAsParent(const TmkTreeViewNode* Value) const;
     bool IsNodeVisible() const;
-    const TmkTreeNodeList& GetChildList() const { return FChildList; }
+    const TmkTreeNodeList& GetChildList() const {
+        return FChildren != nullptr ? *FChildren : EmptyChildList();
+    }
 
     // ---- Copying, moving and sorting ----
     // Copies another node's properties (not its children); any other source is refused with
@@ -173,7 +181,7 @@ public:
     Integer ReadStrings(const char*& P, Integer Level);
 
     // ---- Update locking and display ----
-    void BeginUpdate() { ++FUpdateCount; }
+    void BeginUpdate();
     void EndUpdate();
     bool IsUpdating() const;
     void MakeVisible();
@@ -243,19 +251,29 @@ private:
     // The position of this node in the collection's node cache, which must exist.
     Integer CachePos() const;
 
-    // What few nodes have: the user strings and an own font. Made on first use, so that a node
-    // without them carries one pointer instead of their room.
-    struct TExtras {
-        String VarName;
-        String VarValue;
-        std::unique_ptr<TFont> Font;
-    };
-    TExtras& Extras();
-    TFont* OwnFont() const { return FExtras != nullptr ? FExtras->Font.get() : nullptr; }
+    // What few nodes have (the user strings, an own font, a colour, an overlay, an update lock,
+    // an image index too wide for the node's own field) lives in a table of the collection, made
+    // on first use, so that a node without them carries one bit instead of their room.
+    TmkNodeExtras* FindExtras() const;
+    TmkNodeExtras& Extras();
+    TFont* OwnFont() const;
+    // The node's own colour, used while ParentColor is off.
+    TColor StoredColor() const;
+    void SetStoredColor(TColor Value);
     void SetOwnFont(std::unique_ptr<TFont> Font);
+    // The child list, made for the first child: most nodes are leaves and carry only a pointer.
+    TmkTreeNodeList& Children();
+    void DropChildList() { FChildren.reset(); }
+    static const TmkTreeNodeList& EmptyChildList();
+    // Image indexes are kept in 16 bits; one that does not fit is kept in the extras, and the
+    // node's field holds WideIndex instead.
+    static constexpr std::int16_t WideIndex = INT16_MIN;
+    Integer WideImageIndex(bool Selected) const;
+    void StoreImageIndex(Integer Value, bool Selected);
 
     // What a walk of the tree reads comes first, so that it finds it in one cache line; the
-    // rest goes from the widest fields to the narrowest, so that a node carries no padding.
+    // rest goes from the widest fields to the narrowest, so that a node carries no padding: a
+    // million nodes are a million of these.
     TmkTreeViewNodes* FOwner;
     TmkTreeViewNode* FParent = nullptr;
     // Where the node was last seen: the storage slot of its parent's child list, and its
@@ -264,31 +282,25 @@ private:
     // gives a wrong answer.
     mutable Integer FSiblingPos = 0;
     mutable Integer FCachePos = -1;
-    // Held inside the node: building a large tree then costs no second allocation per node, and
-    // walking it reads the count and the children from the node's own memory.
-    TmkTreeNodeList FChildList;
+    std::unique_ptr<TmkTreeNodeList> FChildren;
     String FText;
     Pointer FData = nullptr;
     HTREEITEM FItemId = nullptr;
-    std::unique_ptr<TExtras> FExtras;
-    Integer FVarType = 0;
-    Integer FImageIndex = -1;
-    Integer FSelectedIndex = -1;
-    Integer FOverlayIndex = -1;
-    Integer FStateIndex = -1;
-    TColor FColor = 0;
-    Integer FUpdateCount = 0;
     // The node's slot in the selection list, -1 when it is not selected.
     Integer FSelectionPos = -1;
-    bool FExpanded = false;
-    bool FParentColor = true;
-    bool FParentFont = true;
-    bool FDeleting = false;
-    // Set while this node's children go all at once (Clear, DeleteChildren): a child that goes
-    // leaves an empty slot instead of closing the gap, and the list is packed once at the end.
-    bool FChildrenGoing = false;
-    bool FInTree = false;
+    Integer FStateIndex = -1;
+    std::int16_t FImageIndex = -1;
+    std::int16_t FSelectedIndex = -1;
     TCheckState FCheckState = mksUnchecked;
     TCheckType FCheckType = mktNone;
-    bool FEnabled = true;
+    bool FExpanded : 1 = false;
+    bool FParentColor : 1 = true;
+    bool FParentFont : 1 = true;
+    bool FDeleting : 1 = false;
+    // Set while this node's children go all at once (Clear, DeleteChildren): a child that goes
+    // leaves an empty slot instead of closing the gap, and the list is packed once at the end.
+    bool FChildrenGoing : 1 = false;
+    bool FInTree : 1 = false;
+    bool FEnabled : 1 = true;
+    bool FHasExtras : 1 = false;
 };

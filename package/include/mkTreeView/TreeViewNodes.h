@@ -13,6 +13,7 @@
 #include <base/Persistent.h>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 struct TVITEMA;
@@ -166,4 +167,6 @@ private:
     Integer FSortDepth = 0;
     // While a move re-creates native items: the automatic re-sort waits for its end.
     Integer FMoveDepth = 0;
+    // The rarely used fields of the nodes that have any, by node.
+    std::unordered_map<const TmkTreeViewNode*, std::unique_ptr<TmkNodeExtras>> FNodeExtras;
 };
