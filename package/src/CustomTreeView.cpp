@@ -93,7 +93,7 @@ TCustommkTreeView::~TCustommkTreeView() {
 }
 
 TmkTreeViewNode* TCustommkTreeView::CreateNode() {
-    TmkTreeViewNodeClass nodeClass = &mkNodeClass<TmkTreeViewNode>;
+    TmkTreeViewNodeClass nodeClass = &TmkTreeViewNode::NewPooled;
     if (OnCreateNode)
         OnCreateNode(this, nodeClass);
     return nodeClass(FItems.get());

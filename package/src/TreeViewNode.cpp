@@ -4,6 +4,7 @@
 #include <mkTreeView/TreeViewNodes.h>
 
 #include "NodeExtras.h"
+#include "NodePool.h"
 #include "NodeWatch.h"
 
 #include <base/ScopeExit.h>
@@ -13,11 +14,42 @@
 
 #include <vector>
 
-// A tree of a million nodes holds a million of these: a node of this size is a heap block of
-// 112 bytes, the next 8 bytes would make it 128.
+// A tree of a million nodes holds a million of these, each a slot of this size in its
+// collection's storage; made on the heap, a node of this size takes a 112-byte block, and the
+// next 8 bytes would make it 128.
 static_assert(sizeof(TmkTreeViewNode) <= 104, "a node's fields outgrew their heap block");
 
 TmkTreeViewNode::TmkTreeViewNode(TmkTreeViewNodes* AOwner) : FOwner(AOwner) {}
+
+// The storage is skipped under the address sanitizer, so that it sees every node's memory come
+// and go on the heap and reports a node used after it went.
+TmkTreeViewNode* TmkTreeViewNode::NewPooled(TmkTreeViewNodes* Owner) {
+#if defined(__SANITIZE_ADDRESS__)
+    return new TmkTreeViewNode(Owner);
+#else
+    TmkNodePool& pool = *Owner->FNodePool;
+    void* slot = pool.Allocate();
+    TmkTreeViewNode* node;
+    try {
+        node = ::new (slot) TmkTreeViewNode(Owner);
+    } catch (...) {
+        pool.Release(slot);
+        throw;
+    }
+    node->FPooled = true;
+    return node;
+#endif
+}
+
+void TmkTreeViewNode::operator delete(TmkTreeViewNode* Node, std::destroying_delete_t) {
+    const bool pooled = Node->FPooled;
+    TmkTreeViewNodes* owner = Node->FOwner;
+    Node->~TmkTreeViewNode();
+    if (pooled)
+        owner->FNodePool->Release(Node);
+    else
+        ::operator delete(Node);
+}
 
 // Destruction follows a fixed order: the node leaves the selection and its parent's list first,
 // so that the native deletion below, which reports every item of the subtree and frees their

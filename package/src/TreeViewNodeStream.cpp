@@ -256,7 +256,7 @@ TmkTreeViewNode* TmkTreeViewNode::AddReadChild(const TNodeInfo& Info, String& Te
                                                const String& VarName, const String& VarValue,
                                                bool First) {
     FOwner->CheckNotSorting();
-    auto* node = new TmkTreeViewNode(FOwner);
+    TmkTreeViewNode* node = NewPooled(FOwner);
     TVINSERTSTRUCT insert;
     insert.hParent = FItemId;
     insert.hInsertAfter = TVI_LAST;

@@ -5,6 +5,7 @@
 
 #include "BulkRedraw.h"
 #include "NodeExtras.h"
+#include "NodePool.h"
 #include "NodeWatch.h"
 
 #include <base/ScopeExit.h>
@@ -21,7 +22,8 @@ constexpr char SChangeWhileSorting[] =
 } // namespace
 
 TmkTreeViewNodes::TmkTreeViewNodes(TCustommkTreeView* AOwner)
-    : FOwner(AOwner), FRoot(std::make_unique<TmkTreeViewNode>(this)) {
+    : FOwner(AOwner), FNodePool(std::make_unique<TmkNodePool>(sizeof(TmkTreeViewNode))),
+      FRoot(std::make_unique<TmkTreeViewNode>(this)) {
     FRoot->FExpanded = true;
 }
 

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <new>
 #include <vector>
 
 struct TREEITEM__;
@@ -34,6 +35,8 @@ class TmkTreeViewNode : public TPersistent {
 public:
     explicit TmkTreeViewNode(TmkTreeViewNodes* AOwner);
     ~TmkTreeViewNode() override;
+    // Frees a node made by the collection in its own storage there, and any other on the heap.
+    void operator delete(TmkTreeViewNode* Node, std::destroying_delete_t);
 
     // Frees the node (and with its native item, its subtree) unless it is being freed already.
     void Delete();
@@ -261,6 +264,9 @@ private:
     TColor StoredColor() const;
     void SetStoredColor(TColor Value);
     void SetOwnFont(std::unique_ptr<TFont> Font);
+    // A node of this class made in the collection's own storage: the control's default node
+    // class. A derived class is made on the heap, where its own allocation functions apply.
+    static TmkTreeViewNode* NewPooled(TmkTreeViewNodes* Owner);
     // The child list, made for the first child: most nodes are leaves and carry only a pointer.
     TmkTreeNodeList& Children();
     void DropChildList() { FChildren.reset(); }
@@ -303,4 +309,5 @@ private:
     bool FInTree : 1 = false;
     bool FEnabled : 1 = true;
     bool FHasExtras : 1 = false;
+    bool FPooled : 1 = false;
 };

@@ -20,6 +20,7 @@ struct TVITEMA;
 class TStream;
 struct TNodeInfo;
 class TmkNodeObserver;
+class TmkNodePool;
 
 // The number of the line of indented text whose indentation is being examined, counted from 1
 // at the start of every text read; shared by all trees.
@@ -151,6 +152,8 @@ private:
     void NodeDestroyed(const TmkTreeViewNode* Node);
 
     TCustommkTreeView* FOwner;
+    // Where the nodes of the default class live; it outlives every node, so it comes first.
+    std::unique_ptr<TmkNodePool> FNodePool;
     Integer FUpdateCount = 0;
     bool FSelectionUpdating = false;
     bool FDeleting = false;
