@@ -373,6 +373,22 @@ void TmkTreeViewNode::ReadChildren(TStream* Stream, TNodeInfo* Info, Integer Cou
     };
     TmkTreeViewNode* const root = FOwner->GetRoot();
     const bool lean = ReadsLean();
+    // A lean read knows how many children each node gets and makes its child list at that size
+    // at once, for no more records than the bytes left can hold; from a stream of unknown
+    // length it starts modestly, so that a false count cannot claim memory the stream never
+    // fills.
+    const auto reserve = [Stream](TmkTreeViewNode* Node, Integer Children) {
+        const Int64 left = BytesLeft(Stream);
+        const Int64 fit = left >= 0 ? left / (4 + mkNodeInfoFixedSize) : 4096;
+        Children = static_cast<Integer>(std::min<Int64>(Children, fit));
+        if (Children <= 0)
+            return;
+        TmkTreeNodeList& list = Node->Children();
+        if (list.GetCapacity() - list.GetCount() < Children)
+            list.SetCapacity(list.GetCount() + Children);
+    };
+    if (lean)
+        reserve(this, Count);
     while (!open.empty()) {
         TOpenNode& top = open.back();
         if (top.Left == 0) {
@@ -395,6 +411,7 @@ void TmkTreeViewNode::ReadChildren(TStream* Stream, TNodeInfo* Info, Integer Cou
             TmkTreeViewNode* child =
                 parent->AddReadChild(*Info, record.Text, record.VarName, record.VarValue, first);
             CheckChildCount(Stream, count);
+            reserve(child, count);
             open.push_back({child, count, count, expanded});
             continue;
         }
