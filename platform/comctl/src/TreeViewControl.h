@@ -96,6 +96,8 @@ private:
     int ClientHeight() const;
     int PageRows() const;
     std::int64_t MaxTopRow();
+    // The client y of a row's top edge.
+    int RowTop(std::int64_t row);
     TRowGeometry RowGeometry(HTREEITEM item, std::int64_t row);
     int MeasureText(HTREEITEM item);
     bool ItemRect(HTREEITEM item, bool textOnly, RECT& rect);

@@ -106,10 +106,14 @@ int TTreeView::MeasureText(HTREEITEM item) {
     return size.cx;
 }
 
+int TTreeView::RowTop(std::int64_t row) {
+    const std::int64_t top = FTop ? FItems.RowOf(FTop) : 0;
+    return static_cast<int>((row - top) * FItemHeight);
+}
+
 TTreeView::TRowGeometry TTreeView::RowGeometry(HTREEITEM item, std::int64_t row) {
-    std::int64_t top = FTop ? FItems.RowOf(FTop) : 0;
     TRowGeometry g;
-    g.Top = static_cast<int>((row - top) * FItemHeight);
+    g.Top = RowTop(row);
     g.Height = item->Integral * FItemHeight;
     int column = item->Level + (RootLines() ? 1 : 0);
     int x = column * FIndent - FHorzPos;
@@ -134,11 +138,16 @@ bool TTreeView::ItemRect(HTREEITEM item, bool textOnly, RECT& rect) {
     if (!FItems.IsShown(item))
         return false;
     ValidateTop();
-    TRowGeometry g = RowGeometry(item, FItems.RowOf(item));
-    if (textOnly)
-        rect = {g.TextLeft, g.Top, g.TextRight, g.Top + g.Height};
-    else
-        rect = {0, g.Top, ClientWidth(), g.Top + g.Height};
+    const std::int64_t row = FItems.RowOf(item);
+    if (!textOnly) {
+        // The whole row needs only its height: the text is not measured, so that invalidating
+        // an item (each move of the caret does) costs no text layout.
+        const int top = RowTop(row);
+        rect = {0, top, ClientWidth(), top + item->Integral * FItemHeight};
+        return true;
+    }
+    TRowGeometry g = RowGeometry(item, row);
+    rect = {g.TextLeft, g.Top, g.TextRight, g.Top + g.Height};
     return true;
 }
 
