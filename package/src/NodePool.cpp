@@ -16,8 +16,8 @@ TmkNodePool::TmkNodePool(std::size_t SlotSize) : FSlotSize(std::max(SlotSize, si
 TmkNodePool::~TmkNodePool() {
     assert(FLive == 0);
     if (FLive != 0)
-        for (std::unique_ptr<std::byte[]>& block : FBlocks)
-            static_cast<void>(block.release());
+        for (TBlock& block : FBlocks)
+            static_cast<void>(block.Memory.release());
 }
 
 void* TmkNodePool::Allocate() {
@@ -27,7 +27,7 @@ void* TmkNodePool::Allocate() {
         FFree = FFree->Next;
     } else {
         if (FFresh == FFreshEnd)
-            NewBlock();
+            NextBlock();
         slot = FFresh;
         FFresh += FSlotSize;
     }
@@ -36,11 +36,15 @@ void* TmkNodePool::Allocate() {
 }
 
 void TmkNodePool::Release(void* Slot) {
-    --FLive;
-    if (FLive == 0) {
-        FBlocks.clear();
+    if (--FLive == 0) {
+        // Nothing lives here any more: the free list is forgotten and carving starts over.
         FFree = nullptr;
+        FCurrent = 0;
         FFresh = FFreshEnd = nullptr;
+        if (!FBlocks.empty()) {
+            FFresh = FBlocks.front().Memory.get();
+            FFreshEnd = FFresh + FBlocks.front().Slots * FSlotSize;
+        }
         return;
     }
     auto* free = static_cast<TFreeSlot*>(Slot);
@@ -48,11 +52,15 @@ void TmkNodePool::Release(void* Slot) {
     FFree = free;
 }
 
-void TmkNodePool::NewBlock() {
-    const std::size_t doublings = std::min<std::size_t>(FBlocks.size(), 8);
-    const std::size_t slots = std::min(LargestBlockSlots, FirstBlockSlots << doublings);
-    // Uninitialised on purpose: a slot is written by the node made in it.
-    FBlocks.push_back(std::unique_ptr<std::byte[]>(new std::byte[slots * FSlotSize]));
-    FFresh = FBlocks.back().get();
-    FFreshEnd = FFresh + slots * FSlotSize;
+void TmkNodePool::NextBlock() {
+    if (FFresh != nullptr)
+        ++FCurrent;
+    if (FCurrent == FBlocks.size()) {
+        const std::size_t doublings = std::min<std::size_t>(FBlocks.size(), 8);
+        const std::size_t slots = std::min(LargestBlockSlots, FirstBlockSlots << doublings);
+        // Uninitialised on purpose: a slot is written by the node made in it.
+        FBlocks.push_back({std::unique_ptr<std::byte[]>(new std::byte[slots * FSlotSize]), slots});
+    }
+    FFresh = FBlocks[FCurrent].Memory.get();
+    FFreshEnd = FFresh + FBlocks[FCurrent].Slots * FSlotSize;
 }

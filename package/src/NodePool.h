@@ -2,8 +2,11 @@
 // Storage for the nodes of one collection: fixed-size slots carved from blocks that grow with
 // the tree. A tree of a million nodes then costs a million slots of exactly a node's size,
 // without a heap block header and rounding each, and making and freeing a node is a push or a
-// pop on a free list. The blocks go back to the heap when the last node goes (a cleared tree
-// keeps nothing); until then a freed slot waits for the next node.
+// pop on a free list. The blocks stay with the collection, as the native control keeps its
+// items' memory: a tree that is cleared and filled again (every load does that) reuses them
+// rather than having the system hand out and clear fresh pages, and once the last node has gone
+// the slots are handed out again from the first block on, so that a refilled tree lies in memory
+// in the order it is built.
 
 #include <cstddef>
 #include <memory>
@@ -23,13 +26,19 @@ private:
     struct TFreeSlot {
         TFreeSlot* Next;
     };
-    void NewBlock();
+    struct TBlock {
+        std::unique_ptr<std::byte[]> Memory;
+        std::size_t Slots;
+    };
+    // Moves the unused part to the next block, making one when every block is in use.
+    void NextBlock();
 
     std::size_t FSlotSize;
     TFreeSlot* FFree = nullptr;
-    // The unused end of the newest block.
+    std::vector<TBlock> FBlocks;
+    // The block slots are being carved from, and its unused end.
+    std::size_t FCurrent = 0;
     std::byte* FFresh = nullptr;
     std::byte* FFreshEnd = nullptr;
-    std::vector<std::unique_ptr<std::byte[]>> FBlocks;
     std::size_t FLive = 0;
 };

@@ -33,6 +33,7 @@ TEST(NodePoolTest, SlotsAcrossManyBlocksNeverOverlapAndFreedOnesServeAgain) {
         ASSERT_EQ(reinterpret_cast<std::uintptr_t>(slots.back()) % alignof(void*), 0u);
         Stamp(slots.back(), i);
     }
+    const void* first = slots.front();
     for (int i = 0; i < 5000; i += 2)
         pool.Release(slots[i]);
     for (int i = 0; i < 5000; i += 2) {
@@ -43,11 +44,19 @@ TEST(NodePoolTest, SlotsAcrossManyBlocksNeverOverlapAndFreedOnesServeAgain) {
         ASSERT_TRUE(Stamped(slots[i], i)) << "slot " << i;
     for (void* slot : slots)
         pool.Release(slot);
-    // Emptied, the storage starts again from nothing and still serves.
-    void* again = pool.Allocate();
-    Stamp(again, 7);
-    EXPECT_TRUE(Stamped(again, 7));
-    pool.Release(again);
+    // Emptied, the storage hands out its slots from the first block on, in order again.
+    std::vector<void*> again;
+    for (int i = 0; i < 5000; ++i) {
+        again.push_back(pool.Allocate());
+        Stamp(again.back(), i);
+    }
+    EXPECT_EQ(again.front(), first);
+    EXPECT_EQ(static_cast<std::byte*>(again[1]) - static_cast<std::byte*>(again[0]),
+              static_cast<std::ptrdiff_t>(SlotSize));
+    for (int i = 0; i < 5000; ++i)
+        ASSERT_TRUE(Stamped(again[i], i)) << "slot " << i;
+    for (void* slot : again)
+        pool.Release(slot);
 }
 
 } // namespace
