@@ -41,14 +41,17 @@ TmkTreeViewNode* TmkTreeViewNode::NewPooled(TmkTreeViewNodes* Owner) {
 #endif
 }
 
+// A node on the heap goes back from the start of its whole object, which for a class that
+// derives from more than this one need not be where its node part starts.
 void TmkTreeViewNode::operator delete(TmkTreeViewNode* Node, std::destroying_delete_t) {
     const bool pooled = Node->FPooled;
     TmkTreeViewNodes* owner = Node->FOwner;
+    void* whole = dynamic_cast<void*>(Node);
     Node->~TmkTreeViewNode();
     if (pooled)
-        owner->FNodePool->Release(Node);
+        owner->FNodePool->Release(whole);
     else
-        ::operator delete(Node);
+        ::operator delete(whole);
 }
 
 // Destruction follows a fixed order: the node leaves the selection and its parent's list first,
@@ -312,11 +315,11 @@ TmkNodeExtras& TmkTreeViewNode::Extras() {
 
 namespace {
 const String EmptyString;
+const TmkTreeNodeList NoChildren;
 } // namespace
 
 const TmkTreeNodeList& TmkTreeViewNode::EmptyChildList() {
-    static const TmkTreeNodeList empty;
-    return empty;
+    return NoChildren;
 }
 
 TmkTreeNodeList& TmkTreeViewNode::Children() {

@@ -237,6 +237,28 @@ TEST_F(NodeTest, OnDeletionSeesANodeOfItsOwnClass) {
     EXPECT_EQ(seen, (std::vector<std::string>{"tagged"}));
 }
 
+// A node class with another base before the node: its object starts before its node part, and
+// freeing it must give back the whole object (the sanitizer build reports a wrong address).
+TEST_F(NodeTest, ANodeClassWithAnotherBaseFirstIsFreedWhole) {
+    struct TLabel {
+        virtual ~TLabel() = default;
+        std::string Label = "label";
+    };
+    struct TLabelledNode : TLabel, TmkTreeViewNode {
+        explicit TLabelledNode(TmkTreeViewNodes* Owner) : TmkTreeViewNode(Owner) {}
+    };
+    Tree->OnCreateNode = [](TObject*, TmkTreeViewNodeClass& NodeClass) {
+        NodeClass = &mkNodeClass<TLabelledNode>;
+    };
+    TmkTreeViewNode* x = Items->AddChild(N("C"), "X");
+    Items->AddChild(x, "Y");
+    ASSERT_NE(static_cast<void*>(x), dynamic_cast<void*>(x));
+    x->Delete();
+    Items->AddChild(N("C"), "Z");
+    Items->Clear();
+    EXPECT_EQ(Items->GetCount(), 0);
+}
+
 TEST_F(NodeTest, ANodeGoesEvenWhenCollapsingItsParentRaises) {
     N("B")->Expand(false);
     Tree->OnCollapsing = [](TObject*, TmkTreeViewNode*, bool&) { throw EAbort("stop"); };
