@@ -275,7 +275,7 @@ void TmkTreeViewNode::InternalMove(TmkTreeViewNode* ParentNode, TmkTreeViewNode*
 // expansion, the node's own font) are done for the nodes that need them, in InternalMove's order
 // (each node after its children, the last child first).
 bool TmkTreeViewNode::CanRelink(const TmkTreeViewNode* NewParent,
-                                std::vector<TmkTreeViewNode*>& Subtree) const {
+                                std::vector<TmkTreeViewNode*>& Traced) const {
     TCustommkTreeView* tree = GetmkTreeView();
     if (typeid(*tree) != typeid(TCustommkTreeView) && typeid(*tree) != typeid(TmkTreeView))
         return false;
@@ -299,7 +299,8 @@ bool TmkTreeViewNode::CanRelink(const TmkTreeViewNode* NewParent,
             node->FItemId == nullptr || node->FCheckType != mktNone || node->FDeleting ||
             node->FChildrenGoing)
             return false;
-        Subtree.push_back(node);
+        if (!node->FParentFont || node->FHasExtras || node->FSelectionPos >= 0 || node->FExpanded)
+            Traced.push_back(node);
         for (Integer i = node->GetCount() - 1; i >= 0; --i)
             pending.push_back(node->GetChildList()[i]);
     }
@@ -309,8 +310,8 @@ bool TmkTreeViewNode::CanRelink(const TmkTreeViewNode* NewParent,
 bool TmkTreeViewNode::RelinkMove(TmkTreeViewNode* ParentNode, TmkTreeViewNode* Node,
                                  HTREEITEM HItem, TAddMode AddMode) {
     TmkTreeViewNode* const newParent = ParentNode != nullptr ? ParentNode : FOwner->GetRoot();
-    std::vector<TmkTreeViewNode*> subtree;
-    if (!CanRelink(newParent, subtree))
+    std::vector<TmkTreeViewNode*> traced;
+    if (!CanRelink(newParent, traced))
         return false;
     if (FParent != nullptr && FParent->GetCount() == 0) {
         FParent->SetExpanded(false);
@@ -325,7 +326,7 @@ bool TmkTreeViewNode::RelinkMove(TmkTreeViewNode* ParentNode, TmkTreeViewNode* N
     if (!TreeView_MoveItem(GetHandle(), &move))
         throw EOutOfResources(SInsertError);
     FParent = newParent;
-    for (auto node = subtree.rbegin(); node != subtree.rend(); ++node) {
+    for (auto node = traced.rbegin(); node != traced.rend(); ++node) {
         TmkTreeViewNode* const n = *node;
         if (!n->FParentFont || n->OwnFont() != nullptr)
             n->AssignFont(n);

@@ -222,8 +222,10 @@ private:
     // nothing done, where one could.
     bool RelinkMove(TmkTreeViewNode* ParentNode, TmkTreeViewNode* Node, HTREEITEM HItem,
                     TAddMode AddMode);
-    // Whether RelinkMove may move this node under NewParent; fills Subtree in document order.
-    bool CanRelink(const TmkTreeViewNode* NewParent, std::vector<TmkTreeViewNode*>& Subtree) const;
+    // Whether RelinkMove may move this node under NewParent; fills Traced with the nodes of the
+    // subtree whose move leaves a trace (an own font, a selection highlight, an expansion), in
+    // document order.
+    bool CanRelink(const TmkTreeViewNode* NewParent, std::vector<TmkTreeViewNode*>& Traced) const;
     // The font part of Assign.
     void AssignFont(const TmkTreeViewNode* Source);
     void SetCheckImage(Integer Index);
