@@ -110,8 +110,9 @@ TTreeView::TRowGeometry TTreeView::RowGeometry(HTREEITEM item, std::int64_t row)
     std::int64_t top = FTop ? FItems.RowOf(FTop) : 0;
     TRowGeometry g;
     g.Top = static_cast<int>((row - top) * FItemHeight);
-    g.Height = item->Integral * FItemHeight;
-    int column = item->Level + (RootLines() ? 1 : 0);
+    g.Height = static_cast<int>(item->Integral) * FItemHeight;
+    g.Level = TTreeItemStore::Level(item);
+    int column = g.Level + (RootLines() ? 1 : 0);
     int x = column * FIndent - FHorzPos;
     g.ButtonLeft = x - FIndent;
     g.StateLeft = x;
@@ -165,7 +166,7 @@ HTREEITEM TTreeView::HitTest(POINT pt, UINT& flags) {
     int x = pt.X;
     if (x < g.StateLeft) {
         bool button = (FStyle & TVS_HASBUTTONS) && x >= g.ButtonLeft &&
-                      (item->Level > 0 || RootLines()) && HasChildren(item);
+                      (g.Level > 0 || RootLines()) && HasChildren(item);
         flags = button ? TVHT_ONITEMBUTTON : TVHT_ONITEMINDENT;
     } else if (FStateImages && x < g.ImageLeft) {
         flags = TVHT_ONITEMSTATEICON;
