@@ -279,7 +279,7 @@ std::int64_t TTreeItemStore::RowsBefore(TREEITEM__* item) {
         return IndexRowsBefore(index, static_cast<std::size_t>(item->SiblingPos));
     }
     std::int64_t rows = 0;
-    for (TREEITEM__* s = item; s != parent->FirstChild;) {
+    for (TREEITEM__ *s = item, *first = parent->FirstChild; s != first;) {
         s = s->PrevOrLast;
         rows += Units(s);
     }
@@ -317,8 +317,12 @@ TREEITEM__* TTreeItemStore::ItemAtRow(std::int64_t row) {
                 }
             child = pos < index.Items.size() ? index.Items[pos] : nullptr;
         } else {
-            for (child = parent->FirstChild; child && row >= Units(child); child = child->Next)
-                row -= Units(child);
+            for (child = parent->FirstChild; child; child = child->Next) {
+                const std::int64_t units = Units(child);
+                if (row < units)
+                    break;
+                row -= units;
+            }
         }
         if (!child)
             return nullptr;

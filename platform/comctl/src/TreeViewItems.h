@@ -48,11 +48,11 @@ struct TREEITEM__ {
     TREEITEM__* Next = nullptr;
     std::unique_ptr<TItemExtra> Extra;
     LPARAM Param = 0;
+    // The item's height in rows: 1 to 0x7FFF, and 0 for the invisible root.
+    std::int64_t Integral : 16 = 1;
     // Rows of the children's subtrees, whether or not the item is expanded. Forty-eight bits
     // count more rows than any tree that fits in memory can have (each item has at most 0x7FFF).
     std::int64_t ChildUnits : 48 = 0;
-    // The item's height in rows: 1 to 0x7FFF, and 0 for the invisible root.
-    std::int64_t Integral : 16 = 1;
     UINT State = 0;
     int Image = 0;
     int SelectedImage = 0;
@@ -105,7 +105,9 @@ public:
     // Rows of the item plus, when it is expanded, of its children's subtrees. Up to date while
     // the row counts are (see SetDeferred).
     static std::int64_t Units(const TREEITEM__* item) {
-        return item->Integral + (IsExpanded(item) ? item->ChildUnits : 0);
+        // Without a branch: row walks ask this of every sibling they pass.
+        const std::int64_t shown = -static_cast<std::int64_t>(IsExpanded(item));
+        return item->Integral + (item->ChildUnits & shown);
     }
     // The previous sibling, nullptr for a first child and for an item in no list.
     static TREEITEM__* Prev(const TREEITEM__* item) {
