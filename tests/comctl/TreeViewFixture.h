@@ -26,6 +26,7 @@ struct TNotice {
     std::string Text;
     DWORD Stage = 0;
     HTREEITEM DrawItem = nullptr;
+    int Level = 0;
 };
 
 class TTreeViewTest : public ::testing::Test {
@@ -130,6 +131,7 @@ inline LRESULT TTreeViewTest::ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
         auto* nm = reinterpret_cast<NMTVCUSTOMDRAW*>(header);
         notice.Stage = nm->nmcd.dwDrawStage;
         notice.DrawItem = reinterpret_cast<HTREEITEM>(nm->nmcd.dwItemSpec);
+        notice.Level = nm->iLevel;
         break;
     }
     default:

@@ -1,11 +1,12 @@
 // The item store's row bookkeeping against a plain walk of the tree: whatever the shape,
 // expansion and heights, the row of every shown item and the item at every row must agree with
-// what a naive flattening gives.
+// what a naive flattening gives, and each sibling list must read the same backwards.
 
 #include "../../platform/comctl/src/TreeViewItems.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -31,23 +32,38 @@ void ExpectConsistent(TTreeItemStore& store) {
     }
     EXPECT_EQ(store.ItemAtRow(static_cast<std::int64_t>(rows.size())), nullptr);
     EXPECT_EQ(store.LastShown(), rows.empty() ? nullptr : rows.back());
+    for (TREEITEM__* parent = store.Root(); parent; parent = TTreeItemStore::NextInOrder(parent)) {
+        std::vector<TREEITEM__*> forward;
+        for (TREEITEM__* c = parent->FirstChild; c; c = c->Next)
+            forward.push_back(c);
+        std::vector<TREEITEM__*> backward;
+        for (TREEITEM__* c = TTreeItemStore::LastChild(parent); c; c = TTreeItemStore::Prev(c))
+            backward.insert(backward.begin(), c);
+        ASSERT_EQ(forward, backward);
+        ASSERT_EQ(parent->ChildCount, static_cast<Integer>(forward.size()));
+    }
 }
 
 } // namespace
 
 // Long sibling lists (which get an index) and short ones (which are walked), changed between
-// queries by insertions at both ends and in the middle, expansion, heights, moves and removal.
+// queries by insertions at both ends and in the middle, expansion, heights, moves, reordering and
+// removal; every other round with the row counts deferred, so that the recount must agree too.
 TEST(TreeViewItems, RowsMatchANaiveWalkThroughEveryKindOfChange) {
     TTreeItemStore store;
     std::mt19937 random(12345);
     std::vector<TREEITEM__*> items;
     auto pick = [&] { return items[random() % items.size()]; };
     for (int i = 0; i < 150; ++i)
-        items.push_back(store.Create(store.Root(), store.Root()->LastChild));
+        items.push_back(store.Create(store.Root(), TTreeItemStore::LastChild(store.Root())));
     for (int round = 0; round < 40; ++round) {
+        const bool deferred = round % 2 == 1;
+        store.SetDeferred(deferred);
         for (int i = 0; i < 25; ++i) {
             TREEITEM__* parent = pick();
-            TREEITEM__* after = random() % 3 == 0 ? nullptr : parent->LastChild;
+            TREEITEM__* after = random() % 3 == 0 ? nullptr : TTreeItemStore::LastChild(parent);
+            if (after != nullptr && random() % 2 == 0)
+                after = TTreeItemStore::Prev(after) ? TTreeItemStore::Prev(after) : after;
             items.push_back(store.Create(parent, after));
         }
         for (int i = 0; i < 20; ++i)
@@ -56,10 +72,16 @@ TEST(TreeViewItems, RowsMatchANaiveWalkThroughEveryKindOfChange) {
         TREEITEM__* moved = pick();
         TREEITEM__* target = random() % 5 == 0 ? store.Root() : pick();
         if (moved != target && !store.IsAncestor(moved, target)) {
-            TREEITEM__* after = random() % 2 == 0 ? nullptr : target->LastChild;
-            store.Move(moved, target, after == moved ? moved->Prev : after, 0);
+            TREEITEM__* after = random() % 2 == 0 ? nullptr : TTreeItemStore::LastChild(target);
+            store.Move(moved, target, after == moved ? TTreeItemStore::Prev(moved) : after, 0);
             EXPECT_FALSE(TTreeItemStore::IsExpanded(moved)) << "a moved item comes out collapsed";
         }
+        TREEITEM__* sorted = random() % 2 == 0 ? store.Root() : pick();
+        std::vector<TREEITEM__*> children;
+        for (TREEITEM__* c = sorted->FirstChild; c; c = c->Next)
+            children.push_back(c);
+        std::shuffle(children.begin(), children.end(), random);
+        store.Relink(sorted, children);
         // Leaves go one by one from the root's long list, asking for rows in between.
         for (int i = 0; i < 5; ++i) {
             TREEITEM__* leaf = store.Root()->FirstChild;
@@ -72,11 +94,13 @@ TEST(TreeViewItems, RowsMatchANaiveWalkThroughEveryKindOfChange) {
             std::erase(items, leaf);
             store.Dispose(leaf);
             if (store.Root()->FirstChild != nullptr) {
-                EXPECT_EQ(store.ItemAtRow(store.RowOf(store.Root()->LastChild)),
-                          store.Root()->LastChild);
+                TREEITEM__* last = TTreeItemStore::LastChild(store.Root());
+                EXPECT_EQ(store.ItemAtRow(store.RowOf(last)), last);
             }
         }
         ExpectConsistent(store);
+        if (deferred)
+            store.SetDeferred(false);
     }
     TREEITEM__* victim = store.Root()->FirstChild->Next;
     std::vector<TREEITEM__*> subtree;

@@ -214,6 +214,40 @@ TEST_F(TTreeViewPaintTest, CustomDrawStagesAndTheHandlersColours) {
     EXPECT_EQ(Pixel(label.Right - 2, label.Top + 1), kBack);
 }
 
+// The level is counted from the item's place when the row is painted, so a moved subtree reports
+// its new depth, and the label's indent follows it.
+TEST_F(TTreeViewPaintTest, CustomDrawGivesEachRowTheLevelOfItsPlace) {
+    BuildSample();
+    Expand(A, TVE_EXPAND);
+    Expand(A1, TVE_EXPAND);
+    Answer = [](NMHDR* h) -> LRESULT {
+        return h->code == NM_CUSTOMDRAW ? CDRF_NOTIFYITEMDRAW : 0;
+    };
+    const auto levels = [this] {
+        Spy.clear();
+        Paint();
+        std::vector<std::pair<HTREEITEM, int>> out;
+        for (const TNotice& n : Notices({NM_CUSTOMDRAW}))
+            if (n.Stage == CDDS_ITEMPREPAINT)
+                out.emplace_back(n.DrawItem, n.Level);
+        return out;
+    };
+    using Levels = std::vector<std::pair<HTREEITEM, int>>;
+    EXPECT_EQ(levels(), (Levels{{A, 0}, {A1, 1}, {A1a, 2}, {A2, 1}, {B, 0}, {C, 0}}));
+    const int indent = ItemRect(A1, true).Left - ItemRect(A, true).Left;
+    EXPECT_GT(indent, 0);
+
+    TVINSERTSTRUCT move;
+    move.hParent = TVI_ROOT;
+    move.hInsertAfter = TVI_LAST;
+    move.itemex.hItem = A1;
+    ASSERT_TRUE(TreeView_MoveItem(Tree, &move));
+    Expand(A1, TVE_EXPAND);
+    EXPECT_EQ(levels(), (Levels{{A, 0}, {A2, 1}, {B, 0}, {C, 0}, {A1, 0}, {A1a, 1}}));
+    EXPECT_EQ(ItemRect(A1a, true).Left - ItemRect(A1, true).Left, indent);
+    EXPECT_EQ(ItemRect(A1, true).Left, ItemRect(A, true).Left);
+}
+
 TEST_F(TTreeViewPaintTest, SkipDefaultAndRedrawOffPaintNothing) {
     BuildSample();
     Select(A);

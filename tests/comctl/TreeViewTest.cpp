@@ -113,6 +113,47 @@ TEST_F(TTreeViewItemsTest, CallbackTextIsAskedForAndKeptOnSetItem) {
     EXPECT_EQ(asked, 2);
 }
 
+// A parent with a text of its own and a long child list (whose rows are indexed) keeps both
+// through changes of its text, and the children's own texts and rows stay right around them.
+TEST_F(TTreeViewItemsTest, ALongChildListAndOwnTextsSurviveTextChanges) {
+    constexpr int kChildren = 100;
+    HTREEITEM parent = Insert(TVI_ROOT, "P");
+    HTREEITEM after = Insert(TVI_ROOT, "Q");
+    std::vector<HTREEITEM> kids;
+    for (int i = 0; i < kChildren; ++i)
+        kids.push_back(Insert(parent, ("c" + std::to_string(i)).c_str()));
+    Expand(parent, TVE_EXPAND);
+    const int height = ItemRect(parent, false).Bottom - ItemRect(parent, false).Top;
+    const auto rowOf = [&](HTREEITEM item) {
+        return (ItemRect(item, false).Top - ItemRect(parent, false).Top) / height;
+    };
+    ASSERT_EQ(rowOf(kids.back()), kChildren);
+    Answer = [](NMHDR* h) -> LRESULT {
+        if (h->code == TVN_GETDISPINFO)
+            std::strcpy(reinterpret_cast<NMTVDISPINFO*>(h)->item.pszText, "asked");
+        return 0;
+    };
+    TVITEMEX set;
+    set.mask = TVIF_TEXT;
+    set.hItem = parent;
+    set.pszText = LPSTR_TEXTCALLBACK;
+    ASSERT_TRUE(TreeView_SetItem(Tree, &set));
+    EXPECT_EQ(Text(parent), "asked");
+    EXPECT_EQ(rowOf(kids.back()), kChildren);
+    set.pszText = const_cast<char*>("P2");
+    ASSERT_TRUE(TreeView_SetItem(Tree, &set));
+    set.hItem = kids[1];
+    set.pszText = const_cast<char*>("");
+    ASSERT_TRUE(TreeView_SetItem(Tree, &set));
+    EXPECT_EQ(Text(parent), "P2");
+    EXPECT_EQ(Text(kids[1]), "");
+    EXPECT_EQ(Text(kids[2]), "c2");
+    ASSERT_TRUE(Send(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(kids[50])));
+    EXPECT_EQ(rowOf(kids.back()), kChildren - 1);
+    EXPECT_EQ(rowOf(after), kChildren);
+    EXPECT_EQ(Text(kids[99]), "c99");
+}
+
 TEST_F(TTreeViewItemsTest, DeleteSendsOneNotificationPerItemChildrenFirst) {
     BuildSample();
     std::vector<std::string> seen;

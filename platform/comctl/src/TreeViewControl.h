@@ -33,6 +33,7 @@ private:
     struct TRowGeometry {
         int Top = 0;
         int Height = 0;
+        int Level = 0;      // the item's depth below the root, 0 for a top-level item
         int ButtonLeft = 0; // the column of the item's button and line joint
         int StateLeft = 0;
         int ImageLeft = 0;
@@ -119,7 +120,9 @@ private:
     void PaintLines(HDC dc, HTREEITEM item, const TRowGeometry& g);
     void PaintButton(HDC dc, HTREEITEM item, const TRowGeometry& g);
     void PaintInsertMark(HDC dc);
-    LRESULT CustomDraw(DWORD stage, HDC dc, const RECT& rc, HTREEITEM item, NMTVCUSTOMDRAW* out);
+    // level: the item's level, as its row geometry counted it.
+    LRESULT CustomDraw(DWORD stage, HDC dc, const RECT& rc, HTREEITEM item, NMTVCUSTOMDRAW* out,
+                       int level = 0);
     UINT ItemDrawState(HTREEITEM item) const;
     bool DrawsSelected(HTREEITEM item) const;
     HIMAGELIST CreateDragImage(HTREEITEM item);

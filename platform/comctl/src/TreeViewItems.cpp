@@ -17,7 +17,6 @@ constexpr std::size_t kLargestBlockItems = 512;
 
 TTreeItemStore::TTreeItemStore() {
     FRoot.Integral = 0;
-    FRoot.Level = -1;
     FRoot.State = TVIS_EXPANDED;
 }
 
@@ -45,8 +44,6 @@ void TTreeItemStore::Dispose(TREEITEM__* item) {
 
 TREEITEM__* TTreeItemStore::Create(TREEITEM__* parent, TREEITEM__* after) {
     TREEITEM__* item = Allocate();
-    item->Level = static_cast<SmallInt>(parent->Level + 1);
-    item->Units = item->Integral;
     Link(item, parent, after);
     ++FCount;
     return item;
@@ -54,33 +51,40 @@ TREEITEM__* TTreeItemStore::Create(TREEITEM__* parent, TREEITEM__* after) {
 
 void TTreeItemStore::Link(TREEITEM__* item, TREEITEM__* parent, TREEITEM__* after) {
     item->Parent = parent;
-    item->Prev = after;
-    item->Next = after ? after->Next : parent->FirstChild;
-    (item->Prev ? item->Prev->Next : parent->FirstChild) = item;
-    (item->Next ? item->Next->Prev : parent->LastChild) = item;
+    TREEITEM__* first = parent->FirstChild;
+    if (first == nullptr) {
+        item->PrevOrLast = item;
+        item->Next = nullptr;
+        parent->FirstChild = item;
+    } else if (after == nullptr) {
+        item->PrevOrLast = first->PrevOrLast;
+        item->Next = first;
+        first->PrevOrLast = item;
+        parent->FirstChild = item;
+    } else {
+        item->PrevOrLast = after;
+        item->Next = after->Next;
+        // A new last child is what the first child's backward link names.
+        (after->Next ? after->Next : first)->PrevOrLast = item;
+        after->Next = item;
+    }
     ++parent->ChildCount;
     Touch(parent);
-    const std::int64_t units = item->Units;
-    item->Units = 0;
-    ChangeUnits(item, units);
+    ChangeUnits(item, Units(item));
 }
 
-// One walk of the subtree in document order sets each item's level and state and, as every item
-// is collapsed now, its row counts: an item's own rows are its height, and its children's rows
-// the sum of their heights, added to the parent as each child is met.
+// One walk of the subtree in document order sets each item's state and, as every item is
+// collapsed now, its row counts: an item's own rows are its height, and its children's rows the
+// sum of their heights, added to the parent as each child is met.
 void TTreeItemStore::Move(TREEITEM__* item, TREEITEM__* parent, TREEITEM__* after, UINT keepState) {
     Unlink(item);
-    item->Level = static_cast<SmallInt>(parent->Level + 1);
     for (TREEITEM__* x = item; x != nullptr;) {
-        if (x != item) {
-            x->Level = static_cast<SmallInt>(x->Parent->Level + 1);
+        if (x != item)
             x->Parent->ChildUnits += x->Integral;
-        }
         // A bold text is wider: an item that loses its bold state measures its text again.
         if ((x->State & TVIS_BOLD) != 0 && (keepState & TVIS_BOLD) == 0)
             x->Width = -1;
         x->State &= keepState;
-        x->Units = x->Integral;
         x->ChildUnits = 0;
         Touch(x);
         if (x->FirstChild != nullptr) {
@@ -98,33 +102,43 @@ void TTreeItemStore::Unlink(TREEITEM__* item) {
     TREEITEM__* parent = item->Parent;
     if (!parent)
         return;
-    ChangeUnits(item, -item->Units);
-    (item->Prev ? item->Prev->Next : parent->FirstChild) = item->Next;
-    (item->Next ? item->Next->Prev : parent->LastChild) = item->Prev;
+    ChangeUnits(item, -Units(item));
+    TREEITEM__* first = parent->FirstChild;
+    TREEITEM__* next = item->Next;
+    if (item == first) {
+        // The new first child takes over the link to the last one.
+        parent->FirstChild = next;
+        if (next != nullptr)
+            next->PrevOrLast = item->PrevOrLast;
+    } else {
+        item->PrevOrLast->Next = next;
+        (next ? next : first)->PrevOrLast = item->PrevOrLast;
+    }
     --parent->ChildCount;
     // While the row counts are up to date the slot already counts no rows; it is emptied.
     if (!FDeferred && Indexed(parent, item))
-        parent->Index->Items[static_cast<std::size_t>(item->SiblingPos)] = nullptr;
+        IndexOf(parent)->Items[static_cast<std::size_t>(item->SiblingPos)] = nullptr;
     else
         Touch(parent);
-    item->Parent = item->Prev = item->Next = nullptr;
+    item->Parent = item->PrevOrLast = item->Next = nullptr;
 }
 
 bool TTreeItemStore::Indexed(const TREEITEM__* parent, const TREEITEM__* child) {
-    const TChildIndex* index = parent->Index.get();
+    const TChildIndex* index = IndexOf(parent);
     const auto slot = static_cast<std::size_t>(child->SiblingPos);
     return index != nullptr && index->Valid && child->SiblingPos >= 0 &&
            slot < index->Items.size() && index->Items[slot] == child;
 }
 
 void TTreeItemStore::IndexChanged(TREEITEM__* parent, TREEITEM__* child, std::int64_t delta) {
-    if (!parent->Index)
+    TChildIndex* index = IndexOf(parent);
+    if (!index)
         return;
     if (!Indexed(parent, child)) {
-        parent->Index->Valid = false;
+        index->Valid = false;
         return;
     }
-    std::vector<std::int64_t>& tree = parent->Index->Tree;
+    std::vector<std::int64_t>& tree = index->Tree;
     for (std::size_t i = static_cast<std::size_t>(child->SiblingPos) + 1; i < tree.size();
          i += i & (~i + 1))
         tree[i] += delta;
@@ -140,17 +154,21 @@ std::int64_t TTreeItemStore::IndexRowsBefore(const TChildIndex& index, std::size
 void TTreeItemStore::Relink(TREEITEM__* parent, const std::vector<TREEITEM__*>& children) {
     TREEITEM__* prev = nullptr;
     for (TREEITEM__* child : children) {
-        child->Prev = prev;
+        child->PrevOrLast = prev;
         (prev ? prev->Next : parent->FirstChild) = child;
         prev = child;
     }
-    if (prev)
+    if (prev) {
         prev->Next = nullptr;
-    parent->LastChild = prev;
+        parent->FirstChild->PrevOrLast = prev;
+    } else {
+        parent->FirstChild = nullptr;
+    }
     Touch(parent);
 }
 
-// Moves a change of an item's own row count up through its ancestors, as far as they show it.
+// An ancestor's own rows change with its children's only while it is expanded, so the walk stops
+// at the first collapsed one. While deferred, the ancestors are left for the recount.
 void TTreeItemStore::ChangeUnits(TREEITEM__* item, std::int64_t delta) {
     if (delta == 0)
         return;
@@ -158,14 +176,12 @@ void TTreeItemStore::ChangeUnits(TREEITEM__* item, std::int64_t delta) {
         FUnitsDirty = true;
         return;
     }
-    item->Units += delta;
     for (TREEITEM__ *child = item, *parent = item->Parent; parent;
          child = parent, parent = parent->Parent) {
         parent->ChildUnits += delta;
         IndexChanged(parent, child, delta);
         if (!IsExpanded(parent))
             break;
-        parent->Units += delta;
     }
 }
 
@@ -190,11 +206,10 @@ void TTreeItemStore::RecountUnits() {
             open.emplace_back(child, child->FirstChild);
             continue;
         }
-        item->Units = item->Integral + (IsExpanded(item) ? item->ChildUnits : 0);
         Touch(item);
         open.pop_back();
         if (!open.empty())
-            open.back().first->ChildUnits += item->Units;
+            open.back().first->ChildUnits += Units(item);
     }
 }
 
@@ -213,7 +228,7 @@ void TTreeItemStore::SetExpanded(TREEITEM__* item, bool expanded) {
 void TTreeItemStore::SetIntegral(TREEITEM__* item, int integral) {
     integral = std::clamp(integral, 1, 0x7FFF);
     std::int64_t delta = integral - item->Integral;
-    item->Integral = static_cast<SmallInt>(integral);
+    item->Integral = integral;
     ChangeUnits(item, delta);
 }
 
@@ -232,9 +247,11 @@ bool TTreeItemStore::IsAncestor(const TREEITEM__* ancestor, const TREEITEM__* it
 }
 
 TChildIndex& TTreeItemStore::EnsureIndex(TREEITEM__* parent) {
-    if (!parent->Index)
-        parent->Index = std::make_unique<TChildIndex>();
-    TChildIndex& index = *parent->Index;
+    if (!parent->Extra)
+        parent->Extra = std::make_unique<TItemExtra>();
+    if (!parent->Extra->Index)
+        parent->Extra->Index = std::make_unique<TChildIndex>();
+    TChildIndex& index = *parent->Extra->Index;
     if (!index.Valid) {
         index.Items.clear();
         index.Items.reserve(parent->ChildCount);
@@ -243,7 +260,7 @@ TChildIndex& TTreeItemStore::EnsureIndex(TREEITEM__* parent) {
         for (TREEITEM__* c = parent->FirstChild; c; c = c->Next) {
             c->SiblingPos = pos++;
             index.Items.push_back(c);
-            index.Tree[static_cast<std::size_t>(pos)] = c->Units;
+            index.Tree[static_cast<std::size_t>(pos)] = Units(c);
         }
         // Each node of the tree passes its sum on to the one that covers it, in one pass.
         for (std::size_t i = 1; i < index.Tree.size(); ++i)
@@ -262,8 +279,10 @@ std::int64_t TTreeItemStore::RowsBefore(TREEITEM__* item) {
         return IndexRowsBefore(index, static_cast<std::size_t>(item->SiblingPos));
     }
     std::int64_t rows = 0;
-    for (TREEITEM__* s = item->Prev; s; s = s->Prev)
-        rows += s->Units;
+    for (TREEITEM__ *s = item, *first = parent->FirstChild; s != first;) {
+        s = s->PrevOrLast;
+        rows += Units(s);
+    }
     return rows;
 }
 
@@ -277,7 +296,7 @@ std::int64_t TTreeItemStore::RowOf(TREEITEM__* item) {
 
 TREEITEM__* TTreeItemStore::ItemAtRow(std::int64_t row) {
     EnsureUnits();
-    if (row < 0 || row >= FRoot.Units)
+    if (row < 0 || row >= Units(&FRoot))
         return nullptr;
     TREEITEM__* parent = &FRoot;
     for (;;) {
@@ -298,8 +317,12 @@ TREEITEM__* TTreeItemStore::ItemAtRow(std::int64_t row) {
                 }
             child = pos < index.Items.size() ? index.Items[pos] : nullptr;
         } else {
-            for (child = parent->FirstChild; child && row >= child->Units; child = child->Next)
-                row -= child->Units;
+            for (child = parent->FirstChild; child; child = child->Next) {
+                const std::int64_t units = Units(child);
+                if (row < units)
+                    break;
+                row -= units;
+            }
         }
         if (!child)
             return nullptr;
@@ -320,18 +343,18 @@ TREEITEM__* TTreeItemStore::NextShown(TREEITEM__* item) const {
 }
 
 TREEITEM__* TTreeItemStore::PrevShown(TREEITEM__* item) const {
-    if (!item->Prev)
+    TREEITEM__* x = Prev(item);
+    if (!x)
         return item->Parent == &FRoot ? nullptr : item->Parent;
-    TREEITEM__* x = item->Prev;
-    while (IsExpanded(x) && x->LastChild)
-        x = x->LastChild;
+    while (IsExpanded(x) && x->FirstChild)
+        x = LastChild(x);
     return x;
 }
 
 TREEITEM__* TTreeItemStore::LastShown() const {
-    TREEITEM__* x = FRoot.LastChild;
-    while (x && IsExpanded(x) && x->LastChild)
-        x = x->LastChild;
+    TREEITEM__* x = LastChild(&FRoot);
+    while (x && IsExpanded(x) && x->FirstChild)
+        x = LastChild(x);
     return x;
 }
 
@@ -342,4 +365,33 @@ TREEITEM__* TTreeItemStore::NextInOrder(TREEITEM__* item) {
         if (x->Next)
             return x->Next;
     return nullptr;
+}
+
+int TTreeItemStore::Level(const TREEITEM__* item) {
+    int level = -1;
+    for (const TREEITEM__* p = item->Parent; p; p = p->Parent)
+        ++level;
+    return level;
+}
+
+const std::string& TTreeItemStore::OwnText(const TREEITEM__* item) {
+    static const std::string none;
+    return item->Extra ? item->Extra->Text : none;
+}
+
+// An empty text reads as no text, so it costs nothing. Dropping a text gives its memory back, and
+// the block with it when that holds nothing else.
+void TTreeItemStore::SetOwnText(TREEITEM__* item, const char* text) {
+    if (text != nullptr && *text != '\0') {
+        if (!item->Extra)
+            item->Extra = std::make_unique<TItemExtra>();
+        item->Extra->Text = text;
+        return;
+    }
+    if (!item->Extra)
+        return;
+    if (!item->Extra->Index)
+        item->Extra.reset();
+    else
+        std::string().swap(item->Extra->Text);
 }

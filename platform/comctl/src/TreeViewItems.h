@@ -26,34 +26,48 @@ struct TChildIndex {
     bool Valid = false;
 };
 
+// What only some items need: a text of their own (most trees give their texts through
+// TVN_GETDISPINFO) and the index of a long child list. Both hang behind one pointer, made on first
+// use, so that the common item pays eight bytes for them instead of sixteen.
+struct TItemExtra {
+    std::string Text;
+    std::unique_ptr<TChildIndex> Index;
+};
+
+// One item of the tree. A large tree holds one per node, so the item is kept small: the row count
+// of the item's own subtree is derived (TTreeItemStore::Units), its level is counted from its
+// parents where a row is painted or hit, the last child is reached through the first child's
+// backward link, and the rarely used parts live in TItemExtra.
 struct TREEITEM__ {
     TREEITEM__* Parent = nullptr;
     TREEITEM__* FirstChild = nullptr;
-    TREEITEM__* LastChild = nullptr;
-    TREEITEM__* Prev = nullptr;
+    // The previous sibling; the first child's holds the last child instead, so that the end of a
+    // list is found without a field of its own. Read it through TTreeItemStore::Prev and
+    // TTreeItemStore::LastChild.
+    TREEITEM__* PrevOrLast = nullptr;
     TREEITEM__* Next = nullptr;
-    std::unique_ptr<TChildIndex> Index;
-    // The item's own text; none for an item whose text comes through TVN_GETDISPINFO, which is
-    // how most trees keep their texts.
-    std::unique_ptr<std::string> Text;
+    std::unique_ptr<TItemExtra> Extra;
     LPARAM Param = 0;
-    // Rows of this item plus, when it is expanded, of its children's subtrees.
-    std::int64_t Units = 0;
-    // Rows of the children's subtrees, whether or not the item is expanded.
-    std::int64_t ChildUnits = 0;
-    Integer ChildCount = 0;
-    Integer SiblingPos = 0; // the slot in the parent's index, valid while the index is
+    // The item's height in rows: 1 to 0x7FFF, and 0 for the invisible root.
+    std::int64_t Integral : 16 = 1;
+    // Rows of the children's subtrees, whether or not the item is expanded. Forty-eight bits
+    // count more rows than any tree that fits in memory can have (each item has at most 0x7FFF).
+    std::int64_t ChildUnits : 48 = 0;
     UINT State = 0;
     int Image = 0;
     int SelectedImage = 0;
     int Children = kChildrenAuto;
     int Width = -1;                    // measured label width in pixels, -1 until measured
+    Integer ChildCount = 0;
+    Integer SiblingPos = 0;            // the slot in the parent's index, valid while the index is
     std::uint16_t WidthGeneration = 0; // the font generation Width was measured with
-    SmallInt Integral = 1;
-    SmallInt Level = 0;
     bool TextCallback = false;
     bool Deleting = false;
 };
+
+// A million-node tree holds a million items: each byte here is a megabyte there. The item must
+// stay within what a node of the tree may cost in all (the application's node object included).
+static_assert(sizeof(TREEITEM__) <= 88, "the native tree item grew past its memory budget");
 
 class TTreeItemStore {
 public:
@@ -88,13 +102,34 @@ public:
     void SetIntegral(TREEITEM__* item, int integral);
 
     static bool IsExpanded(const TREEITEM__* item) { return (item->State & TVIS_EXPANDED) != 0; }
+    // Rows of the item plus, when it is expanded, of its children's subtrees. Up to date while
+    // the row counts are (see SetDeferred).
+    static std::int64_t Units(const TREEITEM__* item) {
+        // Without a branch: row walks ask this of every sibling they pass.
+        const std::int64_t shown = -static_cast<std::int64_t>(IsExpanded(item));
+        return item->Integral + (item->ChildUnits & shown);
+    }
+    // The previous sibling, nullptr for a first child and for an item in no list.
+    static TREEITEM__* Prev(const TREEITEM__* item) {
+        return item->Parent && item->Parent->FirstChild != item ? item->PrevOrLast : nullptr;
+    }
+    static TREEITEM__* LastChild(const TREEITEM__* parent) {
+        return parent->FirstChild ? parent->FirstChild->PrevOrLast : nullptr;
+    }
+    // The depth below the root: 0 for a top-level item, -1 for the root. Counted from the
+    // parents, so it costs the depth; only a row being painted or hit asks.
+    static int Level(const TREEITEM__* item);
+    // The item's own text (empty when it has none).
+    static const std::string& OwnText(const TREEITEM__* item);
+    // Gives the item a text of its own, or (with nullptr) drops the one it has.
+    static void SetOwnText(TREEITEM__* item, const char* text);
     // True when every ancestor is expanded, so the item has a row.
     bool IsShown(const TREEITEM__* item) const;
     bool IsAncestor(const TREEITEM__* ancestor, const TREEITEM__* item) const;
 
     std::int64_t RowCount() {
         EnsureUnits();
-        return FRoot.Units;
+        return Units(&FRoot);
     }
     // While deferred (the control's redrawing is off), changes leave the row counts alone and
     // only mark them out of date; the first question about rows, or the end of the deferral,
@@ -116,15 +151,20 @@ private:
     // Rows of the siblings before the item.
     std::int64_t RowsBefore(TREEITEM__* item);
     TChildIndex& EnsureIndex(TREEITEM__* parent);
+    // Carries a change of an item's row count (already made in the item's own fields) up through
+    // its ancestors, as far as they show it.
     void ChangeUnits(TREEITEM__* item, std::int64_t delta);
     void EnsureUnits() {
         if (FUnitsDirty)
             RecountUnits();
     }
     void RecountUnits();
+    static TChildIndex* IndexOf(const TREEITEM__* parent) {
+        return parent->Extra ? parent->Extra->Index.get() : nullptr;
+    }
     static void Touch(TREEITEM__* parent) {
-        if (parent->Index)
-            parent->Index->Valid = false;
+        if (TChildIndex* index = IndexOf(parent))
+            index->Valid = false;
     }
     // The parent's index holds child in its slot.
     static bool Indexed(const TREEITEM__* parent, const TREEITEM__* child);

@@ -114,8 +114,9 @@ int TTreeView::RowTop(std::int64_t row) {
 TTreeView::TRowGeometry TTreeView::RowGeometry(HTREEITEM item, std::int64_t row) {
     TRowGeometry g;
     g.Top = RowTop(row);
-    g.Height = item->Integral * FItemHeight;
-    int column = item->Level + (RootLines() ? 1 : 0);
+    g.Height = static_cast<int>(item->Integral) * FItemHeight;
+    g.Level = TTreeItemStore::Level(item);
+    int column = g.Level + (RootLines() ? 1 : 0);
     int x = column * FIndent - FHorzPos;
     g.ButtonLeft = x - FIndent;
     g.StateLeft = x;
@@ -143,7 +144,7 @@ bool TTreeView::ItemRect(HTREEITEM item, bool textOnly, RECT& rect) {
         // The whole row needs only its height: the text is not measured, so that invalidating
         // an item (each move of the caret does) costs no text layout.
         const int top = RowTop(row);
-        rect = {0, top, ClientWidth(), top + item->Integral * FItemHeight};
+        rect = {0, top, ClientWidth(), top + static_cast<int>(item->Integral) * FItemHeight};
         return true;
     }
     TRowGeometry g = RowGeometry(item, row);
@@ -174,7 +175,7 @@ HTREEITEM TTreeView::HitTest(POINT pt, UINT& flags) {
     int x = pt.X;
     if (x < g.StateLeft) {
         bool button = (FStyle & TVS_HASBUTTONS) && x >= g.ButtonLeft &&
-                      (item->Level > 0 || RootLines()) && HasChildren(item);
+                      (g.Level > 0 || RootLines()) && HasChildren(item);
         flags = button ? TVHT_ONITEMBUTTON : TVHT_ONITEMINDENT;
     } else if (FStateImages && x < g.ImageLeft) {
         flags = TVHT_ONITEMSTATEICON;

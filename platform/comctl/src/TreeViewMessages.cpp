@@ -69,7 +69,7 @@ void TTreeView::AskDispInfo(HTREEITEM item, UINT mask, TVITEMA& answer, char* bu
     if (!(nm.item.mask & TVIF_DI_SETITEM) || item->Deleting)
         return;
     if ((mask & TVIF_TEXT) && nm.item.pszText && nm.item.pszText != LPSTR_TEXTCALLBACK) {
-        item->Text = std::make_unique<std::string>(nm.item.pszText);
+        TTreeItemStore::SetOwnText(item, nm.item.pszText);
         item->TextCallback = false;
     }
     if (mask & TVIF_IMAGE)
@@ -82,7 +82,7 @@ void TTreeView::AskDispInfo(HTREEITEM item, UINT mask, TVITEMA& answer, char* bu
 
 std::string TTreeView::ItemText(HTREEITEM item) {
     if (!item->TextCallback)
-        return item->Text ? *item->Text : std::string();
+        return TTreeItemStore::OwnText(item);
     char buffer[kMaxCallbackText];
     TVITEMA answer;
     AskDispInfo(item, TVIF_TEXT, answer, buffer, kMaxCallbackText);
@@ -130,7 +130,7 @@ HTREEITEM TTreeView::InsertPosition(HTREEITEM parent, HTREEITEM after, const TVI
     if (after == TVI_FIRST)
         return nullptr;
     if (after == TVI_LAST || after == nullptr || after == TVI_ROOT)
-        return parent->LastChild;
+        return TTreeItemStore::LastChild(parent);
     if (after == TVI_SORT) {
         std::string text =
             (source.mask & TVIF_TEXT) && source.pszText && source.pszText != LPSTR_TEXTCALLBACK
@@ -189,11 +189,11 @@ void TTreeView::SetItemText(HTREEITEM item, const char* text) {
     item->Width = -1;
     if (text == LPSTR_TEXTCALLBACK) {
         item->TextCallback = true;
-        item->Text.reset();
+        TTreeItemStore::SetOwnText(item, nullptr);
         return;
     }
     item->TextCallback = false;
-    item->Text = std::make_unique<std::string>(text ? text : "");
+    TTreeItemStore::SetOwnText(item, text);
 }
 
 // ---- Deletion --------------------------------------------------------------------------------
@@ -264,7 +264,7 @@ LRESULT TTreeView::OnDeleteItem(HTREEITEM item, bool notify) {
     if (FCaret && (FCaret == target || FItems.IsAncestor(target, FCaret))) {
         HTREEITEM replacement = nullptr;
         if (!all) {
-            replacement = target->Next ? target->Next : target->Prev;
+            replacement = target->Next ? target->Next : TTreeItemStore::Prev(target);
             if (!replacement && target->Parent != FItems.Root())
                 replacement = target->Parent;
         }
@@ -348,7 +348,7 @@ LRESULT TTreeView::OnMoveItem(const TVINSERTSTRUCT* move) {
     // after its predecessor once it is out.
     HTREEITEM after = InsertPosition(parent, move->hInsertAfter, move->itemex);
     if (after == item)
-        after = item->Prev;
+        after = TTreeItemStore::Prev(item);
     FItems.Move(item, parent, after, TVIS_STATEIMAGEMASK | TVIS_OVERLAYMASK);
     if (caretState != 0)
         FCaret->State |= caretState;
@@ -379,7 +379,7 @@ LRESULT TTreeView::OnGetItem(TVITEMEX* request) {
                 CopyText(answer.pszText ? answer.pszText : "", request->pszText,
                          request->cchTextMax);
         } else {
-            CopyText(item->Text ? *item->Text : std::string(), request->pszText,
+            CopyText(TTreeItemStore::OwnText(item), request->pszText,
                      request->cchTextMax);
         }
     }
@@ -462,7 +462,7 @@ LRESULT TTreeView::OnGetNextItem(UINT relation, HTREEITEM handle) {
         result = item ? item->Next : nullptr;
         break;
     case TVGN_PREVIOUS:
-        result = item ? item->Prev : nullptr;
+        result = item ? TTreeItemStore::Prev(item) : nullptr;
         break;
     case TVGN_PARENT:
         result = item && item->Parent != FItems.Root() ? item->Parent : nullptr;

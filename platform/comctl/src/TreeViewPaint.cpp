@@ -66,7 +66,7 @@ UINT TTreeView::ItemDrawState(HTREEITEM item) const {
 }
 
 LRESULT TTreeView::CustomDraw(DWORD stage, HDC dc, const RECT& rc, HTREEITEM item,
-                              NMTVCUSTOMDRAW* cd) {
+                              NMTVCUSTOMDRAW* cd, int level) {
     NMTVCUSTOMDRAW local;
     NMTVCUSTOMDRAW& nm = cd ? *cd : local;
     nm.nmcd.dwDrawStage = stage;
@@ -75,7 +75,7 @@ LRESULT TTreeView::CustomDraw(DWORD stage, HDC dc, const RECT& rc, HTREEITEM ite
     nm.nmcd.dwItemSpec = reinterpret_cast<UINT_PTR>(item);
     nm.nmcd.uItemState = item ? ItemDrawState(item) : 0;
     nm.nmcd.lItemlParam = item ? item->Param : 0;
-    nm.iLevel = item ? item->Level : 0;
+    nm.iLevel = item ? level : 0;
     return Notify(NM_CUSTOMDRAW, &nm.nmcd.hdr);
 }
 
@@ -140,19 +140,19 @@ void TTreeView::PaintRow(HDC dc, HTREEITEM item, const TRowGeometry& g, LRESULT 
     }
     SelectObject(dc, (item->State & TVIS_BOLD) && FBoldFont ? FBoldFont : Font());
     if (stages & CDRF_NOTIFYITEMERASE) {
-        LRESULT erase = CustomDraw(CDDS_ITEMPREERASE, dc, row, item, nullptr);
+        LRESULT erase = CustomDraw(CDDS_ITEMPREERASE, dc, row, item, nullptr, g.Level);
         if (erase & CDRF_NOTIFYPOSTERASE)
-            CustomDraw(CDDS_ITEMPOSTERASE, dc, row, item, nullptr);
+            CustomDraw(CDDS_ITEMPOSTERASE, dc, row, item, nullptr, g.Level);
     }
     LRESULT result = CDRF_DODEFAULT;
     if (stages & CDRF_NOTIFYITEMDRAW) {
-        result = CustomDraw(CDDS_ITEMPREPAINT, dc, row, item, &cd);
+        result = CustomDraw(CDDS_ITEMPREPAINT, dc, row, item, &cd, g.Level);
         if ((result & CDRF_SKIPDEFAULT) || !item->Parent)
             return;
     }
     if (FStyle & TVS_HASLINES)
         PaintLines(dc, item, g);
-    if ((FStyle & TVS_HASBUTTONS) && (item->Level > 0 || RootLines()) && HasChildren(item))
+    if ((FStyle & TVS_HASBUTTONS) && (g.Level > 0 || RootLines()) && HasChildren(item))
         PaintButton(dc, item, g);
     UINT stateIndex = (item->State & TVIS_STATEIMAGEMASK) >> 12;
     if (FStateImages && stateIndex)
@@ -188,24 +188,24 @@ void TTreeView::PaintRow(HDC dc, HTREEITEM item, const TRowGeometry& g, LRESULT 
     if (item == FCaret && FFocused && !FDropTarget)
         DrawFocusRect(dc, &label);
     if (result & CDRF_NOTIFYPOSTPAINT)
-        CustomDraw(CDDS_ITEMPOSTPAINT, dc, row, item, &cd);
+        CustomDraw(CDDS_ITEMPOSTPAINT, dc, row, item, &cd, g.Level);
 }
 
 void TTreeView::PaintLines(HDC dc, HTREEITEM item, const TRowGeometry& g) {
     COLORREF color = ColorOr(FLineColor, COLOR_GRAYTEXT);
     int mid = g.Top + FItemHeight / 2;
     int bottom = g.Top + g.Height;
-    bool ownColumn = item->Level > 0 || RootLines();
+    bool ownColumn = g.Level > 0 || RootLines();
     if (ownColumn) {
         int x = g.ButtonLeft + FIndent / 2;
         DotsHorizontal(dc, x, g.StateLeft, mid, color);
-        bool above = item->Prev || item->Parent != FItems.Root();
+        bool above = TTreeItemStore::Prev(item) || item->Parent != FItems.Root();
         DotsVertical(dc, x, above ? g.Top : mid, item->Next ? bottom : mid + 1, color);
     }
     // The lines of ancestors that have later siblings pass through this row.
     int x = g.ButtonLeft - FIndent + FIndent / 2;
     for (HTREEITEM a = item->Parent; a && a != FItems.Root(); a = a->Parent, x -= FIndent) {
-        if (a->Next && (a->Level > 0 || RootLines()))
+        if (a->Next && (a->Parent != FItems.Root() || RootLines()))
             DotsVertical(dc, x, g.Top, bottom, color);
     }
 }

@@ -52,7 +52,7 @@ bool TTreeView::Expand(HTREEITEM item, UINT code, bool byUser) {
         // Show as many of the new children as fit, keeping the item itself on screen.
         ValidateTop();
         std::int64_t row = FItems.RowOf(item);
-        std::int64_t last = row + item->Units - 1;
+        std::int64_t last = row + TTreeItemStore::Units(item) - 1;
         std::int64_t top = FItems.RowOf(FTop);
         if (last >= top + PageRows())
             ScrollToRow(std::min(row, last - PageRows() + 1));
