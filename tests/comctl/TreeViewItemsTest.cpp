@@ -118,3 +118,59 @@ TEST(TreeViewItems, RowsMatchANaiveWalkThroughEveryKindOfChange) {
     for (TREEITEM__* x : subtree)
         store.Dispose(x);
 }
+
+// With the counts deferred, changes under shallow parents are carried up at once and those deep
+// in an expanded chain are left to a recount; rows read in between, and at the end, agree with
+// the walk either way.
+TEST(TreeViewItems, DeferredChangesAtEveryDepthOfAnExpandedChainCountRight) {
+    TTreeItemStore store;
+    std::vector<TREEITEM__*> chain{store.Create(store.Root(), nullptr)};
+    for (int depth = 1; depth < 30; ++depth)
+        chain.push_back(store.Create(chain.back(), nullptr));
+    store.SetDeferred(true);
+    for (TREEITEM__* link : chain)
+        store.SetExpanded(link, true);
+    ExpectConsistent(store);
+    for (int round = 0; round < 3; ++round) {
+        for (const std::size_t depth : {0u, 3u, 9u, 20u, 29u}) {
+            store.Create(chain[depth], TTreeItemStore::LastChild(chain[depth]));
+            store.SetIntegral(TTreeItemStore::LastChild(chain[depth]), 2);
+        }
+        store.Create(store.Root(), nullptr);
+        ExpectConsistent(store);
+    }
+    store.SetExpanded(chain[5], false);
+    store.SetDeferred(false);
+    ExpectConsistent(store);
+}
+
+// Once every item has gone, new ones are made from the first slot on again, in order; an item
+// that was retired but not disposed of keeps its slot until it is.
+TEST(TreeViewItems, AnEmptiedStoreFillsFromItsFirstSlotUnlessAnItemIsStillHeld) {
+    TTreeItemStore store;
+    std::vector<TREEITEM__*> first;
+    for (int i = 0; i < 100; ++i)
+        first.push_back(store.Create(store.Root(), TTreeItemStore::LastChild(store.Root())));
+    const auto removeAll = [&](bool keepOne) {
+        TREEITEM__* held = nullptr;
+        while (TREEITEM__* item = store.Root()->FirstChild) {
+            store.Unlink(item);
+            store.Retire(item);
+            if (keepOne && held == nullptr)
+                held = item;
+            else
+                store.Dispose(item);
+        }
+        return held;
+    };
+    TREEITEM__* held = removeAll(true);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_NE(store.Create(store.Root(), nullptr), held) << "a held item's slot is not reused";
+    removeAll(false);
+    store.Dispose(held);
+    std::vector<TREEITEM__*> again;
+    for (int i = 0; i < 100; ++i)
+        again.push_back(store.Create(store.Root(), TTreeItemStore::LastChild(store.Root())));
+    EXPECT_EQ(again, first);
+    ExpectConsistent(store);
+}

@@ -13,6 +13,12 @@ constexpr Integer kIndexThreshold = 48;
 constexpr std::size_t kFirstBlockItems = 16;
 constexpr std::size_t kLargestBlockItems = 512;
 
+// While the row counts are deferred, a change is still carried up through this many ancestors:
+// building or deleting under shallow or collapsed parents then keeps the counts exact for the
+// price of a step or two, and only a change deep in expanded parents (expanding every level of
+// a long chain) leaves them to one recount at the end.
+constexpr int kDeferredClimb = 8;
+
 } // namespace
 
 TTreeItemStore::TTreeItemStore() {
@@ -24,22 +30,35 @@ TTreeItemStore::TTreeItemStore() {
 TTreeItemStore::~TTreeItemStore() = default;
 
 TREEITEM__* TTreeItemStore::Allocate() {
+    if (FInUse == 0 && !FFree.empty()) {
+        // Every slot holds a blank item: none is free or taken any more, all are unused.
+        FFree.clear();
+        FCurrentBlock = 0;
+        FBlockUsed = 0;
+    }
+    ++FInUse;
     if (!FFree.empty()) {
         TREEITEM__* item = FFree.back();
         FFree.pop_back();
         return item;
     }
-    if (FBlockUsed == FBlockSize) {
-        FBlockSize = std::clamp<std::size_t>(FCount, kFirstBlockItems, kLargestBlockItems);
-        FBlocks.push_back(std::make_unique<TREEITEM__[]>(FBlockSize));
+    if (FCurrentBlock == FBlocks.size() || FBlockUsed == FBlocks[FCurrentBlock].Size) {
+        if (FCurrentBlock < FBlocks.size())
+            ++FCurrentBlock;
+        if (FCurrentBlock == FBlocks.size()) {
+            const std::size_t size =
+                std::clamp<std::size_t>(FCount, kFirstBlockItems, kLargestBlockItems);
+            FBlocks.push_back({std::make_unique<TREEITEM__[]>(size), size});
+        }
         FBlockUsed = 0;
     }
-    return &FBlocks.back()[FBlockUsed++];
+    return &FBlocks[FCurrentBlock].Items[FBlockUsed++];
 }
 
 void TTreeItemStore::Dispose(TREEITEM__* item) {
     *item = TREEITEM__{};
     FFree.push_back(item);
+    --FInUse;
 }
 
 TREEITEM__* TTreeItemStore::Create(TREEITEM__* parent, TREEITEM__* after) {
@@ -170,14 +189,18 @@ void TTreeItemStore::Relink(TREEITEM__* parent, const std::vector<TREEITEM__*>& 
 // An ancestor's own rows change with its children's only while it is expanded, so the walk stops
 // at the first collapsed one. While deferred, the ancestors are left for the recount.
 void TTreeItemStore::ChangeUnits(TREEITEM__* item, std::int64_t delta) {
-    if (delta == 0)
+    // Counts that are out of date are counted again whole before anyone reads them.
+    if (delta == 0 || FUnitsDirty)
         return;
-    if (FDeferred) {
-        FUnitsDirty = true;
-        return;
-    }
+    int climbed = 0;
     for (TREEITEM__ *child = item, *parent = item->Parent; parent;
          child = parent, parent = parent->Parent) {
+        if (FDeferred && ++climbed > kDeferredClimb) {
+            // Deep inside expanded parents: the change, and every one after it until the counts
+            // are read, is left to one recount. What was carried so far is counted again too.
+            FUnitsDirty = true;
+            return;
+        }
         parent->ChildUnits += delta;
         IndexChanged(parent, child, delta);
         if (!IsExpanded(parent))
@@ -273,6 +296,9 @@ TChildIndex& TTreeItemStore::EnsureIndex(TREEITEM__* parent) {
 
 std::int64_t TTreeItemStore::RowsBefore(TREEITEM__* item) {
     TREEITEM__* parent = item->Parent;
+    // The top of a list (where the view usually starts) needs no index of a long one.
+    if (item == parent->FirstChild)
+        return 0;
     if (parent->ChildCount > kIndexThreshold) {
         // The index first: building it numbers the slots.
         const TChildIndex& index = EnsureIndex(parent);

@@ -21,8 +21,8 @@ constexpr int kChildrenAuto = -2;
 // Anything else (inserting, reordering) has it rebuilt lazily, so that bulk work costs nothing
 // until a position is asked for.
 struct TChildIndex {
-    std::vector<TREEITEM__*> Items;   // by slot; nullptr where a child left since the rebuild
-    std::vector<std::int64_t> Tree;   // the Fenwick tree over the slots' rows, from index 1
+    std::vector<TREEITEM__*> Items; // by slot; nullptr where a child left since the rebuild
+    std::vector<std::int64_t> Tree; // the Fenwick tree over the slots' rows, from index 1
     bool Valid = false;
 };
 
@@ -57,7 +57,7 @@ struct TREEITEM__ {
     int Image = 0;
     int SelectedImage = 0;
     int Children = kChildrenAuto;
-    int Width = -1;                    // measured label width in pixels, -1 until measured
+    int Width = -1; // measured label width in pixels, -1 until measured
     Integer ChildCount = 0;
     Integer SiblingPos = 0;            // the slot in the parent's index, valid while the index is
     std::uint16_t WidthGeneration = 0; // the font generation Width was measured with
@@ -131,10 +131,11 @@ public:
         EnsureUnits();
         return Units(&FRoot);
     }
-    // While deferred (the control's redrawing is off), changes leave the row counts alone and
-    // only mark them out of date; the first question about rows, or the end of the deferral,
-    // counts them all again in one pass. So a bulk change (expanding every level of a deep
-    // chain, inserting or deleting many items) costs nothing per item for its ancestors.
+    // While deferred (the control's redrawing is off), a change that would climb through many
+    // ancestors leaves the row counts alone and only marks them out of date; the first question
+    // about rows, or the end of the deferral, counts them all again in one pass. So a bulk change
+    // deep in expanded parents (expanding every level of a long chain) costs nothing per item for
+    // its ancestors, and one under shallow or collapsed parents keeps the counts exact.
     void SetDeferred(bool deferred);
     // The first row of a shown item.
     std::int64_t RowOf(TREEITEM__* item);
@@ -173,7 +174,10 @@ private:
     // The rows of the slots before slot.
     static std::int64_t IndexRowsBefore(const TChildIndex& index, std::size_t slot);
 
-    // A slot for a new item: a disposed one, or the next unused one of the newest block.
+    // A slot for a new item: a disposed one, or the next unused one of the blocks. Once every
+    // slot is free again (the tree was emptied), they are handed out from the first block on, in
+    // order, so that a tree built again lies in memory in the order it is built and walks over
+    // it read memory forwards.
     TREEITEM__* Allocate();
     // Links an unlinked item (with its subtree) under parent after `after`.
     void Link(TREEITEM__* item, TREEITEM__* parent, TREEITEM__* after);
@@ -183,10 +187,17 @@ private:
     // Items live in blocks that the store owns and frees with itself; building or clearing a
     // large tree then costs no heap call per item. Blocks grow with the store, so that a small
     // tree stays small.
-    std::vector<std::unique_ptr<TREEITEM__[]>> FBlocks;
-    std::size_t FBlockSize = 0;
+    struct TBlock {
+        std::unique_ptr<TREEITEM__[]> Items;
+        std::size_t Size;
+    };
+    std::vector<TBlock> FBlocks;
+    // The block new slots are taken from, and how many of its slots were taken.
+    std::size_t FCurrentBlock = 0;
     std::size_t FBlockUsed = 0;
     std::vector<TREEITEM__*> FFree;
+    // Slots taken and not disposed of yet (retired items included).
+    std::size_t FInUse = 0;
     bool FDeferred = false;
     bool FUnitsDirty = false;
 };
