@@ -88,8 +88,35 @@ void TTreeItemStore::Link(TREEITEM__* item, TREEITEM__* parent, TREEITEM__* afte
         after->Next = item;
     }
     ++parent->ChildCount;
-    Touch(parent);
+    const bool appended = item->Next == nullptr;
+    if (!appended || !AppendSlot(parent, item))
+        Touch(parent);
     ChangeUnits(item, Units(item));
+    // A list that grows long at its end gets its index now, while its children are fresh in
+    // memory, and keeps it by appending, so that no later question about a row has to read the
+    // whole list again.
+    if (appended && parent->ChildCount == kIndexThreshold + 1 && IndexOf(parent) == nullptr &&
+        !FUnitsDirty)
+        EnsureIndex(parent);
+}
+
+// The slot's rows start at nothing; the change of rows that follows the link adds them.
+bool TTreeItemStore::AppendSlot(TREEITEM__* parent, TREEITEM__* item) {
+    TChildIndex* index = IndexOf(parent);
+    if (index == nullptr || !index->Valid)
+        return false;
+    const std::size_t slot = index->Items.size();
+    index->Items.push_back(item);
+    item->SiblingPos = static_cast<Integer>(slot);
+    // The new node of the Fenwick tree covers the slots after the one its lowest bit reaches
+    // back to: the sum of the nodes that cover those, read from its left neighbour down.
+    const std::size_t node = slot + 1;
+    const std::size_t reach = node - (node & (~node + 1));
+    std::int64_t rows = 0;
+    for (std::size_t j = node - 1; j > reach; j -= j & (~j + 1))
+        rows += index->Tree[j];
+    index->Tree.push_back(rows);
+    return true;
 }
 
 // One walk of the subtree in document order sets each item's state and, as every item is

@@ -181,6 +181,9 @@ private:
     TREEITEM__* Allocate();
     // Links an unlinked item (with its subtree) under parent after `after`.
     void Link(TREEITEM__* item, TREEITEM__* parent, TREEITEM__* after);
+    // Gives a new last child a slot at the end of its parent's valid index, counting no rows
+    // yet; false (nothing done) without one.
+    bool AppendSlot(TREEITEM__* parent, TREEITEM__* item);
 
     TREEITEM__ FRoot;
     std::size_t FCount = 0;
