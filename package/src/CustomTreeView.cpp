@@ -416,6 +416,14 @@ void TCustommkTreeView::WndProc(TMessage& Message) {
         return;
     }
     TWinControl::WndProc(Message);
+    // A height given to a node's item through this window, by whoever sends it, makes the node
+    // ask the native item for its height from then on.
+    if (Message.Msg == TVM_SETITEMA && Message.LParam != 0 && FItems != nullptr) {
+        const auto* item = reinterpret_cast<const TVITEMEX*>(Message.LParam);
+        if ((item->mask & TVIF_INTEGRAL) != 0)
+            if (TmkTreeViewNode* node = FItems->GetNode(item->hItem))
+                node->FOwnHeight = true;
+    }
 }
 
 void TCustommkTreeView::Dispatch(TMessage& Message) {

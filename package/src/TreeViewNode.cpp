@@ -246,6 +246,8 @@ void TmkTreeViewNode::SetNativeState(unsigned State, unsigned StateMask) const {
 Integer TmkTreeViewNode::GetMultiHeight() const {
     if (FItemId == nullptr)
         return 0;
+    if (!FOwnHeight)
+        return 1;
     TVITEMEX item;
     item.mask = TVIF_HANDLE | TVIF_INTEGRAL;
     item.hItem = FItemId;
@@ -257,6 +259,7 @@ Integer TmkTreeViewNode::GetMultiHeight() const {
 void TmkTreeViewNode::SetMultiHeight(Integer Value) {
     if (FItemId == nullptr)
         return;
+    FOwnHeight = true;
     TVITEMEX item;
     item.mask = TVIF_HANDLE | TVIF_INTEGRAL;
     item.hItem = FItemId;

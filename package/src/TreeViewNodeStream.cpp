@@ -275,6 +275,7 @@ TmkTreeViewNode* TmkTreeViewNode::AddReadChild(const TNodeInfo& Info, String& Te
     if (Info.MultiHeight != 1) {
         item.mask |= TVIF_INTEGRAL;
         item.iIntegral = Info.MultiHeight;
+        node->FOwnHeight = true;
     }
     if (First && this != FOwner->GetRoot())
         item.mask |= TVIF_MARKPARENT;

@@ -110,6 +110,14 @@ TEST_F(NodeTest, AttributesReachTheNativeItem) {
     b->SetMultiHeight(2);
     EXPECT_EQ(b->GetMultiHeight(), 2);
     EXPECT_EQ(b->DisplayRect(false).Height(), 2 * N("A")->DisplayRect(false).Height());
+    // A height set on the item through the window, not through the node, is the node's too.
+    TVITEMEX tall;
+    tall.mask = TVIF_HANDLE | TVIF_INTEGRAL;
+    tall.hItem = N("C")->GetItemId();
+    tall.iIntegral = 3;
+    TreeView_SetItem(Tree->GetHandle(), &tall);
+    EXPECT_EQ(N("C")->GetMultiHeight(), 3);
+    EXPECT_EQ(N("A")->GetMultiHeight(), 1);
 
     b->SetDropTarget(true);
     EXPECT_EQ(Tree->GetDropTarget(), b);

@@ -312,4 +312,8 @@ private:
     bool FEnabled : 1 = true;
     bool FHasExtras : 1 = false;
     bool FPooled : 1 = false;
+    // Set once the native item's height may differ from one row (SetMultiHeight, a read record,
+    // anyone setting the item's height through the window): until then GetMultiHeight knows the
+    // answer without asking the native control, which saving a large tree asks of every node.
+    bool FOwnHeight : 1 = false;
 };
