@@ -332,13 +332,13 @@ void TmkTreeViewNodes::DropAll(const std::vector<TmkTreeViewNode*>& Nodes) {
     FOwner->StopPendingChange();
     FSelectionList.Clear();
     FOwner->SetAnchorNode(nullptr);
-    for (TmkTreeViewNode* node : Nodes)
-        node->FDeleting = true;
+    // The native deletion tells nobody, so the nodes are marked as going only as each goes.
     SendMessage(GetHandle(), TVM_DELETEITEM, TVDI_NONOTIFY, reinterpret_cast<LPARAM>(TVI_ROOT));
     FRoot->DropChildList();
     // A parent tells its children that it is gone, so each child is still there when its parent
     // goes, and goes after it.
     for (TmkTreeViewNode* node : Nodes) {
+        node->FDeleting = true;
         node->FItemId = nullptr;
         NodeDestroyed(node);
         delete node;
