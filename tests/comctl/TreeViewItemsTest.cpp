@@ -164,6 +164,7 @@ TEST(TreeViewItems, AnEmptiedStoreFillsFromItsFirstSlotUnlessAnItemIsStillHeld) 
         return held;
     };
     TREEITEM__* held = removeAll(true);
+    EXPECT_FALSE(store.Clear()) << "a store with a held item is not cleared at once";
     for (int i = 0; i < 100; ++i)
         EXPECT_NE(store.Create(store.Root(), nullptr), held) << "a held item's slot is not reused";
     removeAll(false);
@@ -172,5 +173,11 @@ TEST(TreeViewItems, AnEmptiedStoreFillsFromItsFirstSlotUnlessAnItemIsStillHeld) 
     for (int i = 0; i < 100; ++i)
         again.push_back(store.Create(store.Root(), TTreeItemStore::LastChild(store.Root())));
     EXPECT_EQ(again, first);
+    ExpectConsistent(store);
+    // Cleared at once, it starts from its first slot as well.
+    ASSERT_TRUE(store.Clear());
+    EXPECT_EQ(store.Count(), 0u);
+    EXPECT_EQ(again.front()->Parent, nullptr) << "the old slots read as deleted items";
+    EXPECT_EQ(store.Create(store.Root(), nullptr), first.front());
     ExpectConsistent(store);
 }

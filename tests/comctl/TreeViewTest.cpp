@@ -176,6 +176,38 @@ TEST_F(TTreeViewItemsTest, DeleteSendsOneNotificationPerItemChildrenFirst) {
     EXPECT_EQ(notices[3].OldItem, A);
 }
 
+// Everything deleted without notifications goes at once; what the window remembered of any
+// item (the drop highlight, the top row) is forgotten, an old handle reads as deleted, and the
+// tree fills again as new.
+TEST_F(TTreeViewItemsTest, DeletingEverythingWithoutNotificationsForgetsEveryItem) {
+    BuildSample();
+    std::vector<HTREEITEM> many;
+    for (int i = 0; i < 60; ++i)
+        many.push_back(Insert(B, ("b" + std::to_string(i)).c_str()));
+    Send(TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(B));
+    Send(TVM_SELECTITEM, TVGN_DROPHILITE, reinterpret_cast<LPARAM>(many[30]));
+    Send(TVM_SELECTITEM, TVGN_FIRSTVISIBLE, reinterpret_cast<LPARAM>(many[20]));
+    ASSERT_EQ(Next(nullptr, TVGN_FIRSTVISIBLE), many[20]);
+    ASSERT_TRUE(Send(TVM_DELETEITEM, TVDI_NONOTIFY, reinterpret_cast<LPARAM>(TVI_ROOT)));
+    EXPECT_TRUE(Notices({TVN_DELETEITEM}).empty());
+    EXPECT_EQ(Send(TVM_GETCOUNT), 0);
+    EXPECT_EQ(Next(nullptr, TVGN_ROOT), nullptr);
+    EXPECT_EQ(Next(nullptr, TVGN_DROPHILITE), nullptr);
+    EXPECT_EQ(Next(nullptr, TVGN_FIRSTVISIBLE), nullptr);
+    TVITEMEX stale;
+    stale.mask = TVIF_HANDLE | TVIF_PARAM;
+    stale.hItem = many[30];
+    EXPECT_FALSE(Send(TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&stale)));
+    HTREEITEM x = Insert(TVI_ROOT, "x");
+    HTREEITEM y = Insert(TVI_ROOT, "y");
+    Insert(x, "x1");
+    EXPECT_EQ(Send(TVM_GETCOUNT), 3);
+    EXPECT_EQ(ChildTexts(nullptr), "x,y");
+    EXPECT_EQ(Next(nullptr, TVGN_FIRSTVISIBLE), x);
+    EXPECT_EQ(ItemRect(y, false).Top - ItemRect(x, false).Top,
+              ItemRect(x, false).Bottom - ItemRect(x, false).Top);
+}
+
 TEST_F(TTreeViewItemsTest, DeleteItemHandlerThatDeletesAgainDoesNoHarm) {
     BuildSample();
     Answer = [&](NMHDR* h) -> LRESULT {
@@ -487,14 +519,10 @@ TEST_F(TTreeViewItemsTest, MoveItemPlacesOrRefuses) {
     };
     HTREEITEM first = TVI_FIRST, last = TVI_LAST, sort = TVI_SORT;
     const Row rows[] = {
-        {&A1, nullptr, &B, true, "A,B,A1,C", "A2"},
-        {&A1, &A, &last, true, "A,B,C", "A2,A1"},
-        {&A2, &A, &first, true, "A,B,C", "A2,A1"},
-        {&C, nullptr, &first, true, "C,A,B", "A1,A2"},
-        {&A, &A1a, &last, false, "A,B,C", "A1,A2"},
-        {&A1, &A1, &last, false, "A,B,C", "A1,A2"},
-        {&A1, &A, &A1, false, "A,B,C", "A1,A2"},
-        {&A1, &C, &B1, false, "A,B,C", "A1,A2"},
+        {&A1, nullptr, &B, true, "A,B,A1,C", "A2"}, {&A1, &A, &last, true, "A,B,C", "A2,A1"},
+        {&A2, &A, &first, true, "A,B,C", "A2,A1"},  {&C, nullptr, &first, true, "C,A,B", "A1,A2"},
+        {&A, &A1a, &last, false, "A,B,C", "A1,A2"}, {&A1, &A1, &last, false, "A,B,C", "A1,A2"},
+        {&A1, &A, &A1, false, "A,B,C", "A1,A2"},    {&A1, &C, &B1, false, "A,B,C", "A1,A2"},
         {&A1, &C, &sort, false, "A,B,C", "A1,A2"},
     };
     for (const Row& row : rows) {

@@ -61,6 +61,27 @@ void TTreeItemStore::Dispose(TREEITEM__* item) {
     --FInUse;
 }
 
+bool TTreeItemStore::Clear() {
+    if (FInUse != FCount)
+        return false;
+    for (std::size_t b = 0; b < FBlocks.size() && b <= FCurrentBlock; ++b) {
+        const std::size_t used = b < FCurrentBlock ? FBlocks[b].Size : FBlockUsed;
+        for (std::size_t i = 0; i < used; ++i)
+            FBlocks[b].Items[i] = TREEITEM__{};
+    }
+    FFree.clear();
+    FCurrentBlock = 0;
+    FBlockUsed = 0;
+    FCount = 0;
+    FInUse = 0;
+    FRoot.FirstChild = nullptr;
+    FRoot.ChildCount = 0;
+    FRoot.ChildUnits = 0;
+    Touch(&FRoot);
+    FUnitsDirty = false;
+    return true;
+}
+
 TREEITEM__* TTreeItemStore::Create(TREEITEM__* parent, TREEITEM__* after) {
     TREEITEM__* item = Allocate();
     Link(item, parent, after);

@@ -90,6 +90,10 @@ public:
     // Gives a retired item's slot back for a later Create. The slot is left holding a blank
     // item, so that a stale handle to it reads as a deleted item rather than as freed memory.
     void Dispose(TREEITEM__* item);
+    // Deletes every item at once, leaving each slot blank as Dispose does and starting again
+    // from the first slot; linear in the slots taken, with no walk of the tree. Refused (false,
+    // nothing done) while a retired item still waits for its Dispose.
+    bool Clear();
     // Moves an item with its subtree under parent after `after` (nullptr: first). Every item of
     // the subtree keeps of its state only the bits in `keepState`, so the subtree comes out
     // collapsed. Linear in the size of the subtree, plus the depth for the row counts.

@@ -279,7 +279,15 @@ LRESULT TTreeView::OnDeleteItem(HTREEITEM item, bool notify) {
     }
     bool shown = all || FItems.IsShown(target);
     HTREEITEM parent = all ? nullptr : target->Parent;
-    if (all) {
+    if (all && !notify && FDepth == 1 && FGraveyard.empty() && FItems.Clear()) {
+        // Nobody is told and, outside any other message of this window, nobody holds an item:
+        // every item went at once, and what this window remembered of any goes with them.
+        for (HTREEITEM held :
+             {FCaret, FDropTarget, FHot, FInsertMark, FTop, FPress.Item, FEditPending, FTipItem})
+            if (held != nullptr)
+                ForgetItem(held);
+        FEditItem = nullptr;
+    } else if (all) {
         while (HTREEITEM child = FItems.Root()->FirstChild) {
             if (child->Deleting)
                 break;
@@ -343,7 +351,8 @@ LRESULT TTreeView::OnMoveItem(const TVINSERTSTRUCT* move) {
         FTop = nullptr;
     const bool shown = FItems.IsShown(item);
     HTREEITEM oldParent = item->Parent;
-    const UINT caretState = InSubtree(item, FCaret) ? FCaret->State & (TVIS_SELECTED | TVIS_FOCUSED) : 0;
+    const UINT caretState =
+        InSubtree(item, FCaret) ? FCaret->State & (TVIS_SELECTED | TVIS_FOCUSED) : 0;
     // The insertion point is found while the item still stands in its list: after itself means
     // after its predecessor once it is out.
     HTREEITEM after = InsertPosition(parent, move->hInsertAfter, move->itemex);
@@ -355,7 +364,8 @@ LRESULT TTreeView::OnMoveItem(const TVINSERTSTRUCT* move) {
     if (oldParent != FItems.Root() && !oldParent->FirstChild)
         FItems.SetExpanded(oldParent, false);
     FTopDirty = true;
-    if (shown || FItems.IsShown(item) || (oldParent != FItems.Root() && FItems.IsShown(oldParent))) {
+    if (shown || FItems.IsShown(item) ||
+        (oldParent != FItems.Root() && FItems.IsShown(oldParent))) {
         InvalidateAll();
         ScheduleScrollBars();
     }
@@ -379,8 +389,7 @@ LRESULT TTreeView::OnGetItem(TVITEMEX* request) {
                 CopyText(answer.pszText ? answer.pszText : "", request->pszText,
                          request->cchTextMax);
         } else {
-            CopyText(TTreeItemStore::OwnText(item), request->pszText,
-                     request->cchTextMax);
+            CopyText(TTreeItemStore::OwnText(item), request->pszText, request->cchTextMax);
         }
     }
     if (mask & TVIF_IMAGE)
