@@ -4,9 +4,12 @@
 #include <cassert>
 
 namespace {
-// The first block holds a small tree; each further one doubles, up to about a megabyte.
+// The first block holds a small tree; each further one doubles, up to about a hundred
+// kilobytes: that keeps a block inside the heap, where the memory of a tree that went serves the
+// next one, rather than in a mapping of its own that is returned to the system and faulted in
+// again, page by page, whenever a tree is built anew.
 constexpr std::size_t FirstBlockSlots = 32;
-constexpr std::size_t LargestBlockSlots = 8192;
+constexpr std::size_t LargestBlockSlots = 1024;
 } // namespace
 
 TmkNodePool::TmkNodePool(std::size_t SlotSize) : FSlotSize(std::max(SlotSize, sizeof(TFreeSlot))) {}
@@ -56,7 +59,7 @@ void TmkNodePool::NextBlock() {
     if (FFresh != nullptr)
         ++FCurrent;
     if (FCurrent == FBlocks.size()) {
-        const std::size_t doublings = std::min<std::size_t>(FBlocks.size(), 8);
+        const std::size_t doublings = std::min<std::size_t>(FBlocks.size(), 5);
         const std::size_t slots = std::min(LargestBlockSlots, FirstBlockSlots << doublings);
         // Uninitialised on purpose: a slot is written by the node made in it.
         FBlocks.push_back({std::unique_ptr<std::byte[]>(new std::byte[slots * FSlotSize]), slots});
