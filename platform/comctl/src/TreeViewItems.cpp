@@ -235,7 +235,7 @@ void TTreeItemStore::Relink(TREEITEM__* parent, const std::vector<TREEITEM__*>& 
 }
 
 // An ancestor's own rows change with its children's only while it is expanded, so the walk stops
-// at the first collapsed one. While deferred, the ancestors are left for the recount.
+// at the first collapsed one. While deferred, a walk that climbs far is left for the recount.
 void TTreeItemStore::ChangeUnits(TREEITEM__* item, std::int64_t delta) {
     // Counts that are out of date are counted again whole before anyone reads them.
     if (delta == 0 || FUnitsDirty)
