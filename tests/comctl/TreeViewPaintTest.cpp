@@ -119,6 +119,13 @@ TEST_F(TTreeViewLayoutTest, FirstVisibleNeverLeavesRowsBlank) {
 TEST_F(TTreeViewLayoutTest, HitTestReportsEveryZone) {
     BuildSample();
     Expand(A, TVE_EXPAND);
+    // A2 two rows high: a point in its second row hits it too.
+    TVITEMEX tall;
+    tall.mask = TVIF_HANDLE | TVIF_INTEGRAL;
+    tall.hItem = A2;
+    tall.iIntegral = 2;
+    Send(TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&tall));
+    RECT labelA2 = ItemRect(A2, true);
     RECT labelA = ItemRect(A, true);
     RECT labelA1 = ItemRect(A1, true);
     int indent = static_cast<int>(Send(TVM_GETINDENT));
@@ -142,6 +149,7 @@ TEST_F(TTreeViewLayoutTest, HitTestReportsEveryZone) {
         {"right of the label", {labelA.Right + 1, midA}, TVHT_ONITEMRIGHT, A},
         {"button", {labelA.Left - indent / 2, midA}, TVHT_ONITEMBUTTON, A},
         {"indent", {labelA1.Left - indent - 1, midA1}, TVHT_ONITEMINDENT, A1},
+        {"second row of a tall item", {labelA2.Left + 1, labelA2.Bottom - 2}, TVHT_ONITEMLABEL, A2},
     };
     for (const Row& row : rows) {
         UINT flags = 0;
@@ -220,9 +228,7 @@ TEST_F(TTreeViewPaintTest, CustomDrawGivesEachRowTheLevelOfItsPlace) {
     BuildSample();
     Expand(A, TVE_EXPAND);
     Expand(A1, TVE_EXPAND);
-    Answer = [](NMHDR* h) -> LRESULT {
-        return h->code == NM_CUSTOMDRAW ? CDRF_NOTIFYITEMDRAW : 0;
-    };
+    Answer = [](NMHDR* h) -> LRESULT { return h->code == NM_CUSTOMDRAW ? CDRF_NOTIFYITEMDRAW : 0; };
     const auto levels = [this] {
         Spy.clear();
         Paint();

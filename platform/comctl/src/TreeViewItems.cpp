@@ -368,7 +368,7 @@ std::int64_t TTreeItemStore::RowOf(TREEITEM__* item) {
     return row;
 }
 
-TREEITEM__* TTreeItemStore::ItemAtRow(std::int64_t row) {
+TREEITEM__* TTreeItemStore::ItemAtRow(std::int64_t row, std::int64_t* within) {
     EnsureUnits();
     if (row < 0 || row >= Units(&FRoot))
         return nullptr;
@@ -400,8 +400,11 @@ TREEITEM__* TTreeItemStore::ItemAtRow(std::int64_t row) {
         }
         if (!child)
             return nullptr;
-        if (row < child->Integral)
+        if (row < child->Integral) {
+            if (within != nullptr)
+                *within = row;
             return child;
+        }
         row -= child->Integral;
         parent = child;
     }

@@ -143,8 +143,9 @@ public:
     void SetDeferred(bool deferred);
     // The first row of a shown item.
     std::int64_t RowOf(TREEITEM__* item);
-    // The item whose rows include `row`, or nullptr past the end.
-    TREEITEM__* ItemAtRow(std::int64_t row);
+    // The item whose rows include `row`, or nullptr past the end; with `within`, also how many
+    // of the item's own rows come before `row` (0 for an item one row high).
+    TREEITEM__* ItemAtRow(std::int64_t row, std::int64_t* within = nullptr);
 
     TREEITEM__* NextShown(TREEITEM__* item) const;
     TREEITEM__* PrevShown(TREEITEM__* item) const;

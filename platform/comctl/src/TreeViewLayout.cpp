@@ -166,12 +166,15 @@ HTREEITEM TTreeView::HitTest(POINT pt, UINT& flags) {
         return nullptr;
     ValidateTop();
     std::int64_t top = FTop ? FItems.RowOf(FTop) : 0;
-    HTREEITEM item = FItems.ItemAtRow(top + pt.Y / std::max(1, FItemHeight));
+    const std::int64_t row = top + pt.Y / std::max(1, FItemHeight);
+    std::int64_t within = 0;
+    HTREEITEM item = FItems.ItemAtRow(row, &within);
     if (!item) {
         flags = TVHT_NOWHERE;
         return nullptr;
     }
-    TRowGeometry g = RowGeometry(item, FItems.RowOf(item));
+    // The search that found the item knows where its rows start.
+    TRowGeometry g = RowGeometry(item, row - within);
     int x = pt.X;
     if (x < g.StateLeft) {
         bool button = (FStyle & TVS_HASBUTTONS) && x >= g.ButtonLeft &&
