@@ -2,8 +2,10 @@
 // What every side-by-side benchmark shares: the shape of the big tree and the one clock that
 // times our work and Qt's alike.
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <vector>
 
 namespace bench {
 
@@ -19,6 +21,18 @@ inline double TimeMs(const std::function<void()>& work) {
     work();
     const auto end = std::chrono::steady_clock::now();
     return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+// Work that takes a fraction of a millisecond is timed this many times, and the median counts:
+// one run alone says more about the machine's moment than about the work.
+constexpr int kShortRuns = 25;
+
+inline double MedianMs(const std::function<void()>& work) {
+    std::vector<double> times;
+    for (int i = 0; i < kShortRuns; ++i)
+        times.push_back(TimeMs(work));
+    std::nth_element(times.begin(), times.begin() + kShortRuns / 2, times.end());
+    return times[kShortRuns / 2];
 }
 
 } // namespace bench

@@ -92,7 +92,7 @@ void RunOurs(std::vector<TResult>& results) {
     });
     int itemHeight = static_cast<int>(SendMessage(tree, TVM_GETITEMHEIGHT, 0, 0));
     int hits = 0;
-    results[3].Ours = TimeMs([&] {
+    results[3].Ours = MedianMs([&] {
         for (int y = itemHeight / 2; y < kHeight; y += itemHeight)
             for (int x = 0; x < kWidth; x += kWidth / kHitColumns) {
                 TVHITTESTINFO info;
@@ -100,7 +100,7 @@ void RunOurs(std::vector<TResult>& results) {
                 hits += TreeView_HitTest(tree, &info) != nullptr;
             }
     });
-    results[4].Ours = TimeMs([&] {
+    results[4].Ours = MedianMs([&] {
         InvalidateRect(tree, nullptr, TRUE);
         UpdateWindow(tree);
     });
@@ -141,13 +141,13 @@ void RunQt(std::vector<TResult>& results) {
     });
     int itemHeight = tree.visualItemRect(parents[kParents / 2]).height();
     int hits = 0;
-    results[3].Qt = TimeMs([&] {
+    results[3].Qt = MedianMs([&] {
         for (int y = itemHeight / 2; y < kHeight; y += std::max(1, itemHeight))
             for (int x = 0; x < kWidth; x += kWidth / kHitColumns)
                 hits += tree.itemAt(x, y) != nullptr;
     });
     QImage image(kWidth, kHeight, QImage::Format_ARGB32);
-    results[4].Qt = TimeMs([&] {
+    results[4].Qt = MedianMs([&] {
         QPainter painter(&image);
         tree.viewport()->render(&painter);
     });
@@ -166,8 +166,9 @@ int main(int argc, char** argv) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     std::vector<TResult> results = {
-        {"insert 1,000,000 items"}, {"expand all"},   {"scroll to the middle"},
-        {"hit-test a page"},        {"paint a page"}, {"delete everything"},
+        {"insert 1,000,000 items"}, {"expand all"},
+        {"scroll to the middle"},   {"hit-test a page (median)"},
+        {"paint a page (median)"},  {"delete everything"},
     };
     RunOurs(results);
     RunQt(results);

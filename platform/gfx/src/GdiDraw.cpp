@@ -106,6 +106,7 @@ public:
         case BrushKind::Solid:
         case BrushKind::Null:
             FSolid = fit(ToPixel(brush.Color));
+            FIsSolid = true;
             break;
         case BrushKind::Pattern:
             FTile = brush.Pattern.copy();
@@ -129,8 +130,12 @@ public:
         }
     }
 
+    // A solid brush has the same pixel everywhere, which Solid gives.
+    bool IsSolid() const { return FIsSolid; }
+    std::uint32_t Solid() const { return FSolid; }
+
     std::uint32_t At(int x, int y) const {
-        if (FTile.isNull())
+        if (FIsSolid)
             return FSolid;
         const int w = FTile.width();
         const int h = FTile.height();
@@ -151,7 +156,12 @@ private:
     POINT FOrigin;
     std::uint32_t FSolid = 0;
     QImage FTile;
+    bool FIsSolid = false;
 };
+
+Byte RopCode(DWORD rop) {
+    return static_cast<Byte>((rop >> 16) & 0xFF);
+}
 
 // Applies a raster operation with the brush (and optionally a source image aligned with the
 // destination rectangle, whose pixels of alpha 0 are skipped) to every drawable pixel of a device
@@ -164,6 +174,13 @@ void ApplyRop(DC& dc, const QRect& target, const Brush* brush, const QImage* sou
     if (brush)
         sampler.emplace(dc, *brush);
     QImage& image = dc.State.Surface->Image;
+    // The commonest case by far, filling with a solid colour, is a row-by-row fill.
+    if (source == nullptr && sampler && sampler->IsSolid() && code == RopCode(PATCOPY)) {
+        for (const QRect& r : area)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                std::fill_n(PixelAt(image, r.left(), y), r.width(), sampler->Solid());
+        return;
+    }
     for (const QRect& r : area) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
             std::uint32_t* row = PixelAt(image, 0, y);
@@ -183,10 +200,6 @@ void ApplyRop(DC& dc, const QRect& target, const Brush* brush, const QImage* sou
             }
         }
     }
-}
-
-Byte RopCode(DWORD rop) {
-    return static_cast<Byte>((rop >> 16) & 0xFF);
 }
 
 // Plots the pixels of 1-pixel lines with the pen's style and the mix mode. The style pattern runs
