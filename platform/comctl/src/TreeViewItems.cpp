@@ -126,6 +126,10 @@ bool TTreeItemStore::AppendSlot(TREEITEM__* parent, TREEITEM__* item) {
     TChildIndex* index = IndexOf(parent);
     if (index == nullptr || !index->Valid)
         return false;
+    // Children moved to the end again and again leave emptied slots behind; once those outnumber
+    // the children, the index is rebuilt packed instead.
+    if (index->Items.size() >= 2 * static_cast<std::size_t>(parent->ChildCount) + kIndexThreshold)
+        return false;
     const std::size_t slot = index->Items.size();
     index->Items.push_back(item);
     item->SiblingPos = static_cast<Integer>(slot);
