@@ -31,7 +31,10 @@ class TmkNodeWatch final : public TmkNodeObserver {
 public:
     using TmkNodeObserver::TmkNodeObserver;
 
-    bool Alive(const TmkTreeViewNode* Node) const { return !FGone.contains(Node); }
+    // Mostly nothing went: then no lookup is made.
+    bool Alive(const TmkTreeViewNode* Node) const {
+        return FGone.empty() || !FGone.contains(Node);
+    }
     // Whether any node at all was destroyed since the watch began.
     bool AnyGone() const { return !FGone.empty(); }
     void Gone(const TmkTreeViewNode* Node) override { FGone.insert(Node); }

@@ -4,12 +4,15 @@
 #include <mkTreeView/TreeViewNodes.h>
 
 #include <mkTreeView/CustomTreeView.h>
+#include <mkTreeView/TreeView.h>
 
 #include "BulkRedraw.h"
 #include "NodeWatch.h"
 #include "SelectionGuards.h"
 
 #include <comctl/CommCtrl.h>
+
+#include <typeinfo>
 
 void TmkTreeViewNodes::AddToSelection(TmkTreeViewNode* Node) {
     if (FSelectionLockCount == 0)
@@ -28,9 +31,13 @@ void TmkTreeViewNodes::UnlockSelection() {
 
 void TmkTreeViewNodes::SelectNode(TmkTreeViewNode* Node, TSelectType SelectType) {
     // The OnChanging handler may delete the node it is asked about; then nothing is left to do.
-    TmkNodeWatch watch(this);
-    if (!FOwner->CanChange(Node) || !watch.Alive(Node))
-        return;
+    // Where nobody is asked, nothing needs watching: selecting every node of a large tree then
+    // costs no watch per node.
+    if (ChangesAreAsked()) {
+        TmkNodeWatch watch(this);
+        if (!FOwner->CanChange(Node) || !watch.Alive(Node))
+            return;
+    }
     const bool select = SelectType == stSet || (SelectType == stToggle && !Node->GetSelected());
     if (select) {
         if (FOwner->GetOptions().Contains(moLevelSelection) && Node->GetLevel() != FSelectLevel)
@@ -124,6 +131,13 @@ void TmkTreeViewNodes::ToggleSelectionRange(TmkTreeViewNode* NodeFrom, TmkTreeVi
     FOwner->DoChange(watch.Alive(NodeTo) ? NodeTo : nullptr);
 }
 
+// The library's own control classes without an OnChanging handler let every change happen.
+bool TmkTreeViewNodes::ChangesAreAsked() const {
+    const TCustommkTreeView* tree = FOwner;
+    return tree->OnChanging ||
+           (typeid(*tree) != typeid(TCustommkTreeView) && typeid(*tree) != typeid(TmkTreeView));
+}
+
 void TmkTreeViewNodes::SelectAll() {
     FillCache();
     if (FNodeCache->GetCount() == 0)
@@ -137,9 +151,17 @@ void TmkTreeViewNodes::SelectAll() {
     const Integer generation = FStructureGeneration;
     {
         TSelectionUpdatingGuard updating(this);
-        for (TmkTreeViewNode* node : *cache)
-            if (watch.Alive(node))
-                SelectNode(node, stSet);
+        if (!ChangesAreAsked() && !FOwner->GetOptions().Contains(moLevelSelection)) {
+            // Nobody is asked about any node and every node may be selected: the nodes join the
+            // selection in order and the native items all take their highlight in one message.
+            for (TmkTreeViewNode* node : *cache)
+                AddToSelection(node);
+            SendMessage(GetHandle(), TVM_SETSTATEOFALL, TVIS_SELECTED, TVIS_SELECTED);
+        } else {
+            for (TmkTreeViewNode* node : *cache)
+                if (watch.Alive(node))
+                    SelectNode(node, stSet);
+        }
     }
     TmkTreeViewNode* last = (*cache)[cache->GetCount() - 1];
     if (FStructureGeneration == generation && FNodeCache == nullptr)

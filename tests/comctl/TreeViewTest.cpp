@@ -208,6 +208,29 @@ TEST_F(TTreeViewItemsTest, DeletingEverythingWithoutNotificationsForgetsEveryIte
               ItemRect(x, false).Bottom - ItemRect(x, false).Top);
 }
 
+// The highlight of every item, collapsed children included, in one message and with no
+// notification; a bit that would change rows or widths is refused.
+TEST_F(TTreeViewItemsTest, SettingTheHighlightOfAllItemsReachesEveryItemQuietly) {
+    BuildSample();
+    const auto state = [&](HTREEITEM item) {
+        TVITEMEX get;
+        get.mask = TVIF_HANDLE | TVIF_STATE;
+        get.hItem = item;
+        get.stateMask = 0xFFFF;
+        Send(TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&get));
+        return get.state;
+    };
+    EXPECT_FALSE(Send(TVM_SETSTATEOFALL, TVIS_BOLD, TVIS_BOLD | TVIS_SELECTED));
+    EXPECT_EQ(state(A1a) & (TVIS_BOLD | TVIS_SELECTED), 0u);
+    ASSERT_TRUE(Send(TVM_SETSTATEOFALL, TVIS_SELECTED, TVIS_SELECTED | TVIS_CUT));
+    for (HTREEITEM item : {A, A1, A1a, A2, B, B1, C})
+        EXPECT_EQ(state(item) & (TVIS_SELECTED | TVIS_CUT), static_cast<UINT>(TVIS_SELECTED));
+    EXPECT_EQ(state(A) & TVIS_EXPANDED, 0u) << "nothing but the highlight changes";
+    EXPECT_TRUE(Notices({TVN_SELCHANGING, TVN_SELCHANGED, TVN_ITEMEXPANDING}).empty());
+    ASSERT_TRUE(Send(TVM_SETSTATEOFALL, 0, TVIS_SELECTED));
+    EXPECT_EQ(state(B1) & TVIS_SELECTED, 0u);
+}
+
 TEST_F(TTreeViewItemsTest, DeleteItemHandlerThatDeletesAgainDoesNoHarm) {
     BuildSample();
     Answer = [&](NMHDR* h) -> LRESULT {

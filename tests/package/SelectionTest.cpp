@@ -158,6 +158,31 @@ TEST_F(SelectionTest, SelectAllSelectsEveryNodeInTreeOrderWithOneNotification) {
     EXPECT_TRUE(Highlighted("A1a"));
 }
 
+// Without anyone to ask, every native item takes its highlight in one message; the outcome is
+// the one that asking about each node gives.
+TEST_F(SelectionTest, SelectAllEndsTheSameWithAndWithoutAnyoneAsked) {
+    std::string outcome[2];
+    for (const bool asked : {true, false}) {
+        SCOPED_TRACE(asked ? "asked" : "not asked");
+        Tree->OnChanging = nullptr;
+        Tree->OnChange = nullptr;
+        Tree->ClearSelection();
+        Items->SelectNode(N("B1"), stSet);
+        int changes = 0;
+        Tree->OnChange = [&](TObject*, TmkTreeViewNode*) { ++changes; };
+        if (asked)
+            Tree->OnChanging = [](TObject*, TmkTreeViewNode*, bool&) {};
+        Items->SelectAll();
+        std::string& picture = outcome[asked ? 1 : 0];
+        picture = SelectedTexts() + " |";
+        for (TmkTreeViewNode* node = Items->GetFirstNode(); node; node = node->GetNext())
+            picture += Highlighted(node->GetText()) ? " +" : " -";
+        EXPECT_EQ(changes, 1);
+    }
+    EXPECT_EQ(outcome[0], "B1 A A1 A1a A2 B C | + + + + + + +");
+    EXPECT_EQ(outcome[0], outcome[1]);
+}
+
 TEST_F(SelectionTest, ClearSelectionEmptiesTheListEvenOfRefusedNodes) {
     Items->SelectNode(N("A"), stSet);
     Items->SelectNode(N("B"), stSet);

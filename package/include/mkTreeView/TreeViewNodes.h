@@ -132,6 +132,9 @@ private:
     friend class TSelectionUpdatingGuard;
 
     void SetSelectionUpdating(bool Value) { FSelectionUpdating = Value; }
+    // Whether a change of the selection asks anyone first (OnChanging, or a derived control's
+    // CanChange).
+    bool ChangesAreAsked() const;
 
     void AddWatch(TmkNodeObserver* Watch) { FWatches.push_back(Watch); }
     void RemoveWatch(TmkNodeObserver* Watch);

@@ -45,6 +45,7 @@ private:
     LRESULT OnInsertItem(const TVINSERTSTRUCT* insert);
     LRESULT OnDeleteItem(HTREEITEM item, bool notify = true);
     LRESULT OnMoveItem(const TVINSERTSTRUCT* move);
+    LRESULT OnSetStateOfAll(UINT state, UINT mask);
     // True when item is root or one of its descendants.
     bool InSubtree(HTREEITEM root, HTREEITEM item) const;
     LRESULT OnGetItem(TVITEMEX* request);

@@ -458,6 +458,17 @@ void TTreeView::SetItemState(HTREEITEM item, UINT state, UINT mask) {
     item->State = next;
 }
 
+// Highlight bits change no row and no width, so every item takes them in one walk.
+LRESULT TTreeView::OnSetStateOfAll(UINT state, UINT mask) {
+    if ((mask & ~(TVIS_SELECTED | TVIS_CUT)) != 0)
+        return FALSE;
+    for (HTREEITEM item = FItems.Root()->FirstChild; item != nullptr;
+         item = TTreeItemStore::NextInOrder(item))
+        item->State = (item->State & ~mask) | (state & mask);
+    InvalidateAll();
+    return TRUE;
+}
+
 // ---- Relations -------------------------------------------------------------------------------
 
 LRESULT TTreeView::OnGetNextItem(UINT relation, HTREEITEM handle) {

@@ -112,6 +112,8 @@ LRESULT TTreeView::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
         return OnDeleteItem(item(), (wParam & TVDI_NONOTIFY) == 0);
     case TVM_MOVEITEM:
         return OnMoveItem(reinterpret_cast<const TVINSERTSTRUCT*>(lParam));
+    case TVM_SETSTATEOFALL:
+        return OnSetStateOfAll(static_cast<UINT>(wParam), static_cast<UINT>(lParam));
     case TVM_EXPAND:
         return Live(item()) ? Expand(item(), static_cast<UINT>(wParam), false) : FALSE;
     case TVM_GETITEMRECT:

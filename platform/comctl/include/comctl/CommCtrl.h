@@ -268,6 +268,10 @@ constexpr UINT TVM_GETUNICODEFORMAT = CCM_GETUNICODEFORMAT;
 // notification is sent. FALSE, with nothing moved, for an item that is not live, a parent inside
 // the moved subtree, or an insertion point that is the item or not a child of the parent.
 constexpr UINT TVM_MOVEITEM = TV_FIRST + 0x7F;
+// This control's own message: sets the highlight bits in lParam (TVIS_SELECTED, TVIS_CUT) to
+// those in wParam on every item at once, as a TVM_SETITEM of each item's state would, in one
+// pass and without a notification. FALSE, with nothing changed, for any other bit in the mask.
+constexpr UINT TVM_SETSTATEOFALL = TV_FIRST + 0x7E;
 // This control's own use of TVM_DELETEITEM's wParam: with TVDI_NONOTIFY the items go without a
 // TVN_DELETEITEM each, for a caller that has no more use for their parameters. Other
 // notifications (the caret's move, the end of a label edit) are sent as usual. With TVI_ROOT the
