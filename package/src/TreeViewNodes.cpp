@@ -312,7 +312,9 @@ bool TmkTreeViewNodes::ClearsSilently(std::vector<TmkTreeViewNode*>& Nodes) cons
         tree->FCheckDownNode != nullptr || !tree->FBandMembers.empty() || tree->IsEditing() ||
         TreeView_GetNextItem(GetHandle(), nullptr, TVGN_CARET) != nullptr)
         return false;
+    Nodes.reserve(static_cast<std::size_t>(GetCount()));
     std::vector<TmkTreeViewNode*> pending;
+    pending.reserve(static_cast<std::size_t>(FRoot->GetCount()));
     for (Integer i = FRoot->GetCount() - 1; i >= 0; --i)
         pending.push_back(FRoot->GetChildList()[i]);
     while (!pending.empty()) {
