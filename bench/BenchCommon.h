@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -27,12 +29,17 @@ inline double TimeMs(const std::function<void()>& work) {
 // one run alone says more about the machine's moment than about the work.
 constexpr int kShortRuns = 25;
 
+inline double Median(std::vector<double> Times) {
+    const auto middle = Times.begin() + static_cast<std::ptrdiff_t>(Times.size() / 2);
+    std::nth_element(Times.begin(), middle, Times.end());
+    return *middle;
+}
+
 inline double MedianMs(const std::function<void()>& work) {
     std::vector<double> times;
     for (int i = 0; i < kShortRuns; ++i)
         times.push_back(TimeMs(work));
-    std::nth_element(times.begin(), times.begin() + kShortRuns / 2, times.end());
-    return times[kShortRuns / 2];
+    return Median(std::move(times));
 }
 
 } // namespace bench

@@ -112,13 +112,20 @@ void SiblingRows() {
     for (const bool underNode : {true, false}) {
         const std::string where = underNode ? " under a node" : " at the top level";
         {
-            TRow row{"clear 100,000 siblings" + where};
-            TOurs ours;
-            ours.Siblings(underNode);
-            row.Ours = TimeMs([&] { ours.Items->Clear(); });
-            TWidget widget;
-            widget.Siblings(underNode);
-            row.Qt = TimeMs([&] { widget.Tree.clear(); });
+            // A few milliseconds each: the median of five fresh lists on each side.
+            TRow row{"clear 100,000 siblings" + where + " (median of 5)"};
+            std::vector<double> ours(5);
+            std::vector<double> qt(5);
+            for (std::size_t run = 0; run < ours.size(); ++run) {
+                TOurs tree;
+                tree.Siblings(underNode);
+                ours[run] = TimeMs([&] { tree.Items->Clear(); });
+                TWidget widget;
+                widget.Siblings(underNode);
+                qt[run] = TimeMs([&] { widget.Tree.clear(); });
+            }
+            row.Ours = Median(ours);
+            row.Qt = Median(qt);
             Print(row);
         }
         for (const bool front : {true, false}) {
