@@ -252,9 +252,14 @@ TEST_F(NodeTest, ANodeClassWithAnotherBaseFirstIsFreedWhole) {
         virtual ~TLabel() = default;
         std::string Label = "label";
     };
+    // The compiler hands the node's freeing function the address of the node part, and warns
+    // that it is not where the memory starts: finding that start is what is tested here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wfree-nonheap-object"
     struct TLabelledNode : TLabel, TmkTreeViewNode {
         explicit TLabelledNode(TmkTreeViewNodes* Owner) : TmkTreeViewNode(Owner) {}
     };
+#pragma GCC diagnostic pop
     Tree->OnCreateNode = [](TObject*, TmkTreeViewNodeClass& NodeClass) {
         NodeClass = &mkNodeClass<TLabelledNode>;
     };

@@ -24,16 +24,6 @@ namespace mktest {
 namespace {
 
 // The tree's shape and texts: "A(A1(A1a) A2) B(B1) C".
-std::string Shape(const TmkTreeNodeList& List) {
-    std::string out;
-    for (TmkTreeViewNode* node : List) {
-        out += (out.empty() ? "" : " ") + node->GetText();
-        if (node->GetCount() > 0)
-            out += "(" + Shape(node->GetChildList()) + ")";
-    }
-    return out;
-}
-
 std::string Bytes(TMemoryStream& Stream) {
     return std::string(static_cast<const char*>(Stream.Memory()),
                        static_cast<std::size_t>(Stream.GetSize()));
@@ -51,12 +41,6 @@ void PutInt32(std::string& S, std::size_t Offset, Integer Value) {
 
 class TreeFileTest : public TreeTest {
 protected:
-    void AddOptions(std::initializer_list<TTreeOption> Options) {
-        TTreeOptions options = Tree->GetOptions();
-        for (const TTreeOption option : Options)
-            options.Include(option);
-        Tree->SetOptions(options);
-    }
     std::string Save(bool Binary = true) {
         TMemoryStream stream;
         Tree->SaveToStream(&stream, Binary);
@@ -68,7 +52,6 @@ protected:
         stream.SetPosition(0);
         Tree->LoadFromStream(&stream);
     }
-    std::string Shape() const { return mktest::Shape(Items->GetRoot()->GetChildList()); }
 };
 
 TEST_F(TreeFileTest, AnEmptyTreeIsTheMagicACheckTypeAndAZeroCount) {
@@ -488,7 +471,7 @@ TEST_F(TreeFileTest, AssigningACollectionCopiesEveryNodeThroughTheStream) {
     other->SetParent(Form);
     other->GetItems()->AddChild(nullptr, "replaced");
     other->GetItems()->Assign(Items);
-    EXPECT_EQ(mktest::Shape(other->GetItems()->GetRoot()->GetChildList()), "A(A1(A1a) A2) B(B1) C");
+    EXPECT_EQ(ShapeOf(other->GetItems()->GetRoot()->GetChildList()), "A(A1(A1a) A2) B(B1) C");
     TmkTreeViewNode* a1 = other->GetItems()->Find(TFindOptions{mkfoText}, "A1", nullptr);
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(a1->GetData()), 42);
     EXPECT_TRUE(a1->GetParent()->GetExpanded());
@@ -596,13 +579,7 @@ TEST_F(TreeFileTest, ReadingWithAndWithoutHandlersLeavesTheSameTree) {
         Load(saved);
         EXPECT_EQ(Save(), saved);
         ExpectConsistent();
-        std::string& picture = pictures[watched ? 1 : 0];
-        picture = Shape() + " | " + SelectedTexts() + " |";
-        for (TmkTreeViewNode* node = Items->GetFirstNode(); node; node = node->GetNext())
-            picture += " " + node->GetText() + ":" + std::to_string(NativeState(node)) + "," +
-                       std::to_string(node->GetMultiHeight()) + "," +
-                       std::to_string(node->GetCheckState()) + "," +
-                       (node->GetExpanded() ? "e" : "") + (node->GetChildren() ? "c" : "");
+        pictures[watched ? 1 : 0] = Picture();
     }
     EXPECT_EQ(pictures[0], pictures[1]);
 }

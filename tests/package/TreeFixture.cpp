@@ -87,6 +87,37 @@ std::string TreeTest::SelectedTexts() const {
     return out;
 }
 
+std::string ShapeOf(const TmkTreeNodeList& List) {
+    std::string out;
+    for (TmkTreeViewNode* node : List) {
+        out += (out.empty() ? "" : " ") + node->GetText();
+        if (node->GetCount() > 0)
+            out += "(" + ShapeOf(node->GetChildList()) + ")";
+    }
+    return out;
+}
+
+void TreeTest::AddOptions(std::initializer_list<TTreeOption> Options) {
+    TTreeOptions options = Tree->GetOptions();
+    for (const TTreeOption option : Options)
+        options.Include(option);
+    Tree->SetOptions(options);
+}
+
+std::string TreeTest::Shape() const {
+    return ShapeOf(Items->GetRoot()->GetChildList());
+}
+
+std::string TreeTest::Picture() {
+    std::string picture = Shape() + " | " + SelectedTexts() + " |";
+    for (TmkTreeViewNode* node = Items->GetFirstNode(); node; node = node->GetNext())
+        picture += " " + node->GetText() + ":" + std::to_string(NativeState(node)) + "," +
+                   std::to_string(node->GetMultiHeight()) + "," +
+                   std::to_string(node->GetCheckState()) + "," + (node->GetExpanded() ? "e" : "") +
+                   (node->GetChildren() ? "c" : "") + (node->GetParentFont() ? "p" : "");
+    return picture;
+}
+
 UINT TreeTest::NativeState(const TmkTreeViewNode* Node) {
     TVITEMEX item;
     item.mask = TVIF_HANDLE | TVIF_STATE;

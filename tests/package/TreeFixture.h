@@ -19,10 +19,14 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace mktest {
+
+// The texts of a node list with each parent's children in brackets: "A(A1(A1a) A2) B(B1) C".
+std::string ShapeOf(const TmkTreeNodeList& List);
 
 class TRecordingErrorDisplay : public IErrorDisplay {
 public:
@@ -60,6 +64,12 @@ protected:
         Send(TVM_SELECTITEM, TVGN_CARET, Node != nullptr ? Node->GetItemId() : nullptr);
     }
     UINT NativeState(const TmkTreeViewNode* Node);
+    void AddOptions(std::initializer_list<TTreeOption> Options);
+    // The shape of the whole tree (see ShapeOf).
+    std::string Shape() const;
+    // The shape, the selection, and per node in absolute order what a reader or a mover leaves
+    // on it: native state, height, check state, expansion, button and parent font.
+    std::string Picture();
     // From now on the tree makes its nodes of a class whose memory is poisoned when freed, so
     // that a walk that touches a freed node fails loudly even without the sanitizers.
     void UsePoisonedNodes();

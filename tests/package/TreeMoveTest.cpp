@@ -5,25 +5,8 @@
 namespace mktest {
 namespace {
 
-std::string Shape(const TmkTreeNodeList& List) {
-    std::string out;
-    for (TmkTreeViewNode* node : List) {
-        out += (out.empty() ? "" : " ") + node->GetText();
-        if (node->GetCount() > 0)
-            out += "(" + Shape(node->GetChildList()) + ")";
-    }
-    return out;
-}
-
 class TreeMoveTest : public TreeTest {
 protected:
-    void AddOptions(std::initializer_list<TTreeOption> Options) {
-        TTreeOptions options = Tree->GetOptions();
-        for (const TTreeOption option : Options)
-            options.Include(option);
-        Tree->SetOptions(options);
-    }
-    std::string Shape() const { return mktest::Shape(Items->GetRoot()->GetChildList()); }
     // The same picture drawn from the native items, to see that both sides agree.
     std::string NativeShape(HTREEITEM First) {
         std::string out;
@@ -223,7 +206,6 @@ TEST_F(TreeMoveTest, MovingTheCaretNodeKeepsTheOtherNodesSelected) {
     ExpectConsistent();
 }
 
-
 // A move that no handler can watch relinks the native items in place (the handles stay); one
 // with handlers re-creates every item and fires its events. Both leave the same tree: order,
 // expansion, selection, native state bits, row heights (which the move keeps) and child flags.
@@ -252,13 +234,7 @@ TEST_F(TreeMoveTest, MovingInPlaceAndByRecreatingItemsLeaveTheSameTree) {
         EXPECT_EQ(N("A1")->GetMultiHeight(), 2);
         EXPECT_EQ(NativeShape(), Shape());
         ExpectConsistent();
-        std::string& picture = pictures[watched ? 1 : 0];
-        picture = Shape() + " | " + SelectedTexts() + " |";
-        for (TmkTreeViewNode* node = Items->GetFirstNode(); node; node = node->GetNext())
-            picture += " " + node->GetText() + ":" + std::to_string(NativeState(node)) + "," +
-                       std::to_string(node->GetMultiHeight()) + "," +
-                       (node->GetExpanded() ? "e" : "") + (node->GetChildren() ? "c" : "") +
-                       (node->GetParentFont() ? "p" : "");
+        pictures[watched ? 1 : 0] = Picture();
     }
     EXPECT_EQ(pictures[0], pictures[1]);
 }

@@ -58,6 +58,17 @@ protected:
         if (box->isChecked() != on)
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
     }
+    // Clicks Next on the welcome, version, mode and summary pages with the answers as they
+    // stand, choosing to uninstall when asked to: an installation then waits on the destination
+    // page, an uninstallation has run and shows its results.
+    void ClickThroughTheChoices(bool Uninstall = false) {
+        Click("Button2");
+        Click("Button4");
+        if (Uninstall)
+            Tick("rbUn", true);
+        Click("Button5");
+        Click("Button14");
+    }
     // Answers the confirmation dialog with its button `name` once it is shown.
     void AnswerConfirmation(const char* name) {
         QTimer::singleShot(0, [this, name] {
@@ -216,10 +227,7 @@ TEST_F(SetupWizardTest, InstallAndUninstallThroughTheWizard) {
     Start();
     EXPECT_EQ(Get<QLabel>("labDes")->text().toStdString(),
               "C:\\Program Files\\Velmora\\mkTreeView");
-    Click("Button2");
-    Click("Button4");
-    Click("Button5");
-    Click("Button14");
+    ClickThroughTheChoices();
     FDialogs.FolderAnswer = (FDir / "chosen").string();
     std::filesystem::create_directories(FDir / "chosen");
     Click("Button12");
@@ -237,11 +245,7 @@ TEST_F(SetupWizardTest, InstallAndUninstallThroughTheWizard) {
     EXPECT_TRUE(FMain->IsTerminated());
 
     Start();
-    Click("Button2");
-    Click("Button4");
-    Tick("rbUn", true);
-    Click("Button5");
-    Click("Button14");
+    ClickThroughTheChoices(true);
     EXPECT_EQ(Page(), "Tab6");
     EXPECT_EQ(Results(),
               "Velmora TreeView Control for Delphi 7 has been removed from your system.\n\r");
@@ -269,21 +273,14 @@ TEST_F(SetupWizardTest, TheFormDesignerFindsWhatTheWizardInstalled) {
     EXPECT_EQ(palette().find(component), String::npos);
 
     Start();
-    Click("Button2");
-    Click("Button4");
-    Click("Button5");
-    Click("Button14");
+    ClickThroughTheChoices();
     Click("Button9");
     ASSERT_EQ(Page(), "Tab6");
     Click("Button11");
     EXPECT_NE(palette().find(component), String::npos);
 
     Start();
-    Click("Button2");
-    Click("Button4");
-    Tick("rbUn", true);
-    Click("Button5");
-    Click("Button14");
+    ClickThroughTheChoices(true);
     ASSERT_EQ(Page(), "Tab6");
     EXPECT_EQ(palette().find(component), String::npos);
 }
@@ -300,10 +297,7 @@ TEST_F(SetupWizardTest, TheDefaultDestinationIsOnTheWindowsFoldersDrive) {
 TEST_F(SetupWizardTest, ACancelledFolderPickerKeepsTheDestination) {
     AddDelphi(7);
     Start();
-    Click("Button2");
-    Click("Button4");
-    Click("Button5");
-    Click("Button14");
+    ClickThroughTheChoices();
     Click("Button12");
     EXPECT_EQ(Get<QLabel>("labDes")->text().toStdString(),
               "C:\\Program Files\\Velmora\\mkTreeView");
@@ -314,10 +308,7 @@ TEST_F(SetupWizardTest, ADestinationThatCannotBeMadeEndsSetup) {
     Put(C("blocked"), "a file where the folder should go");
     Start();
     FDialogs.FolderAnswer = C("blocked/dest");
-    Click("Button2");
-    Click("Button4");
-    Click("Button5");
-    Click("Button14");
+    ClickThroughTheChoices();
     Click("Button12");
     ASSERT_EQ(Get<QLabel>("labDes")->text().toStdString(), "C:\\blocked\\dest");
     Click("Button9");
@@ -333,10 +324,7 @@ TEST_F(SetupWizardTest, ARegistryFailureEndsTheRunKeepingWhatWasDone) {
     AddDelphi(7);
     TRegistry().DeleteKey("\\Software\\Borland\\Delphi\\5.0\\Known Packages");
     Start();
-    Click("Button2");
-    Click("Button4");
-    Click("Button5");
-    Click("Button14");
+    ClickThroughTheChoices();
     Click("Button9");
     EXPECT_EQ(Page(), "Tab5");
     ASSERT_EQ(FDialogs.Messages.size(), 1u);
