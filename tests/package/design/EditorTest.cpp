@@ -26,15 +26,6 @@
 #include <functional>
 #include <string>
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
-    qtbackend::Install(app);
-    return RUN_ALL_TESTS();
-}
-
 namespace {
 
 // Answers the standard dialogs from a script: each answer fills the dialog and accepts, or

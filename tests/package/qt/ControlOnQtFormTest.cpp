@@ -21,15 +21,6 @@
 #include <string>
 #include <vector>
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
-    qtbackend::Install(app);
-    return RUN_ALL_TESTS();
-}
-
 namespace {
 
 TEST(ControlOnQtForm, NotifiesRecreatesAndPaintsAsOnAKernelParent) {
