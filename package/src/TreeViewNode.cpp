@@ -216,13 +216,11 @@ void TmkTreeViewNode::SetSelectedIndex(Integer Value) {
 }
 
 Integer TmkTreeViewNode::GetOverlayIndex() const {
-    const TmkNodeExtras* extras = FindExtras();
-    return extras != nullptr ? extras->OverlayIndex : -1;
+    return ReadExtras().OverlayIndex;
 }
 
 void TmkTreeViewNode::SetOverlayIndex(Integer Value) {
-    if (Value != -1 || FHasExtras)
-        Extras().OverlayIndex = Value;
+    StoreExtra(&TmkNodeExtras::OverlayIndex, Value);
     SetNativeState(INDEXTOOVERLAYMASK(static_cast<UINT>(Value) + 1u), TVIS_OVERLAYMASK);
 }
 
@@ -275,13 +273,11 @@ TColor TmkTreeViewNode::GetColor() const {
 }
 
 TColor TmkTreeViewNode::StoredColor() const {
-    const TmkNodeExtras* extras = FindExtras();
-    return extras != nullptr ? extras->Color : 0;
+    return ReadExtras().Color;
 }
 
 void TmkTreeViewNode::SetStoredColor(TColor Value) {
-    if (Value != 0 || FHasExtras)
-        Extras().Color = Value;
+    StoreExtra(&TmkNodeExtras::Color, Value);
 }
 
 void TmkTreeViewNode::SetColor(TColor Value) {
@@ -301,6 +297,12 @@ void TmkTreeViewNode::SetParentColor(bool Value) {
         Repaint();
 }
 
+namespace {
+const TmkTreeNodeList NoChildren;
+// The fields of a node without extras, as a fresh set of extras holds them.
+const TmkNodeExtras NoExtras;
+} // namespace
+
 TmkNodeExtras* TmkTreeViewNode::FindExtras() const {
     if (!FHasExtras)
         return nullptr;
@@ -316,10 +318,16 @@ TmkNodeExtras& TmkTreeViewNode::Extras() {
     return extras;
 }
 
-namespace {
-const String EmptyString;
-const TmkTreeNodeList NoChildren;
-} // namespace
+const TmkNodeExtras& TmkTreeViewNode::ReadExtras() const {
+    const TmkNodeExtras* extras = FindExtras();
+    return extras != nullptr ? *extras : NoExtras;
+}
+
+// A value other than the default makes the node's extras; the default needs none.
+template <typename T> void TmkTreeViewNode::StoreExtra(T TmkNodeExtras::*Field, T Value) {
+    if (FHasExtras || !(Value == NoExtras.*Field))
+        Extras().*Field = std::move(Value);
+}
 
 const TmkTreeNodeList& TmkTreeViewNode::EmptyChildList() {
     return NoChildren;
@@ -332,8 +340,8 @@ TmkTreeNodeList& TmkTreeViewNode::Children() {
 }
 
 Integer TmkTreeViewNode::WideImageIndex(bool Selected) const {
-    const TmkNodeExtras* extras = FindExtras();
-    return Selected ? extras->SelectedIndex : extras->ImageIndex;
+    const TmkNodeExtras& extras = ReadExtras();
+    return Selected ? extras.SelectedIndex : extras.ImageIndex;
 }
 
 void TmkTreeViewNode::StoreImageIndex(Integer Value, bool Selected) {
@@ -348,43 +356,35 @@ void TmkTreeViewNode::StoreImageIndex(Integer Value, bool Selected) {
 }
 
 Integer TmkTreeViewNode::GetVarType() const {
-    const TmkNodeExtras* extras = FindExtras();
-    return extras != nullptr ? extras->VarType : 0;
+    return ReadExtras().VarType;
 }
 
 void TmkTreeViewNode::SetVarType(Integer Value) {
-    if (Value != 0 || FHasExtras)
-        Extras().VarType = Value;
+    StoreExtra(&TmkNodeExtras::VarType, Value);
 }
 
 const String& TmkTreeViewNode::GetVarName() const {
-    const TmkNodeExtras* extras = FindExtras();
-    return extras != nullptr ? extras->VarName : EmptyString;
+    return ReadExtras().VarName;
 }
 
 void TmkTreeViewNode::SetVarName(const String& Value) {
-    if (FHasExtras || !Value.empty())
-        Extras().VarName = Value;
+    StoreExtra(&TmkNodeExtras::VarName, Value);
 }
 
 const String& TmkTreeViewNode::GetVarValue() const {
-    const TmkNodeExtras* extras = FindExtras();
-    return extras != nullptr ? extras->VarValue : EmptyString;
+    return ReadExtras().VarValue;
 }
 
 void TmkTreeViewNode::SetVarValue(const String& Value) {
-    if (FHasExtras || !Value.empty())
-        Extras().VarValue = Value;
+    StoreExtra(&TmkNodeExtras::VarValue, Value);
 }
 
 TFont* TmkTreeViewNode::OwnFont() const {
-    const TmkNodeExtras* extras = FindExtras();
-    return extras != nullptr ? extras->Font.get() : nullptr;
+    return ReadExtras().Font.get();
 }
 
 void TmkTreeViewNode::SetOwnFont(std::unique_ptr<TFont> Font) {
-    if (Font != nullptr || FHasExtras)
-        Extras().Font = std::move(Font);
+    StoreExtra(&TmkNodeExtras::Font, std::move(Font));
 }
 
 void TmkTreeViewNode::NewFont(bool Hooked) {
@@ -599,10 +599,7 @@ void TmkTreeViewNode::EndUpdate() {
 }
 
 bool TmkTreeViewNode::IsUpdating() const {
-    if (FDeleting || FOwner->IsUpdating())
-        return true;
-    const TmkNodeExtras* extras = FindExtras();
-    return extras != nullptr && extras->UpdateCount > 0;
+    return FDeleting || FOwner->IsUpdating() || ReadExtras().UpdateCount > 0;
 }
 
 void TmkTreeViewNode::MakeVisible() {

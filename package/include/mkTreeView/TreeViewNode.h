@@ -261,6 +261,9 @@ private:
     // on first use, so that a node without them carries one bit instead of their room.
     TmkNodeExtras* FindExtras() const;
     TmkNodeExtras& Extras();
+    // The node's extras, or for a node without them, a set holding every field's default.
+    const TmkNodeExtras& ReadExtras() const;
+    template <typename T> void StoreExtra(T TmkNodeExtras::*Field, T Value);
     TFont* OwnFont() const;
     // The node's own colour, used while ParentColor is off.
     TColor StoredColor() const;
