@@ -187,7 +187,7 @@ void TTreeItemStore::Unlink(TREEITEM__* item) {
     }
     --parent->ChildCount;
     // While the row counts are up to date the slot already counts no rows; it is emptied.
-    if (!FDeferred && Indexed(parent, item))
+    if (!FUnitsDirty && Indexed(parent, item))
         IndexOf(parent)->Items[static_cast<std::size_t>(item->SiblingPos)] = nullptr;
     else
         Touch(parent);
