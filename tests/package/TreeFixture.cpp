@@ -132,6 +132,7 @@ namespace {
 class TPoisonedNode : public TmkTreeViewNode {
 public:
     using TmkTreeViewNode::TmkTreeViewNode;
+    static void* operator new(std::size_t Size) { return ::operator new(Size); }
     // Runs after the destructor, with the size of this class, before the memory is released.
     static void operator delete(void* Memory, std::size_t Size) {
         std::memset(Memory, 0xDB, Size);
