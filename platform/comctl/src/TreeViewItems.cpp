@@ -1,6 +1,9 @@
 #include "TreeViewItems.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
+#include <utility>
 
 namespace {
 
@@ -29,6 +32,26 @@ TTreeItemStore::TTreeItemStore() {
 // The blocks free every item, with no walk of the tree.
 TTreeItemStore::~TTreeItemStore() = default;
 
+TTreeItemStore::TBlock::TBlock(std::size_t size)
+    : FItems(static_cast<TREEITEM__*>(::operator new(size * sizeof(TREEITEM__)))), FSize(size) {}
+
+TTreeItemStore::TBlock::TBlock(TBlock&& other) noexcept
+    : FItems(std::exchange(other.FItems, nullptr)), FSize(std::exchange(other.FSize, 0)),
+      FBuilt(std::exchange(other.FBuilt, 0)) {}
+
+TTreeItemStore::TBlock::~TBlock() {
+    std::destroy_n(FItems, FBuilt);
+    ::operator delete(FItems);
+}
+
+TREEITEM__* TTreeItemStore::TBlock::Take(std::size_t slot) {
+    if (slot < FBuilt)
+        return &FItems[slot];
+    // Slots are taken in order, so the first unbuilt one is the one asked for.
+    FBuilt = slot + 1;
+    return std::construct_at(&FItems[slot]);
+}
+
 TREEITEM__* TTreeItemStore::Allocate() {
     if (FInUse == 0 && !FFree.empty()) {
         // Every slot holds a blank item: none is free or taken any more, all are unused.
@@ -42,17 +65,17 @@ TREEITEM__* TTreeItemStore::Allocate() {
         FFree.pop_back();
         return item;
     }
-    if (FCurrentBlock == FBlocks.size() || FBlockUsed == FBlocks[FCurrentBlock].Size) {
+    if (FCurrentBlock == FBlocks.size() || FBlockUsed == FBlocks[FCurrentBlock].Size()) {
         if (FCurrentBlock < FBlocks.size())
             ++FCurrentBlock;
         if (FCurrentBlock == FBlocks.size()) {
             const std::size_t size =
                 std::clamp<std::size_t>(FCount, kFirstBlockItems, kLargestBlockItems);
-            FBlocks.push_back({std::make_unique<TREEITEM__[]>(size), size});
+            FBlocks.emplace_back(size);
         }
         FBlockUsed = 0;
     }
-    return &FBlocks[FCurrentBlock].Items[FBlockUsed++];
+    return FBlocks[FCurrentBlock].Take(FBlockUsed++);
 }
 
 void TTreeItemStore::Dispose(TREEITEM__* item) {
@@ -65,9 +88,9 @@ bool TTreeItemStore::Clear() {
     if (FInUse != FCount)
         return false;
     for (std::size_t b = 0; b < FBlocks.size() && b <= FCurrentBlock; ++b) {
-        const std::size_t used = b < FCurrentBlock ? FBlocks[b].Size : FBlockUsed;
+        const std::size_t used = b < FCurrentBlock ? FBlocks[b].Size() : FBlockUsed;
         for (std::size_t i = 0; i < used; ++i)
-            FBlocks[b].Items[i] = TREEITEM__{};
+            FBlocks[b][i] = TREEITEM__{};
     }
     FFree.clear();
     FCurrentBlock = 0;

@@ -194,10 +194,25 @@ private:
     std::size_t FCount = 0;
     // Items live in blocks that the store owns and frees with itself; building or clearing a
     // large tree then costs no heap call per item. Blocks grow with the store, so that a small
-    // tree stays small.
-    struct TBlock {
-        std::unique_ptr<TREEITEM__[]> Items;
-        std::size_t Size;
+    // tree stays small. A block's slots are built one by one as they are first handed out: the
+    // item is written once, while it is about to be linked, and not a second time in a loop over
+    // the whole block when the block is made.
+    class TBlock {
+    public:
+        explicit TBlock(std::size_t size);
+        TBlock(TBlock&& other) noexcept;
+        TBlock& operator=(TBlock&&) = delete;
+        ~TBlock();
+        // The slot at `slot`, building its blank item if it never held one.
+        TREEITEM__* Take(std::size_t slot);
+        TREEITEM__& operator[](std::size_t slot) { return FItems[slot]; }
+        std::size_t Size() const { return FSize; }
+
+    private:
+        TREEITEM__* FItems;
+        std::size_t FSize;
+        // Slots below this hold an item, blank or in use; the rest are raw memory.
+        std::size_t FBuilt = 0;
     };
     std::vector<TBlock> FBlocks;
     // The block new slots are taken from, and how many of its slots were taken.
