@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -86,6 +87,10 @@ void BuildModel(QStandardItemModel& model) {
     root->appendRows(parents);
 }
 
+TCustommkTreeView* TreeOf(const TForm& form) {
+    return static_cast<TCustommkTreeView*>(form.GetControl(0));
+}
+
 TCustommkTreeView* NewTree(TForm* form) {
     form->SetBounds(0, 0, 800, 600);
     form->Show();
@@ -119,13 +124,39 @@ void WarmUp() {
     model.clear();
 }
 
+// A build takes long enough to be timed alone, but one run on this kind of machine can be a
+// fifth off either way: each side builds its tree this many times, each time into a new empty
+// one, and the row shows the median. The last tree stays for the rows that follow.
+constexpr int kBuildRuns = 3;
+
+template <typename Tree>
+std::unique_ptr<Tree> MedianBuild(double& median,
+                                  const std::function<std::unique_ptr<Tree>()>& make,
+                                  const std::function<void(Tree&)>& build) {
+    std::unique_ptr<Tree> tree;
+    std::vector<double> times;
+    for (int run = 0; run < kBuildRuns; ++run) {
+        tree.reset();
+        tree = make();
+        times.push_back(TimeMs([&] { build(*tree); }));
+    }
+    median = Median(std::move(times));
+    return tree;
+}
+
 void RunOurs(std::vector<TRow>& rows, const std::vector<int>& lookups) {
-    kernel::Reset();
-    auto* form = new TForm(nullptr);
-    TCustommkTreeView* tree = NewTree(form);
+    std::unique_ptr<TForm> form = MedianBuild<TForm>(
+        rows[0].Ours,
+        [] {
+            kernel::Reset();
+            auto form = std::make_unique<TForm>(nullptr);
+            NewTree(form.get());
+            return form;
+        },
+        [](TForm& form) { BuildOurs(TreeOf(form)->GetItems()); });
+    TCustommkTreeView* tree = TreeOf(*form);
     TmkTreeViewNodes* items = tree->GetItems();
 
-    rows[0].Ours = TimeMs([&] { BuildOurs(items); });
     rows[1].Ours = TimeMs([&] {
         std::uintptr_t sum = 0;
         for (TmkTreeViewNode* node = items->GetFirstNode(); node != nullptr; node = node->GetNext())
@@ -145,15 +176,21 @@ void RunOurs(std::vector<TRow>& rows, const std::vector<int>& lookups) {
         items->SelectNode(parent->GetFirstChild(), stSet);
     rows[5].Ours = TimeMs([&] { items->DeleteSelected(); });
     rows[6].Ours = TimeMs([&] { items->Clear(); });
-    delete form;
+    form.reset();
     kernel::Reset();
 }
 
 void RunWidget(std::vector<TRow>& rows, const std::vector<int>& lookups) {
-    QTreeWidget tree;
-    tree.setSelectionMode(QAbstractItemView::ExtendedSelection);
-    tree.resize(800, 600);
-    rows[0].Widget = TimeMs([&] { BuildWidget(tree); });
+    const std::unique_ptr<QTreeWidget> built = MedianBuild<QTreeWidget>(
+        rows[0].Widget,
+        [] {
+            auto tree = std::make_unique<QTreeWidget>();
+            tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+            tree->resize(800, 600);
+            return tree;
+        },
+        [](QTreeWidget& tree) { BuildWidget(tree); });
+    QTreeWidget& tree = *built;
     rows[1].Widget = TimeMs([&] {
         std::uintptr_t sum = 0;
         for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it)
@@ -196,9 +233,11 @@ void RunWidget(std::vector<TRow>& rows, const std::vector<int>& lookups) {
 }
 
 void RunModel(std::vector<TRow>& rows, const std::vector<int>& lookups) {
-    QStandardItemModel model;
+    const std::unique_ptr<QStandardItemModel> built = MedianBuild<QStandardItemModel>(
+        rows[0].Model, [] { return std::make_unique<QStandardItemModel>(); },
+        [](QStandardItemModel& model) { BuildModel(model); });
+    QStandardItemModel& model = *built;
     QItemSelectionModel selection(&model);
-    rows[0].Model = TimeMs([&] { BuildModel(model); });
     rows[1].Model = TimeMs([&] {
         std::uintptr_t sum = 0;
         QStandardItem* root = model.invisibleRootItem();
@@ -260,7 +299,7 @@ int main(int argc, char** argv) {
         index = anyNode(random);
 
     std::vector<TRow> rows{
-        {"build 1,000,000 nodes (AddChild in BeginUpdate/EndUpdate)"},
+        {"build 1,000,000 nodes, median of 3 (AddChild in an update)"},
         {"walk all nodes (GetNext)"},
         {"look up 100,000 random absolute indexes"},
         {"select all"},

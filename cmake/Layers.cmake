@@ -23,11 +23,15 @@ function(mktree_add_test target)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-# A shared library of ours must find everything it uses in the libraries it names, never in the
-# program that happens to load it. (The sanitizers' run-time lives in the program, so their builds
-# cannot check this.)
-function(mktree_no_undefined target)
+# How every shared library of ours is linked.
+# It must find everything it uses in the libraries it names, never in the program that happens to
+# load it. (The sanitizers' run-time lives in the program, so their builds cannot check this.)
+# Its calls to its own functions go straight to them rather than through the dynamic linker's
+# table: nothing outside is meant to replace a function of ours, and building a large tree makes
+# millions of such calls.
+function(mktree_shared_library target)
   if(NOT MKTREE_SANITIZE AND NOT MKTREE_BUILD_FUZZ)
     target_link_options(${target} PRIVATE LINKER:--no-undefined)
   endif()
+  target_link_options(${target} PRIVATE LINKER:-Bsymbolic-functions)
 endfunction()
