@@ -1,5 +1,7 @@
 #include "NodePool.h"
 
+#include <base/Prefetch.h>
+
 #include <algorithm>
 #include <cassert>
 
@@ -33,9 +35,16 @@ void* TmkNodePool::Allocate() {
             NextBlock();
         slot = FFresh;
         FFresh += FSlotSize;
+        PrefetchAhead();
     }
     ++FLive;
     return slot;
+}
+
+void TmkNodePool::PrefetchAhead() const {
+    const std::size_t ahead = PrefetchObjectsAhead * FSlotSize;
+    if (static_cast<std::size_t>(FFreshEnd - FFresh) > ahead)
+        PrefetchForWrite(FFresh + ahead, FSlotSize);
 }
 
 void TmkNodePool::Release(void* Slot) {

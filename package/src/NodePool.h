@@ -32,6 +32,8 @@ private:
     };
     // Moves the unused part to the next block, making one when every block is in use.
     void NextBlock();
+    // Asks for the memory of the fresh slot a few ahead (see base/Prefetch.h).
+    void PrefetchAhead() const;
 
     std::size_t FSlotSize;
     TFreeSlot* FFree = nullptr;

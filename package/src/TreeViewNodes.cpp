@@ -155,12 +155,12 @@ void TmkTreeViewNodes::LinkNewNode(TmkTreeViewNode* Node, TmkTreeViewNode* Paren
     try {
         Node->SetData(Ptr);
         Node->SetText(S);
-        TVITEMA item;
-        CreateItem(Node, item);
+        TVINSERTSTRUCT insert;
+        CreateItem(Node, insert.item);
         // The parent learns that it has children with the same message.
         if (Parent != FRoot.get())
-            item.mask |= TVIF_MARKPARENT;
-        const HTREEITEM handle = AddItem(Parent->FItemId, AfterItem, item, AddMode);
+            insert.item.mask |= TVIF_MARKPARENT;
+        const HTREEITEM handle = InsertItem(insert, Parent->FItemId, AfterItem, AddMode);
         if (handle == nullptr)
             throw EOutOfResources(SInsertError);
         Node->FItemId = handle;
@@ -194,25 +194,33 @@ void TmkTreeViewNodes::CreateItem(TmkTreeViewNode* Node, TVITEMA& Item) {
 
 HTREEITEM TmkTreeViewNodes::AddItem(HTREEITEM ParentItem, HTREEITEM AfterItem, const TVITEMA& Item,
                                     TAddMode AddMode) {
-    InvalidateItemCache();
     TVINSERTSTRUCT insert;
-    insert.hParent = ParentItem;
+    insert.item = Item;
+    return InsertItem(insert, ParentItem, AfterItem, AddMode);
+}
+
+// Adding a node writes its item straight into the insertion: copying an item that was only just
+// written field by field stalls the processor until those writes reach memory, and while a large
+// tree is built they queue behind the new node's own.
+HTREEITEM TmkTreeViewNodes::InsertItem(TVINSERTSTRUCTA& Insert, HTREEITEM ParentItem,
+                                       HTREEITEM AfterItem, TAddMode AddMode) {
+    InvalidateItemCache();
+    Insert.hParent = ParentItem;
     switch (AddMode) {
     case taAddFirst:
-        insert.hInsertAfter = TVI_FIRST;
+        Insert.hInsertAfter = TVI_FIRST;
         break;
     case taAdd:
-        insert.hInsertAfter = TVI_LAST;
+        Insert.hInsertAfter = TVI_LAST;
         break;
     case taInsert:
-        insert.hInsertAfter = AfterItem;
+        Insert.hInsertAfter = AfterItem;
         break;
     }
-    insert.item = Item;
     const HWND handle = GetHandle();
     // A pending delayed change notification is dropped: the insertion reports itself.
     FOwner->StopPendingChange();
-    return TreeView_InsertItem(handle, &insert);
+    return TreeView_InsertItem(handle, &Insert);
 }
 
 void TmkTreeViewNodes::AddedNode(TmkTreeViewNode* Parent) {

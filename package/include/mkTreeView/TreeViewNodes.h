@@ -17,6 +17,7 @@
 #include <vector>
 
 struct TVITEMA;
+struct TVINSERTSTRUCTA;
 class TStream;
 struct TNodeInfo;
 class TmkNodeObserver;
@@ -125,6 +126,9 @@ protected:
     void AddedNode(TmkTreeViewNode* Parent);
 
 private:
+    // AddItem with the insertion's item already in place, as adding a node writes it.
+    HTREEITEM InsertItem(TVINSERTSTRUCTA& Insert, HTREEITEM ParentItem, HTREEITEM AfterItem,
+                         TAddMode AddMode);
     void FreeOrphans();
     friend class TmkTreeViewNode;
     friend class TCustommkTreeView;

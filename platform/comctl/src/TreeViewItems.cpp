@@ -1,5 +1,7 @@
 #include "TreeViewItems.h"
 
+#include <base/Prefetch.h>
+
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -49,6 +51,8 @@ TREEITEM__* TTreeItemStore::TBlock::Take(std::size_t slot) {
         return &FItems[slot];
     // Slots are taken in order, so the first unbuilt one is the one asked for.
     FBuilt = slot + 1;
+    if (slot + PrefetchObjectsAhead < FSize)
+        PrefetchForWrite(&FItems[slot + PrefetchObjectsAhead], sizeof(TREEITEM__));
     return std::construct_at(&FItems[slot]);
 }
 
