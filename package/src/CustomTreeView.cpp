@@ -248,12 +248,18 @@ void TCustommkTreeView::ClearSelection() {
         const TScopeExit empty([this] { FItems->ClearSelectionList(); });
         // The nodes are taken before any OnChanging handler runs; one that a handler deletes
         // is passed over, the others all lose their highlight.
-        TmkTreeNodeList nodes;
-        FItems->GetSelectionList().CopyTo(nodes);
-        TmkNodeWatch watch(FItems.get());
-        for (TmkTreeViewNode* node : nodes)
-            if (watch.Alive(node))
-                FItems->SelectNode(node, stReset);
+        if (!FItems->ChangesAreAsked() && FItems->GetSelectedCount() == FItems->GetCount()) {
+            // Every node is selected and nobody is asked about any: every native item loses its
+            // highlight in one message, which is what one message per node would come to.
+            SendMessage(GetHandle(), TVM_SETSTATEOFALL, 0, TVIS_SELECTED);
+        } else {
+            TmkTreeNodeList nodes;
+            FItems->GetSelectionList().CopyTo(nodes);
+            TmkNodeWatch watch(FItems.get());
+            for (TmkTreeViewNode* node : nodes)
+                if (watch.Alive(node))
+                    FItems->SelectNode(node, stReset);
+        }
     }
     if (GetChangeDelay() > 0)
         DoChange(nullptr);

@@ -11,7 +11,7 @@
 
 #include <mkTreeView/TreeViewNodes.h>
 
-#include <unordered_set>
+#include "NodeSet.h"
 
 class TmkNodeObserver {
 public:
@@ -32,15 +32,13 @@ public:
     using TmkNodeObserver::TmkNodeObserver;
 
     // Mostly nothing went: then no lookup is made.
-    bool Alive(const TmkTreeViewNode* Node) const {
-        return FGone.empty() || !FGone.contains(Node);
-    }
+    bool Alive(const TmkTreeViewNode* Node) const { return FGone.empty() || !FGone.contains(Node); }
     // Whether any node at all was destroyed since the watch began.
     bool AnyGone() const { return !FGone.empty(); }
     void Gone(const TmkTreeViewNode* Node) override { FGone.insert(Node); }
 
 private:
-    std::unordered_set<const TmkTreeViewNode*> FGone;
+    TmkNodeSet FGone;
 };
 
 class TmkNodeRefWatch final : public TmkNodeObserver {

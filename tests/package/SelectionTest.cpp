@@ -183,6 +183,32 @@ TEST_F(SelectionTest, SelectAllEndsTheSameWithAndWithoutAnyoneAsked) {
     EXPECT_EQ(outcome[0], outcome[1]);
 }
 
+// With every node selected and nobody to ask, every native item loses its highlight in one
+// message; the outcome is the one that asking about each node gives.
+TEST_F(SelectionTest, ClearingAWholeSelectionEndsTheSameWithAndWithoutAnyoneAsked) {
+    for (const bool asked : {true, false}) {
+        SCOPED_TRACE(asked ? "asked" : "not asked");
+        Tree->OnChanging = nullptr;
+        Items->SelectAll();
+        int changes = 0;
+        int questions = 0;
+        Tree->OnChange = [&](TObject*, TmkTreeViewNode* Node) {
+            ++changes;
+            EXPECT_EQ(Node, nullptr);
+        };
+        if (asked)
+            Tree->OnChanging = [&](TObject*, TmkTreeViewNode*, bool&) { ++questions; };
+        Tree->ClearSelection();
+        std::string picture = SelectedTexts() + "|";
+        for (TmkTreeViewNode* node = Items->GetFirstNode(); node; node = node->GetNext())
+            picture += Highlighted(node->GetText()) ? " +" : " -";
+        EXPECT_EQ(picture, "| - - - - - - -");
+        EXPECT_EQ(changes, 1);
+        EXPECT_EQ(questions, asked ? 7 : 0);
+        Tree->OnChange = nullptr;
+    }
+}
+
 TEST_F(SelectionTest, ClearSelectionEmptiesTheListEvenOfRefusedNodes) {
     Items->SelectNode(N("A"), stSet);
     Items->SelectNode(N("B"), stSet);
