@@ -420,7 +420,35 @@ void TmkTreeViewNodes::FillCache() const {
 
 void TmkTreeViewNodes::InvalidateItemCache() {
     FNodeCache.reset();
+    FWalkCache.reset();
     ++FStructureGeneration;
+}
+
+// A walk with GetNext from the first node to the end passes every node in the order the node
+// cache lists them. While there is no cache, the walk's steps are noted, and a walk that gets to
+// the end over an unchanged tree (every change drops the notes) leaves its nodes as the cache:
+// the absolute indexes asked after a walk then cost no second pass over the tree.
+void TmkTreeViewNodes::NoteWalkStep(const TmkTreeViewNode* Node, TmkTreeViewNode* Next) const {
+    if (FNodeCache != nullptr)
+        return;
+    const bool continues = FWalkCache != nullptr && FWalkCache->GetCount() > 0 &&
+                           (*FWalkCache)[FWalkCache->GetCount() - 1] == Node;
+    if (!continues) {
+        // Only a walk from the start is noted: from the hidden root, or from the first node.
+        if (Node != FRoot.get() && Node != GetFirstNode())
+            return;
+        if (FWalkCache == nullptr) {
+            FWalkCache = std::make_unique<TmkTreeNodeList>();
+            FWalkCache->SetCapacity(GetCount());
+        }
+        FWalkCache->SetCount(0);
+        if (Node != FRoot.get())
+            Node->FCachePos = FWalkCache->Add(const_cast<TmkTreeViewNode*>(Node));
+    }
+    if (Next == nullptr)
+        FNodeCache = std::move(FWalkCache);
+    else
+        Next->FCachePos = FWalkCache->Add(Next);
 }
 
 // ---- Updating and painting ----

@@ -5,6 +5,10 @@
 
 #include <comctl/TreeView.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 using namespace mktest;
 
 namespace {
@@ -53,6 +57,84 @@ TEST_F(NodeTest, NavigationAnswersOnTheSampleTree) {
     EXPECT_EQ(N("A")->IndexOf(N("A2")), 1);
     EXPECT_EQ(N("A")->IndexOf(nullptr), -1);
     EXPECT_EQ(N("A")->IndexOf(N("B1")), -1);
+}
+
+// Pre-order from the child lists alone, for comparison with a walk.
+void PreOrder(const TmkTreeViewNode* Node, std::vector<const TmkTreeViewNode*>& Order) {
+    for (const TmkTreeViewNode* child : Node->GetChildList()) {
+        Order.push_back(child);
+        PreOrder(child, Order);
+    }
+}
+
+// A walk with GetNext sees the tree as it stands at every step: children added to the current
+// node and siblings deleted ahead of it are met or skipped as they should be. A walk from the
+// first node to the end over an unchanged tree leaves the node cache behind; whether it did or
+// not, the absolute indexes asked afterwards are those of the tree, also after a change behind
+// the walk, which the walk itself cannot see.
+TEST_F(NodeTest, AWalkSeesTheTreeAsItStandsAndTheIndexesAfterItAgree) {
+    struct Case {
+        const char* Name;
+        int ChangeEvery;  // 0: never
+        int BeginAgainAt; // 0: never
+    };
+    const Case cases[] = {{"no change", 0, 0},
+                          {"a walk begun again part way", 0, 50},
+                          {"a change every 5 steps", 5, 0},
+                          {"a change every 150 steps", 150, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Items->Clear();
+        for (int p = 0; p < 40; ++p) {
+            TmkTreeViewNode* parent = Items->AddChild(nullptr, "P" + std::to_string(p));
+            for (int k = 0; k < 9; ++k)
+                Items->AddChild(parent, "C" + std::to_string(k));
+        }
+        std::vector<const TmkTreeViewNode*> visited;
+        std::vector<const TmkTreeViewNode*> behind;
+        int step = 0;
+        for (TmkTreeViewNode* node = Items->GetFirstNode(); node != nullptr;
+             node = node->GetNext()) {
+            visited.push_back(node);
+            ++step;
+            if (step == c.BeginAgainAt) {
+                visited.clear();
+                node = Items->GetRoot();
+                continue;
+            }
+            if (c.ChangeEvery == 0 || step % c.ChangeEvery != 0)
+                continue;
+            // The changes take turns: a sibling ahead goes, the node gets a child, and a node
+            // is put in front of the whole tree, behind the walk.
+            switch (step / c.ChangeEvery % 3) {
+            case 0:
+                if (TmkTreeViewNode* next = node->GetNextSibling(); next != nullptr) {
+                    next->Delete();
+                    break;
+                }
+                [[fallthrough]];
+            case 1:
+                Items->AddChild(node, "added");
+                break;
+            default:
+                behind.push_back(Items->AddChildFirst(nullptr, "behind"));
+                break;
+            }
+        }
+        std::vector<const TmkTreeViewNode*> expected;
+        PreOrder(Items->GetRoot(), expected);
+        std::vector<const TmkTreeViewNode*> reached = expected;
+        std::erase_if(reached, [&](const TmkTreeViewNode* Node) {
+            return std::find(behind.begin(), behind.end(), Node) != behind.end();
+        });
+        EXPECT_EQ(visited, reached);
+        ASSERT_GT(expected.size(), 100u);
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(expected[i]->GetAbsoluteIndex(), static_cast<Integer>(i));
+            EXPECT_EQ(Items->GetNodeFromIndex(static_cast<Integer>(i)), expected[i]);
+        }
+        EXPECT_EQ(Items->GetNodeFromIndex(0)->GetNext(), expected[1]);
+    }
 }
 
 TEST_F(NodeTest, HasAsParentIsTrueForItselfNilAndAncestorsOnly) {

@@ -255,6 +255,8 @@ private:
     void SetNativeState(unsigned State, unsigned StateMask) const;
     // The position of this node in the collection's node cache, which must exist.
     Integer CachePos() const;
+    // GetNext's answer, found from the child lists.
+    TmkTreeViewNode* FindNext() const;
 
     // What few nodes have (the user strings, an own font, a colour, an overlay, an update lock,
     // an image index too wide for the node's own field) lives in a table of the collection, made

@@ -126,6 +126,8 @@ protected:
     void AddedNode(TmkTreeViewNode* Parent);
 
 private:
+    // Tells the collection that a walk with GetNext stepped from Node to Next (nil at the end).
+    void NoteWalkStep(const TmkTreeViewNode* Node, TmkTreeViewNode* Next) const;
     // AddItem with the insertion's item already in place, as adding a node writes it.
     HTREEITEM InsertItem(TVINSERTSTRUCTA& Insert, HTREEITEM ParentItem, HTREEITEM AfterItem,
                          TAddMode AddMode);
@@ -166,6 +168,9 @@ private:
     bool FDeleting = false;
     std::unique_ptr<TmkTreeViewNode> FRoot;
     mutable std::unique_ptr<TmkTreeNodeList> FNodeCache;
+    // While there is no node cache: the nodes that a walk with GetNext from the first node has
+    // passed so far, in order, over the tree as it stands (see NoteWalkStep).
+    mutable std::unique_ptr<TmkTreeNodeList> FWalkCache;
     TmkSelectionList FSelectionList;
     Integer FSelectionLockCount = 0;
     TCheckType FCheckType = mktNone;
