@@ -66,8 +66,9 @@ void TmkTreeViewNode::WriteRecord(TStream* Stream, TNodeInfo* Info) {
     const Integer textLength = static_cast<Integer>(AnsiCutLength(FText, 255));
     const Integer size = mkNodeInfoFixedSize + textLength;
     // Every byte that goes out is set for this node: unused bytes and, with the control's
-    // font, the font fields are zeros rather than leftovers of the node before.
-    std::memset(Info, 0, sizeof(TNodeInfo));
+    // font, the font fields are zeros rather than leftovers of the node before. Of the text only
+    // the length byte and the characters go out, and both are written below.
+    std::memset(Info, 0, offsetof(TNodeInfo, Text));
     const String& varName = GetVarName();
     const String& varValue = GetVarValue();
     Info->VarNameLength = static_cast<Integer>(varName.size());
