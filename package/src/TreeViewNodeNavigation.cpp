@@ -92,9 +92,10 @@ Integer TmkTreeViewNode::CachePos() const {
 
 // The node after this one in pre-order, found from the tree itself: the first child, or else the
 // next sibling of this node or of the nearest ancestor that has one. It is the node the node
-// cache lists next, without building the cache, so a walk over the whole tree touches each node
-// once; the climb costs constant time per node over a whole walk. A walk over the whole tree
-// leaves the cache behind (see TmkTreeViewNodes::NoteWalkStep).
+// cache lists next, found without a pass of its own to build the cache, so a walk over the whole
+// tree touches each node once; the climb costs constant time per node over a whole walk. A walk
+// from the first node to the end leaves the nodes it passed as the cache (see
+// TmkTreeViewNodes::NoteWalkStep).
 TmkTreeViewNode* TmkTreeViewNode::GetNext() const {
     TmkTreeViewNode* next = FindNext();
     FOwner->NoteWalkStep(this, next);
