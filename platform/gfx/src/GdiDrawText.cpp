@@ -153,12 +153,12 @@ int DrawText(HDC h, const char* text, int count, RECT* rect, UINT format) {
         clip &= LogicalToDevice(*dc, rect->Left, rect->Top, rect->Right, rect->Bottom);
     const POINT o = dc->State.ViewportOrg;
     for (const Line& line : lines) {
-        const int lineWidth = fm.horizontalAdvance(line.Text);
+        // Only a centred or right-aligned line needs its width, which costs a layout of its own.
         int left = rect->Left;
         if (format & DT_CENTER)
-            left = rect->Left + (width - lineWidth) / 2;
+            left = rect->Left + (width - fm.horizontalAdvance(line.Text)) / 2;
         else if (format & DT_RIGHT)
-            left = rect->Right - lineWidth;
+            left = rect->Right - fm.horizontalAdvance(line.Text);
         const QPoint topLeft(left + o.X, top + o.Y);
         DrawRun(*dc, line.Text, topLeft, clip, nullptr);
         if (line.Underline >= 0 && line.Underline < line.Text.size()) {

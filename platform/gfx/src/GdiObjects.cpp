@@ -84,7 +84,7 @@ HGDIOBJ__* MakeStock(int index) {
         f->Log.lfHeight = height;
         f->Log.lfWeight = weight;
         std::strncpy(f->Log.lfFaceName, face, LF_FACESIZE - 1);
-        f->QtFont = MakeQFont(f->Log);
+        f->SetQtFont(MakeQFont(f->Log));
         f->Stock = true;
         return f;
     };
@@ -568,7 +568,7 @@ HFONT CreateFontIndirect(const LOGFONT* log) {
     auto* f = new Font;
     f->Log = *log;
     f->Log.lfFaceName[LF_FACESIZE - 1] = '\0';
-    f->QtFont = MakeQFont(f->Log);
+    f->SetQtFont(MakeQFont(f->Log));
     return Register(f);
 }
 
@@ -895,7 +895,7 @@ void SetScreenDpi(int dpi) {
     for (const int index : {SYSTEM_FONT, DEFAULT_GUI_FONT}) {
         Font* font = ToFont(GetStockObject(index));
         font->Log.lfHeight = index == SYSTEM_FONT ? SystemFontCellHeight() : DefaultGuiFontHeight();
-        font->QtFont = MakeQFont(font->Log);
+        font->SetQtFont(MakeQFont(font->Log));
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace gdi {
@@ -63,6 +64,16 @@ struct Font final : HFONT__ {
     LOGFONT Log;
     QFont QtFont;
     bool Stock = false;
+    // QtFont as text is drawn with it, for text without and with antialiasing (see ForDrawing):
+    // kept, so that Qt keeps the font engine it found for it rather than looking one up in its
+    // font database for every run of text drawn.
+    mutable std::optional<QFont> Drawing[2];
+
+    void SetQtFont(QFont Value) {
+        QtFont = std::move(Value);
+        Drawing[0].reset();
+        Drawing[1].reset();
+    }
 };
 
 struct Region final : HRGN__ {

@@ -62,12 +62,15 @@ QString FallbackFace(const QString& family) {
     return QStringLiteral("DejaVu Sans");
 }
 
-QFont ForDrawing(const Font& font) {
-    QFont f = font.QtFont;
-    f.setStyleStrategy(Antialiasing
-                           ? QFont::PreferAntialias
-                           : QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
-    return f;
+const QFont& ForDrawing(const Font& font) {
+    std::optional<QFont>& drawing = font.Drawing[Antialiasing ? 1 : 0];
+    if (!drawing) {
+        drawing = font.QtFont;
+        drawing->setStyleStrategy(
+            Antialiasing ? QFont::PreferAntialias
+                         : QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
+    }
+    return *drawing;
 }
 
 } // namespace
@@ -131,15 +134,19 @@ QFont MakeQFont(const LOGFONT& log) {
 
 void DrawRun(DC& dc, const QString& text, QPoint topLeft, const QRegion& clip,
              const std::vector<int>* dx) {
-    const QFont font = ForDrawing(CurrentFont(dc));
+    const QFont& font = ForDrawing(CurrentFont(dc));
     const QFontMetrics fm(font);
-    int width = 0;
-    if (dx)
-        for (int step : *dx)
-            width += step;
-    else
-        width = fm.horizontalAdvance(text);
     const bool mono = dc.State.Surface->Mono;
+    // The run's box is needed only for an opaque background and for a monochrome surface; laying
+    // the text out to measure it costs as much as drawing it.
+    int width = 0;
+    if (dc.State.BkMode == OPAQUE || mono) {
+        if (dx)
+            for (int step : *dx)
+                width += step;
+        else
+            width = fm.horizontalAdvance(text);
+    }
     auto fit = [mono](COLORREF c) {
         const std::uint32_t px = ToPixel(c);
         return QColor::fromRgb(mono ? ToMono(px) : px);
