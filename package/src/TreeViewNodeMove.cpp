@@ -2,7 +2,6 @@
 // a node's children, always keeping the child lists and the native items in step.
 
 #include <mkTreeView/CustomTreeView.h>
-#include <mkTreeView/TreeView.h>
 #include <mkTreeView/TreeViewNode.h>
 #include <mkTreeView/TreeViewNodes.h>
 
@@ -277,7 +276,7 @@ void TmkTreeViewNode::InternalMove(TmkTreeViewNode* ParentNode, TmkTreeViewNode*
 bool TmkTreeViewNode::CanRelink(const TmkTreeViewNode* NewParent,
                                 std::vector<TmkTreeViewNode*>& Traced) const {
     TCustommkTreeView* tree = GetmkTreeView();
-    if (typeid(*tree) != typeid(TCustommkTreeView) && typeid(*tree) != typeid(TmkTreeView))
+    if (!FOwner->ControlIsOwnClass())
         return false;
     if (tree->OnChecking || tree->OnChecked || tree->OnExpanding || tree->OnExpanded ||
         tree->OnCollapsing || tree->OnCollapsed || tree->GetChangeDelay() > 0 ||

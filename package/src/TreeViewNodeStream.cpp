@@ -3,7 +3,6 @@
 
 #include <mkTreeView/CustomTreeView.h>
 #include <mkTreeView/NodeInfo.h>
-#include <mkTreeView/TreeView.h>
 #include <mkTreeView/TreeViewNode.h>
 #include <mkTreeView/TreeViewNodes.h>
 
@@ -18,7 +17,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -322,7 +320,7 @@ TmkTreeViewNode* TmkTreeViewNode::AddReadChild(const TNodeInfo& Info, String& Te
 // kept and no delayed change notification waits.
 bool TmkTreeViewNode::ReadsLean() const {
     TCustommkTreeView* tree = GetmkTreeView();
-    if (typeid(*tree) != typeid(TCustommkTreeView) && typeid(*tree) != typeid(TmkTreeView))
+    if (!FOwner->ControlIsOwnClass())
         return false;
     return tree->HandleAllocated() && !tree->OnCreateNode && !tree->OnChange && !tree->OnChanging &&
            !tree->OnChecking && !tree->OnChecked && !tree->OnExpanding && !tree->OnExpanded &&

@@ -306,6 +306,11 @@ void TmkTreeViewNodes::Clear() {
     }
 }
 
+bool TmkTreeViewNodes::ControlIsOwnClass() const {
+    const TCustommkTreeView* tree = FOwner;
+    return typeid(*tree) == typeid(TCustommkTreeView) || typeid(*tree) == typeid(TmkTreeView);
+}
+
 // Clear goes node by node, each native deletion reported back and freeing its node. Where nobody
 // could watch that (the tree and its nodes are of the library's own classes, nobody handles
 // OnDeletion, the collapses of expanded nodes or a change, and no caret, label edit or gesture
@@ -313,7 +318,7 @@ void TmkTreeViewNodes::Clear() {
 // nodes go here, parents first, each told to whoever watches the collection.
 bool TmkTreeViewNodes::ClearsSilently(std::vector<TmkTreeViewNode*>& Nodes) const {
     TCustommkTreeView* tree = FOwner;
-    if (typeid(*tree) != typeid(TCustommkTreeView) && typeid(*tree) != typeid(TmkTreeView))
+    if (!ControlIsOwnClass())
         return false;
     if (tree->OnDeletion || tree->OnCollapsing || tree->OnCollapsed || tree->OnChange ||
         tree->OnChanging || tree->FRightClickNode != nullptr || tree->FDragNode != nullptr ||

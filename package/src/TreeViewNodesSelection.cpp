@@ -4,15 +4,12 @@
 #include <mkTreeView/TreeViewNodes.h>
 
 #include <mkTreeView/CustomTreeView.h>
-#include <mkTreeView/TreeView.h>
 
 #include "BulkRedraw.h"
 #include "NodeWatch.h"
 #include "SelectionGuards.h"
 
 #include <comctl/CommCtrl.h>
-
-#include <typeinfo>
 
 void TmkTreeViewNodes::AddToSelection(TmkTreeViewNode* Node) {
     if (FSelectionLockCount == 0)
@@ -133,9 +130,7 @@ void TmkTreeViewNodes::ToggleSelectionRange(TmkTreeViewNode* NodeFrom, TmkTreeVi
 
 // The library's own control classes without an OnChanging handler let every change happen.
 bool TmkTreeViewNodes::ChangesAreAsked() const {
-    const TCustommkTreeView* tree = FOwner;
-    return tree->OnChanging ||
-           (typeid(*tree) != typeid(TCustommkTreeView) && typeid(*tree) != typeid(TmkTreeView));
+    return FOwner->OnChanging || !ControlIsOwnClass();
 }
 
 void TmkTreeViewNodes::SelectAll() {

@@ -12,7 +12,6 @@
 #include <designide/DesignRegistry.h>
 #include <gfx/BitmapResources.h>
 #include <qtbackend/QtDialogDisplay.h>
-#include <qtbackend/QtScreenBackend.h>
 #include <vcl/Application.h>
 #include <vcl/Dialogs.h>
 #include <vcl/Form.h>
@@ -59,19 +58,15 @@ void ReloadPackage() {
     LoadPackage();
 }
 
-} // namespace
+// The package is loaded once, before any test runs and after the shared main() has made the
+// application; a package that fails to load fails the whole program.
+class PackageEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { LoadPackage(); }
+};
+::testing::Environment* const Package = ::testing::AddGlobalTestEnvironment(new PackageEnvironment);
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
-    qtbackend::Install(app);
-    LoadPackage();
-    if (PackageHandle == nullptr)
-        return 1;
-    return RUN_ALL_TESTS();
-}
+} // namespace
 
 namespace {
 
