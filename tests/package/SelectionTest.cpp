@@ -26,6 +26,13 @@ protected:
     bool Highlighted(const std::string& Text) {
         return (NativeState(N(Text)) & TVIS_SELECTED) != 0;
     }
+    // The highlight of every node in absolute order: " +" for highlighted, " -" for not.
+    std::string Highlights() {
+        std::string out;
+        for (TmkTreeViewNode* node = Items->GetFirstNode(); node; node = node->GetNext())
+            out += Highlighted(node->GetText()) ? " +" : " -";
+        return out;
+    }
 };
 
 TEST_F(SelectionTest, SelectNodeKeepsSelectionOrderAndTheNativeHighlight) {
@@ -174,9 +181,7 @@ TEST_F(SelectionTest, SelectAllEndsTheSameWithAndWithoutAnyoneAsked) {
             Tree->OnChanging = [](TObject*, TmkTreeViewNode*, bool&) {};
         Items->SelectAll();
         std::string& picture = outcome[asked ? 1 : 0];
-        picture = SelectedTexts() + " |";
-        for (TmkTreeViewNode* node = Items->GetFirstNode(); node; node = node->GetNext())
-            picture += Highlighted(node->GetText()) ? " +" : " -";
+        picture = SelectedTexts() + " |" + Highlights();
         EXPECT_EQ(changes, 1);
     }
     EXPECT_EQ(outcome[0], "B1 A A1 A1a A2 B C | + + + + + + +");
@@ -199,10 +204,7 @@ TEST_F(SelectionTest, ClearingAWholeSelectionEndsTheSameWithAndWithoutAnyoneAske
         if (asked)
             Tree->OnChanging = [&](TObject*, TmkTreeViewNode*, bool&) { ++questions; };
         Tree->ClearSelection();
-        std::string picture = SelectedTexts() + "|";
-        for (TmkTreeViewNode* node = Items->GetFirstNode(); node; node = node->GetNext())
-            picture += Highlighted(node->GetText()) ? " +" : " -";
-        EXPECT_EQ(picture, "| - - - - - - -");
+        EXPECT_EQ(SelectedTexts() + "|" + Highlights(), "| - - - - - - -");
         EXPECT_EQ(changes, 1);
         EXPECT_EQ(questions, asked ? 7 : 0);
         Tree->OnChange = nullptr;
