@@ -100,6 +100,26 @@ TEST_F(ChecksTest, CheckingARadioUnchecksEverySiblingSilently) {
     EXPECT_EQ(Events, (std::vector<std::string>{"Checking:A3", "Checked:A3"}));
 }
 
+// Whichever sibling was checked, the first and the last included, checking another one leaves
+// exactly that one checked.
+TEST_F(ChecksTest, CheckingARadioUnchecksTheSiblingCheckedBeforeWhereverItIs) {
+    TmkTreeViewNode* a = N("A");
+    Items->AddChild(a, "A3");
+    Items->AddChild(a, "A4");
+    Govern(a, mktRadioButton);
+    const char* const radios[] = {"A1", "A2", "A3", "A4"};
+    for (const char* before : radios)
+        for (const char* now : radios) {
+            N(before)->SetCheckState(mksChecked);
+            N(now)->SetCheckState(mksChecked);
+            std::string expected;
+            for (const char* radio : radios)
+                expected += std::string(expected.empty() ? "" : " ") +
+                            (std::string(radio) == now ? "1/6" : "0/5");
+            EXPECT_EQ(Marks(a), expected) << before << " was checked, then " << now;
+        }
+}
+
 TEST_F(ChecksTest, RefusingOnCheckingChangesNothingAndSuppressesOnChecked) {
     Govern(N("B"), mktCheckBox);
     Spy();
@@ -141,6 +161,50 @@ TEST_F(ChecksTest, AThreeStateParentFollowsItsChildren) {
     N("A3")->SetCheckState(mksUnchecked);
     EXPECT_EQ(a->GetCheckState(), mksUnchecked);
     EXPECT_EQ(a->GetStateIndex(), 1);
+}
+
+// Four levels of three-state nodes, A(A1(A1a(A1a1)) A2): a change at the bottom is derived
+// into every ancestor up to the top-level node, and the derivation stops below an ancestor
+// that is not a three-state node.
+TEST_F(ChecksTest, ThreeStateAncestorsFollowTheirGrandchildrenUpTheWholeChain) {
+    struct Step {
+        const char* Node;
+        TCheckState Value;
+        const char* Chain; // "state/image" of A1a, A1 and A afterwards
+    };
+    const struct {
+        const char* Name;
+        TCheckType TopLevelType;
+        std::vector<Step> Steps;
+    } cases[] = {
+        {"A is three-state too",
+         mktCheckBoxGrayed,
+         {{"A1a1", mksChecked, "1/2 1/2 3/4"},
+          {"A2", mksChecked, "1/2 1/2 1/2"},
+          {"A1a1", mksUnchecked, "0/1 0/1 3/4"},
+          {"A2", mksUnchecked, "0/1 0/1 0/1"}}},
+        {"A is a plain check box",
+         mktCheckBox,
+         {{"A1a1", mksChecked, "1/2 1/2 0/1"}, {"A1a1", mksUnchecked, "0/1 0/1 0/1"}}},
+    };
+    for (const auto& c : cases) {
+        Restart();
+        TTreeOptions options = Tree->GetOptions();
+        Tree->SetOptions(options.Include(moCheckSupport));
+        BuildSample();
+        Items->AddChild(N("A1a"), "A1a1");
+        Items->SetCheckType(c.TopLevelType);
+        for (const char* parent : {"A", "A1", "A1a"})
+            N(parent)->SetCheckType(mktCheckBoxGrayed);
+        for (const Step& s : c.Steps) {
+            N(s.Node)->SetCheckState(s.Value);
+            std::string chain;
+            for (const char* node : {"A1a", "A1", "A"})
+                chain += (chain.empty() ? "" : " ") + std::to_string(N(node)->GetCheckState()) +
+                         "/" + std::to_string(N(node)->GetStateIndex());
+            EXPECT_EQ(chain, s.Chain) << c.Name << ": " << s.Node << " set to " << int(s.Value);
+        }
+    }
 }
 
 TEST_F(ChecksTest, CheckingAThreeStateNodeCascadesAndRecomputesIt) {

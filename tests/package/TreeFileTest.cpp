@@ -200,6 +200,48 @@ TEST_F(TreeFileTest, ARoundTripKeepsEveryStoredAttribute) {
     EXPECT_EQ(Save(), saved);
 }
 
+// Each push button type with its state, the time button's being the highest check state there
+// is; a disabled button shows the padlock.
+TEST_F(TreeFileTest, PushButtonStatesSaveAndLoadBack) {
+    const auto marks = [this] {
+        std::string out;
+        for (TmkTreeViewNode* node = Items->GetFirstNode(); node; node = node->GetNext())
+            out += (out.empty() ? "" : " ") + node->GetText() + ":" +
+                   std::to_string(node->GetCheckType()) + "," +
+                   std::to_string(node->GetCheckState()) + "," +
+                   std::to_string(node->GetStateIndex()) + (node->GetEnabled() ? "" : ",off");
+        return out;
+    };
+    AddOptions({moCheckSupport});
+    const struct {
+        const char* Parent;
+        TCheckType Type;
+        std::vector<const char*> Children;
+    } groups[] = {{"Texts", mktTextButton, {"t1", "t2"}},
+                  {"Numbers", mktNumberButton, {"n1"}},
+                  {"Dates", mktDateButton, {"d1"}},
+                  {"Times", mktTimeButton, {"m1", "m2"}}};
+    for (const auto& group : groups) {
+        TmkTreeViewNode* parent = Items->AddChild(nullptr, group.Parent);
+        for (const char* child : group.Children)
+            Items->AddChild(parent, child);
+        parent->SetCheckType(group.Type);
+    }
+    N("m2")->SetEnabled(false);
+    Items->SetCheckType(mktTimeButton);
+    const std::string expected = "Texts:4,7,12 t1:0,4,9 t2:0,4,9 Numbers:5,7,12 n1:0,5,10 "
+                                 "Dates:6,7,12 d1:0,6,11 Times:7,7,12 m1:0,7,12 m2:0,7,13,off";
+    ASSERT_EQ(marks(), expected);
+    const std::string saved = Save();
+
+    Restart();
+    AddOptions({moCheckSupport});
+    Load(saved);
+    EXPECT_EQ(Items->GetCheckType(), mktTimeButton);
+    EXPECT_EQ(marks(), expected);
+    EXPECT_EQ(Save(), saved);
+}
+
 TEST_F(TreeFileTest, VariableStringsComeBackCutAtAZeroByte) {
     Items->AddChild(nullptr, "a")->SetVarName(std::string("ab\0cd", 5));
     Load(Save());

@@ -5,6 +5,7 @@
 
 #include <base/SysUtils.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace mktest {
@@ -12,12 +13,30 @@ namespace {
 
 class TreeSortTest : public TreeTest {
 protected:
-    std::string Children(const TmkTreeViewNode* Parent = nullptr) const {
+    std::string Children(const TmkTreeViewNode* Parent = nullptr, bool WithData = false) const {
         const TmkTreeViewNode* node = Parent != nullptr ? Parent : Items->GetRoot();
         std::string out;
         for (TmkTreeViewNode* child : node->GetChildList())
-            out += (out.empty() ? "" : " ") + child->GetText();
+            out += (out.empty() ? "" : " ") + Label(child, WithData);
         return out;
+    }
+    // The children as the navigation reads them: by index through Item, and as a chain through
+    // GetNextSibling, which must agree; with WithData each text is followed by its data value.
+    std::string NavigatedChildren(const TmkTreeViewNode* Parent, bool WithData = false) const {
+        const TmkTreeViewNode* node = Parent != nullptr ? Parent : Items->GetRoot();
+        std::string byIndex;
+        for (Integer i = 0; i < node->GetCount(); ++i)
+            byIndex += (byIndex.empty() ? "" : " ") + Label(node->GetItem(i), WithData);
+        std::string bySibling;
+        for (TmkTreeViewNode* child = node->GetFirstChild(); child != nullptr;
+             child = child->GetNextSibling())
+            bySibling += (bySibling.empty() ? "" : " ") + Label(child, WithData);
+        EXPECT_EQ(byIndex, bySibling) << "Item and GetNextSibling disagree";
+        return byIndex;
+    }
+    static std::string Label(const TmkTreeViewNode* Node, bool WithData) {
+        return Node->GetText() +
+               (WithData ? std::to_string(reinterpret_cast<std::intptr_t>(Node->GetData())) : "");
     }
     std::string NativeChildren(const TmkTreeViewNode* Parent = nullptr) {
         std::string out;
@@ -101,6 +120,37 @@ TEST_F(TreeSortTest, StBothOrdersTextsWithoutCaseAndEqualTextsByData) {
     EXPECT_EQ(order, "a5B1b2c0");
 }
 
+// Texts that are equal without regard to case, in an order a sort by text alone leaves as it
+// found it: only the data values put them in order.
+TEST_F(TreeSortTest, UnderStBothEqualTextsAreOrderedByDataInTheChildList) {
+    AddTop({{"x", 3}, {"x", 1}, {"X", 0}, {"x", 2}, {"w", 5}, {"X", -4}});
+    Tree->SetSortType(stBoth);
+    EXPECT_EQ(NavigatedChildren(nullptr, true), "w5 X-4 X0 x1 x2 x3");
+    EXPECT_EQ(NavigatedChildren(nullptr, true), Children(nullptr, true));
+}
+
+// Every order of three and of four siblings, at the top level and under a node, ends sorted in
+// the child list as the navigation reads it, and in the same order as the native items.
+TEST_F(TreeSortTest, EveryOrderOfASmallGroupEndsSortedInTheChildListAndNatively) {
+    for (const std::string sorted : {"abc", "abcd"})
+        for (const bool topLevel : {true, false}) {
+            std::string order = sorted;
+            do {
+                Restart();
+                TmkTreeViewNode* parent = topLevel ? nullptr : Items->AddChild(nullptr, "p");
+                for (const char text : order)
+                    Items->AddChild(parent, std::string(1, text));
+                ASSERT_TRUE(Tree->AlphaSort());
+                std::string expected;
+                for (const char text : sorted)
+                    expected += std::string(expected.empty() ? "" : " ") + text;
+                const std::string where = (topLevel ? "top level " : "children ") + order;
+                EXPECT_EQ(NavigatedChildren(parent), expected) << where;
+                EXPECT_EQ(NativeChildren(parent), expected) << where;
+            } while (std::next_permutation(order.begin(), order.end()));
+        }
+}
+
 TEST_F(TreeSortTest, ChangingSortTypeSortsEveryLevelOnlyForATypeOtherThanNone) {
     TmkTreeViewNode* z = Items->AddChild(nullptr, "z");
     Items->AddChild(z, "y2");
@@ -116,13 +166,24 @@ TEST_F(TreeSortTest, ChangingSortTypeSortsEveryLevelOnlyForATypeOtherThanNone) {
 }
 
 TEST_F(TreeSortTest, ChangingATextReSortsItsSiblingsUnderATextSortType) {
-    TmkTreeViewNode* p = Items->AddChild(nullptr, "p");
-    Items->AddChild(p, "b");
-    TmkTreeViewNode* c = Items->AddChild(p, "c");
-    Tree->SetSortType(stText);
-    c->SetText("a");
-    EXPECT_EQ(Children(p), "a b");
-    EXPECT_EQ(NativeChildren(p), "a b");
+    const struct {
+        const char* Name;
+        TSortType SortType;
+        bool TopLevel;
+    } cases[] = {{"stText, children of a node", stText, false},
+                 {"stBoth, children of a node", stBoth, false},
+                 {"stText, top-level nodes", stText, true},
+                 {"stBoth, top-level nodes", stBoth, true}};
+    for (const auto& c : cases) {
+        Restart();
+        TmkTreeViewNode* p = c.TopLevel ? nullptr : Items->AddChild(nullptr, "p");
+        Items->AddChild(p, "b");
+        TmkTreeViewNode* node = Items->AddChild(p, "c");
+        Tree->SetSortType(c.SortType);
+        node->SetText("a");
+        EXPECT_EQ(Children(p), "a b") << c.Name;
+        EXPECT_EQ(NativeChildren(p), "a b") << c.Name;
+    }
 }
 
 TEST_F(TreeSortTest, ChangingDataReSortsOnlyWithOnCompareAssigned) {
