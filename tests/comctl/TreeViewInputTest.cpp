@@ -93,6 +93,8 @@ TEST_F(TTreeViewInputTest, KeyboardNavigation) {
         UINT Key;
         HTREEITEM TTreeViewTest::*To;
         bool AExpanded;
+        // A1 (which has a child) before the key and after it.
+        bool A1Expanded = false, A1ExpandedAfter = false;
     };
     const Row rows[] = {
         {"down", &TTreeViewTest::A, VK_DOWN, &TTreeViewTest::A1, true},
@@ -101,6 +103,10 @@ TEST_F(TTreeViewInputTest, KeyboardNavigation) {
         {"end", &TTreeViewTest::A, VK_END, &TTreeViewTest::C, true},
         {"left collapses", &TTreeViewTest::A, VK_LEFT, &TTreeViewTest::A, false},
         {"left goes to the parent", &TTreeViewTest::A2, VK_LEFT, &TTreeViewTest::A, true},
+        {"left collapses an expanded child", &TTreeViewTest::A1, VK_LEFT, &TTreeViewTest::A1,
+         true, true, false},
+        {"left on a collapsed node with children goes to the parent", &TTreeViewTest::A1,
+         VK_LEFT, &TTreeViewTest::A, true},
         {"backspace goes to the parent", &TTreeViewTest::A2, VK_BACK, &TTreeViewTest::A, true},
         {"right goes to the first child", &TTreeViewTest::A, VK_RIGHT, &TTreeViewTest::A1, true},
         {"minus collapses", &TTreeViewTest::A, VK_SUBTRACT, &TTreeViewTest::A, false},
@@ -108,12 +114,14 @@ TEST_F(TTreeViewInputTest, KeyboardNavigation) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
         Expand(A, TVE_EXPAND);
+        Expand(A1, row.A1Expanded ? TVE_EXPAND : TVE_COLLAPSE);
         Select(this->*row.From);
         SetFocus(Tree);
         Spy.clear();
         Key(row.Key);
         EXPECT_EQ(Caret(), this->*row.To);
         EXPECT_EQ((State(A) & TVIS_EXPANDED) != 0, row.AExpanded);
+        EXPECT_EQ((State(A1) & TVIS_EXPANDED) != 0, row.A1ExpandedAfter);
         for (const TNotice& n : Notices({TVN_SELCHANGED}))
             EXPECT_EQ(n.Action, TVC_BYKEYBOARD);
     }
@@ -149,6 +157,27 @@ TEST_F(TTreeViewInputTest, PageDownMovesToTheLastRowOnScreenThenAPageFurther) {
     EXPECT_LE(ItemRect(Caret(), false).Bottom, kTreeHeight);
     Key(VK_PRIOR);
     EXPECT_EQ(Caret(), Next(nullptr, TVGN_FIRSTVISIBLE));
+}
+
+// With the caret on the top row of the screen, which is not the first row of the tree, Page Up
+// moves a page up: as many rows as fit on the screen less one, the caret's row becoming the
+// bottom one.
+TEST_F(TTreeViewInputTest, PageUpOnTheTopRowMovesAPageUp) {
+    std::vector<HTREEITEM> rows;
+    for (int i = 0; i < 40; ++i)
+        rows.push_back(Insert(TVI_ROOT, ("item" + std::to_string(i)).c_str()));
+    const int page = static_cast<int>(Send(TVM_GETVISIBLECOUNT));
+    const int start = page + 3;
+    ASSERT_LT(start, static_cast<int>(rows.size()));
+    Select(rows[start], TVGN_FIRSTVISIBLE);
+    Select(rows[start]);
+    ASSERT_EQ(Next(nullptr, TVGN_FIRSTVISIBLE), rows[start]);
+    SetFocus(Tree);
+    Key(VK_PRIOR);
+    EXPECT_EQ(Text(Caret()), "item" + std::to_string(start - (page - 1)));
+    EXPECT_EQ(Next(nullptr, TVGN_FIRSTVISIBLE), Caret()) << "the caret was scrolled into view";
+    Key(VK_PRIOR);
+    EXPECT_EQ(Caret(), rows[0]) << "a page up from a row less than a page down stops at the top";
 }
 
 TEST_F(TTreeViewInputTest, TypeAheadFindsItemsAndForgetsAfterTheTimeout) {

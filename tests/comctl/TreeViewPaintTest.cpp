@@ -89,6 +89,38 @@ TEST_F(TTreeViewLayoutTest, ScrollMessagesMoveTheFirstVisibleItem) {
     EXPECT_EQ(static_cast<int>(si.nPage), page);
 }
 
+// A line down with a top item several rows high scrolls past the whole item, not into it; so
+// does Ctrl+Down, which scrolls a line.
+TEST_F(TTreeViewLayoutTest, ALineDownScrollsPastATallTopItem) {
+    constexpr int kTallRows = 3;
+    Fill(60);
+    TVITEMEX tall;
+    tall.mask = TVIF_HANDLE | TVIF_INTEGRAL;
+    tall.iIntegral = kTallRows;
+    for (const int index : {0, 1}) {
+        tall.hItem = Rows[index];
+        Send(TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&tall));
+    }
+    const struct {
+        const char* Name;
+        bool ByKey;
+    } ways[] = {{"the scroll message", false}, {"Ctrl+Down", true}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.Name);
+        Send(WM_VSCROLL, SB_TOP);
+        SetFocus(Tree);
+        for (int step = 1; step <= 3; ++step) {
+            if (way.ByKey)
+                Key(VK_DOWN, {.Ctrl = true});
+            else
+                Send(WM_VSCROLL, SB_LINEDOWN);
+            EXPECT_EQ(FirstVisibleIndex(), step);
+            EXPECT_EQ(Top(), std::min(step, 2) * kTallRows + std::max(0, step - 2));
+            EXPECT_EQ(ItemRect(Rows[step], false).Top, 0);
+        }
+    }
+}
+
 TEST_F(TTreeViewLayoutTest, EnsureVisibleExpandsAncestorsAndScrolls) {
     Fill(60);
     HTREEITEM parent = Rows[50];
