@@ -160,13 +160,14 @@ TEST_F(TTreeViewInputTest, PageDownMovesToTheLastRowOnScreenThenAPageFurther) {
 }
 
 // With the caret on the top row of the screen, which is not the first row of the tree, Page Up
-// moves a page up: as many rows as fit on the screen less one, the caret's row becoming the
-// bottom one.
+// moves a page up: as many rows as fit on the screen less one, so that the row the caret left
+// is still on screen, at the bottom.
 TEST_F(TTreeViewInputTest, PageUpOnTheTopRowMovesAPageUp) {
     std::vector<HTREEITEM> rows;
     for (int i = 0; i < 40; ++i)
         rows.push_back(Insert(TVI_ROOT, ("item" + std::to_string(i)).c_str()));
     const int page = static_cast<int>(Send(TVM_GETVISIBLECOUNT));
+    ASSERT_GE(page, 5) << "the second Page Up below needs a page of five rows at least";
     const int start = page + 3;
     ASSERT_LT(start, static_cast<int>(rows.size()));
     Select(rows[start], TVGN_FIRSTVISIBLE);
@@ -176,6 +177,7 @@ TEST_F(TTreeViewInputTest, PageUpOnTheTopRowMovesAPageUp) {
     Key(VK_PRIOR);
     EXPECT_EQ(Text(Caret()), "item" + std::to_string(start - (page - 1)));
     EXPECT_EQ(Next(nullptr, TVGN_FIRSTVISIBLE), Caret()) << "the caret was scrolled into view";
+    EXPECT_LE(ItemRect(rows[start], false).Bottom, kTreeHeight);
     Key(VK_PRIOR);
     EXPECT_EQ(Caret(), rows[0]) << "a page up from a row less than a page down stops at the top";
 }

@@ -101,6 +101,10 @@ TEST_F(TTreeViewLayoutTest, ALineDownScrollsPastATallTopItem) {
         tall.hItem = Rows[index];
         Send(TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&tall));
     }
+    // After each line down: the first visible row and the scroll position in rows.
+    const struct {
+        int FirstVisible, Position;
+    } steps[] = {{1, kTallRows}, {2, 2 * kTallRows}, {3, 2 * kTallRows + 1}};
     const struct {
         const char* Name;
         bool ByKey;
@@ -109,14 +113,14 @@ TEST_F(TTreeViewLayoutTest, ALineDownScrollsPastATallTopItem) {
         SCOPED_TRACE(way.Name);
         Send(WM_VSCROLL, SB_TOP);
         SetFocus(Tree);
-        for (int step = 1; step <= 3; ++step) {
+        for (const auto& step : steps) {
             if (way.ByKey)
                 Key(VK_DOWN, {.Ctrl = true});
             else
                 Send(WM_VSCROLL, SB_LINEDOWN);
-            EXPECT_EQ(FirstVisibleIndex(), step);
-            EXPECT_EQ(Top(), std::min(step, 2) * kTallRows + std::max(0, step - 2));
-            EXPECT_EQ(ItemRect(Rows[step], false).Top, 0);
+            EXPECT_EQ(FirstVisibleIndex(), step.FirstVisible);
+            EXPECT_EQ(Top(), step.Position);
+            EXPECT_EQ(ItemRect(Rows[step.FirstVisible], false).Top, 0);
         }
     }
 }
