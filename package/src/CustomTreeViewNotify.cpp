@@ -104,7 +104,7 @@ void TCustommkTreeView::NotifySelChanged(const NMTREEVIEW& Info) {
             FItems->SetSelectLevel(node->GetLevel());
     }
     DoChange(node);
-    if (old != nullptr && old->IsGoing() && ChangePending())
+    if (ChangePending() && old != nullptr && old->IsGoing())
         FChangeNamesDeletionCaret = true;
 }
 
@@ -184,7 +184,8 @@ void TCustommkTreeView::NotifyDeleteItem(const NMTREEVIEW& Info) {
         FDragNode = nullptr;
     // A pending change notification goes with the deletion, as it may name the node that goes,
     // except the one that reports where the deletion of the caret's node moved the caret: the
-    // application would never hear of the new caret otherwise.
+    // application would never hear of the new caret otherwise. (When the window goes, the new
+    // caret's node goes too, and the report with it.)
     if (!FChangeNamesDeletionCaret || PendingChangeNode() == node)
         StopPendingChange();
     if (FWindowDestroying) {

@@ -80,7 +80,7 @@ public:
     Integer GetChangeDelay() const { return static_cast<Integer>(FChangeTimer->GetInterval()); }
     void SetChangeDelay(Integer Value);
     // True while a delayed change notification waits for its timer.
-    bool ChangePending() const { return FChangeTimer->GetEnabled(); }
+    bool ChangePending() const { return FChangeTimer != nullptr && FChangeTimer->GetEnabled(); }
 
     // Deselects every selected node, with one change notification naming nil.
     void ClearSelection();
@@ -280,7 +280,8 @@ private:
     }
     // The node a delayed change notification will name.
     TmkTreeViewNode* PendingChangeNode() const {
-        return reinterpret_cast<TmkTreeViewNode*>(FChangeTimer->GetTag());
+        return FChangeTimer != nullptr ? reinterpret_cast<TmkTreeViewNode*>(FChangeTimer->GetTag())
+                                       : nullptr;
     }
 
     void ExpandEveryLevel(bool Expand);
