@@ -332,5 +332,27 @@ TEST_F(ControlDragTest, AfterADragMoveTheMovedNodeIsTheCaret) {
     }
 }
 
+// The caret move of a drag start asks OnChanging; a handler that deletes the old caret's node
+// there leaves a consistent tree and the drag going on.
+TEST_F(ControlDragTest, ADragStartSurvivesAHandlerThatDeletesTheOldCaret) {
+    UsePoisonedNodes();
+    Items->Clear();
+    BuildSample();
+    Tree->FullExpand();
+    Click(N("A1"));
+    kernel::AdvanceClock(GetDoubleClickTime() + 1);
+    int asked = 0;
+    Tree->OnChanging = [&](TObject*, TmkTreeViewNode* Node, bool&) {
+        // The first question selects the dragged node, the second moves the caret to it.
+        if (Node != nullptr && Node->GetText() == "A2" && ++asked == 2)
+            N("A1")->Delete();
+    };
+    StartDrag(N("A2"));
+    EXPECT_GE(asked, 2) << "the deletion moved the caret on too";
+    EXPECT_EQ(Name(Caret()), "A2");
+    EXPECT_EQ(SelectedTexts(), "A2");
+    ExpectConsistent();
+}
+
 } // namespace
 } // namespace mktest
