@@ -290,14 +290,13 @@ TEST_F(SelectionTest, ADelayedChangeReportsTheLastCaretOnceAndDeletionDropsIt) {
 // new caret, once, as it does at once without one; a pending report of the deleted node itself
 // goes with the node.
 TEST_F(SelectionTest, DeletingTheCaretsNodeReportsTheNewCaretAlsoUnderADelay) {
-    using Events_ = std::vector<std::string>;
     const struct {
         const char* Name;
         Integer Delay;
         const char* Caret;
         const char* SelectedBefore; // by code just before the deletion, or nullptr
         const char* Deleted;
-        Events_ Expected;
+        std::vector<std::string> Expected;
     } rows[] = {
         {"no delay", 0, "A2", nullptr, "A2", {"Changing:A1", "Change:A1", "Deletion:A2"}},
         {"the caret after a sibling", 500, "A2", nullptr, "A2",
