@@ -39,7 +39,7 @@ TCustommkTreeView::TCustommkTreeView(TComponent* AOwner) : TWinControl(AOwner) {
     FScrollTimer = new TTimer(this);
     FScrollTimer->SetEnabled(false);
     FScrollTimer->SetInterval(300);
-    FScrollTimer->OnTimer = [this](TObject* Sender) { OnScrollTimer(Sender); };
+    FScrollTimer->OnTimer = [this](TObject* Sender) { DoScroll(Sender); };
     FChangeTimer = new TTimer(this);
     FChangeTimer->SetEnabled(false);
     FChangeTimer->SetInterval(0);
@@ -105,6 +105,7 @@ void TCustommkTreeView::DoChange(TmkTreeViewNode* Node) {
     // While the control is being destroyed its timer is gone, and so is anyone to tell.
     if (FChangeTimer == nullptr)
         return;
+    FChangeNamesDeletionCaret = false;
     if (FChangeTimer->GetInterval() > 0) {
         FChangeTimer->SetEnabled(false);
         FChangeTimer->SetTag(reinterpret_cast<NativeInt>(Node));
@@ -280,6 +281,23 @@ TmkTreeViewNode* TCustommkTreeView::GetSelection() {
 
 void TCustommkTreeView::SetSelection(TmkTreeViewNode* Value) {
     TreeView_Select(GetHandle(), Value != nullptr ? Value->GetItemId() : nullptr, TVGN_CARET);
+}
+
+void TCustommkTreeView::KeepSelectionWhile(const std::function<void()>& Steps) {
+    TmkTreeViewNodes* const items = FItems.get();
+    TmkNodeWatch watch(items);
+    std::vector<TmkTreeViewNode*> trail;
+    std::vector<TmkTreeViewNode*>* const savedTrail = FCaretTrail;
+    FCaretTrail = &trail;
+    items->LockSelection();
+    const TScopeExit restore([&] {
+        items->UnlockSelection();
+        FCaretTrail = savedTrail;
+        for (TmkTreeViewNode* node : trail)
+            if (watch.Alive(node) && node->GetSelected())
+                node->SetNativeState(TVIS_SELECTED, TVIS_SELECTED);
+    });
+    Steps();
 }
 
 TmkTreeViewNode* TCustommkTreeView::GetTopItem() {

@@ -164,6 +164,9 @@ void TCustommkTreeView::DoAutoScroll(Integer X, Integer Y) {
         FAutoScrollDirections.Include(sdUp);
     if (vert.nPage != 0 && Y > GetClientHeight() - margin && !AtEnd(vert))
         FAutoScrollDirections.Include(sdDown);
+    // Every move starts the first delay anew. The timer keeps counting when it is handed the
+    // interval it already has, so it is stopped first.
+    FScrollTimer->SetEnabled(false);
     FScrollTimer->SetInterval(ScrollFirstDelay);
     FScrollTimer->SetEnabled(!FAutoScrollDirections.empty());
 }
@@ -171,7 +174,7 @@ void TCustommkTreeView::DoAutoScroll(Integer X, Integer Y) {
 // One step of automatic scrolling; the steps come faster and faster, and at the end a vertical
 // step moves a page. A band that is shown moves with the content, so that its start stays on
 // the same row.
-void TCustommkTreeView::OnScrollTimer(TObject*) {
+void TCustommkTreeView::DoScroll(TObject*) {
     FScrollTimer->SetEnabled(false);
     Cardinal interval = FScrollTimer->GetInterval();
     if (interval == ScrollFirstDelay)

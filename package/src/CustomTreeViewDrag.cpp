@@ -86,8 +86,11 @@ void TCustommkTreeView::CMDrag(TMessage& Message) {
         FDragExpandTimer->SetEnabled(false);
         break;
     case dmDragDrop:
+        // The drop highlight stays where the drop went, until the application clears it or
+        // the next drag leaves the control. Scrolling and opening nodes end with the drag.
         FDragOverObject = nullptr;
         FDragDetected = false;
+        FScrollTimer->SetEnabled(false);
         FDragExpandTimer->SetEnabled(false);
         break;
     default:

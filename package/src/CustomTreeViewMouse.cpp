@@ -143,10 +143,19 @@ void TCustommkTreeView::LeftItemClick(TMessage& Message, TShiftState Shift) {
     }
     if (GetDragMode() == dmAutomatic && GetDragKind() == dkDrag) {
         if (FDragDetected && node != nullptr) {
-            if (FOptions.Contains(moMultiSelect))
+            if (FOptions.Contains(moMultiSelect)) {
                 FItems->SelectNode(node, stSet);
-            else
+                // The dragged node becomes the caret too (without opening it under single
+                // expansion), the other selected nodes staying selected, so that the caret and
+                // the selection agree while it is dragged and after a drop that moves it.
+                if (node != nullptr && node->GetSelected())
+                    KeepSelectionWhile([this, node] {
+                        TreeView_Select(GetHandle(), node->GetItemId(),
+                                        TVGN_CARET | TVSI_NOSINGLEEXPAND);
+                    });
+            } else {
                 SetSelection(node);
+            }
             if (node != nullptr)
                 node->SetFocused(true);
             BeginDrag(false, -1);

@@ -104,6 +104,8 @@ void TCustommkTreeView::NotifySelChanged(const NMTREEVIEW& Info) {
             FItems->SetSelectLevel(node->GetLevel());
     }
     DoChange(node);
+    if (ChangePending() && old != nullptr && old->IsGoing())
+        FChangeNamesDeletionCaret = true;
 }
 
 void TCustommkTreeView::NotifyGetDispInfo(NMTVDISPINFO& Info) {
@@ -180,7 +182,12 @@ void TCustommkTreeView::NotifyDeleteItem(const NMTREEVIEW& Info) {
         FAnchorNode = nullptr;
     if (FDragNode == node)
         FDragNode = nullptr;
-    StopPendingChange();
+    // A pending change notification goes with the deletion, as it may name the node that goes,
+    // except the one that reports where the deletion of the caret's node moved the caret: the
+    // application would never hear of the new caret otherwise. (When the window goes, the new
+    // caret's node goes too, and the report with it.)
+    if (!FChangeNamesDeletionCaret || PendingChangeNode() == node)
+        StopPendingChange();
     if (FWindowDestroying) {
         if (!node->IsDeleting())
             delete node;

@@ -130,6 +130,15 @@ void TmkTreeViewNode::Delete() {
         std::rethrow_exception(error);
 }
 
+bool TmkTreeViewNode::IsGoing() const {
+    if (FDeleting)
+        return true;
+    for (const TmkTreeViewNode* above = FParent; above != nullptr; above = above->FParent)
+        if (above->FDeleting || above->FChildrenGoing)
+            return true;
+    return false;
+}
+
 // The native control deletes the child items, and each deletion it reports frees a child. The
 // handlers of those reports may delete this node too, or add children meanwhile; a child added
 // while the others go stays when the native control kept its item.

@@ -106,8 +106,8 @@ void MoveTarget(TmkTreeViewNode* Destination, TNodeAttachMode Mode, TmkTreeViewN
 } // namespace
 
 // The caret wanders while the node's old item goes (the native control gives it to a neighbour)
-// and comes back at the end. The selection list is held still meanwhile, and every node the
-// caret passed over gets its own highlight back, so that only the moved node's own items change.
+// and comes back at the end, the selection staying as it was (KeepSelectionWhile), so that only
+// the moved node's own items change.
 void TmkTreeViewNode::MoveTo(TmkTreeViewNode* Destination, TNodeAttachMode Mode) {
     if (Destination != nullptr && Destination->GetmkTreeView() != GetmkTreeView())
         return;
@@ -118,28 +118,29 @@ void TmkTreeViewNode::MoveTo(TmkTreeViewNode* Destination, TNodeAttachMode Mode)
     TmkTreeViewNode* caret = tree->GetSelection();
     tree->OnChanging = nullptr;
     tree->OnChange = nullptr;
+    // The handlers come back whatever happens in between.
+    const TScopeExit handlers([&] {
+        tree->OnChanging = std::move(savedChanging);
+        tree->OnChange = std::move(savedChange);
+    });
     // The restoring below must not reach the collection through this node, which a handler
     // may have deleted by then.
     TmkTreeViewNodes* const owner = FOwner;
     TmkNodeWatch watch(owner);
-    std::vector<TmkTreeViewNode*> trail;
-    std::vector<TmkTreeViewNode*>* const savedTrail = tree->FCaretTrail;
-    tree->FCaretTrail = &trail;
-    owner->LockSelection();
-    // The caret, the highlights and the handlers come back whatever happens in between.
-    const TScopeExit restore([&] {
-        if (caret == nullptr || watch.Alive(caret))
-            tree->SetSelection(caret);
-        owner->UnlockSelection();
-        tree->FCaretTrail = savedTrail;
-        for (TmkTreeViewNode* node : trail)
-            if (watch.Alive(node) && node->GetSelected())
-                node->SetNativeState(TVIS_SELECTED, TVIS_SELECTED);
-        tree->OnChanging = std::move(savedChanging);
-        tree->OnChange = std::move(savedChange);
+    tree->KeepSelectionWhile([&] {
+        const TScopeExit back([&] {
+            if (caret == nullptr || watch.Alive(caret))
+                tree->SetSelection(caret);
+        });
+        if (Destination == nullptr || (Destination != this && !Destination->HasAsParent(this)))
+            MoveInPlace(Destination, Mode, watch);
     });
-    if (Destination != nullptr && (Destination == this || Destination->HasAsParent(this)))
-        return;
+}
+
+void TmkTreeViewNode::MoveInPlace(TmkTreeViewNode* Destination, TNodeAttachMode Mode,
+                                  const TmkNodeWatch& Watch) {
+    TmkTreeViewNodes* const owner = FOwner;
+    TCustommkTreeView* tree = GetmkTreeView();
     TmkTreeViewNode* newParent = nullptr;
     TAddMode addMode = taAdd;
     MoveTarget(Destination, Mode, newParent, addMode);
@@ -158,10 +159,10 @@ void TmkTreeViewNode::MoveTo(TmkTreeViewNode* Destination, TNodeAttachMode Mode)
     }
     // A handler may have deleted this node (and with its new parent, natively, this node too)
     // meanwhile. When it deleted the destination, the node goes where its new item is.
-    if (!watch.Alive(this))
+    if (!Watch.Alive(this))
         return;
     TmkTreeNodeList& siblings = parentNode->Children();
-    if (addMode == taInsert && !watch.Alive(Destination)) {
+    if (addMode == taInsert && !Watch.Alive(Destination)) {
         const HTREEITEM before = TreeView_GetNextItem(GetHandle(), FItemId, TVGN_PREVIOUS);
         TmkTreeViewNode* previous = owner->GetNode(before);
         siblings.Insert(previous != nullptr ? previous->GetIndex() + 1 : 0, this);
@@ -181,8 +182,8 @@ void TmkTreeViewNode::MoveTo(TmkTreeViewNode* Destination, TNodeAttachMode Mode)
     FOwner->InvalidateItemCache();
     tree->SetCheckImage(this, mkCheckImage::Unchecked(parentNode->FCheckType));
     parentNode->SetChildren(true);
-    ReSortMoved(watch);
-    if (watch.Alive(parentNode))
+    ReSortMoved(Watch);
+    if (Watch.Alive(parentNode))
         parentNode->SetExpanded(true);
 }
 

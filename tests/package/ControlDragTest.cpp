@@ -162,5 +162,197 @@ TEST_F(ControlDragTest, ANodeDragsIntoASecondTree) {
     EXPECT_EQ(z->GetItem(0)->GetText(), "B");
 }
 
+// A derived control that counts the steps of its scroll timer through the handler it finds.
+class TScrollCountingTree : public TmkTreeView {
+public:
+    using TmkTreeView::TmkTreeView;
+    int Steps = 0;
+
+protected:
+    void DoScroll(TObject* Sender) override {
+        ++Steps;
+        TmkTreeView::DoScroll(Sender);
+    }
+};
+
+TEST_F(ControlDragTest, EveryMoveNearAnEdgeStartsTheFirstDelayAgain) {
+    AddRows(40);
+    TTreeOptions options = Tree->GetOptions();
+    Tree->SetOptions(options.Include(moAutoScroll));
+    const Integer bottom = Tree->GetClientHeight() - 2;
+    const struct {
+        const char* Name;
+        bool Dragging;
+    } rows[] = {{"the mouse alone", false}, {"a drag", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        if (row.Dragging)
+            StartDrag(N("B"));
+        TmkTreeViewNode* top = Tree->GetTopItem();
+        DragTo({5, bottom});
+        kernel::AdvanceClock(200);
+        DragTo({6, bottom});
+        kernel::AdvanceClock(200);
+        EXPECT_EQ(Tree->GetTopItem(), top) << "300 ms from the first move, 200 from the last";
+        kernel::AdvanceClock(100);
+        EXPECT_NE(Tree->GetTopItem(), top) << "300 ms after the last move";
+        DragTo(LabelPoint(Tree->GetTopItem()->GetNextVisible()));
+        CancelDrag();
+        Tree->SetTopItem(Items->GetFirstNode());
+    }
+}
+
+TEST_F(ControlDragTest, TheScrollDirectionsHaveTheirDeclaredOrdinals) {
+    Items->AddChild(nullptr, std::string(120, 'W'));
+    AddRows(40);
+    TTreeOptions options = Tree->GetOptions();
+    Tree->SetOptions(options.Include(moAutoScroll));
+    const Integer right = Tree->GetClientWidth() - 1;
+    const Integer bottom = Tree->GetClientHeight() - 1;
+    // The set as a number, as a stream or a peer holds it: bit n for the direction of ordinal n.
+    const auto bit = [](int Ordinal) { return std::uint64_t{1} << Ordinal; };
+    const struct {
+        const char* Name;
+        TPoint Where;
+        std::uint64_t Mask;
+    } rows[] = {
+        {"right and down", {right, bottom}, bit(2) | bit(3)},
+        {"left and up, once scrolled to the ends", {1, 1}, bit(0) | bit(1)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        DragTo(row.Where);
+        EXPECT_EQ(Tree->GetAutoScrollDirections().Mask(), row.Mask);
+        kernel::AdvanceClock(5000);
+    }
+}
+
+TEST_F(ControlDragTest, TheScrollTimerRunsTheControlsDoScroll) {
+    auto* tree = new TScrollCountingTree(Form);
+    tree->SetParent(Form);
+    tree->SetBounds(Tree->GetLeft() + Tree->GetWidth() + 10, Tree->GetTop(), 150, 150);
+    for (int i = 0; i < 40; ++i)
+        tree->GetItems()->AddChild(nullptr, "Y" + std::to_string(i));
+    TTreeOptions options = tree->GetOptions();
+    tree->SetOptions(options.Include(moAutoScroll));
+    kernel::PumpMessages();
+    POINT p{5, tree->GetClientHeight() - 2};
+    ClientToScreen(tree->GetHandle(), &p);
+    ScreenToClient(Form->GetHandle(), &p);
+    TmkTreeViewNode* top = tree->GetTopItem();
+    kernel::InputMouseMove(Form->GetHandle(), {p.X, p.Y}, {});
+    kernel::AdvanceClock(300);
+    EXPECT_EQ(tree->Steps, 1);
+    EXPECT_NE(tree->GetTopItem(), top) << "the step scrolled";
+}
+
+// After a drop the drop target stays highlighted until the application clears it or a drag
+// leaves the control; a refused or cancelled drag takes its highlight along.
+TEST_F(ControlDragTest, TheDropHighlightStaysAfterADrop) {
+    TmkTreeViewNode* targetInDrop = nullptr;
+    bool dropped = false;
+    Tree->OnDragDrop = [&](TObject*, TObject*, Integer, Integer) {
+        dropped = true;
+        targetInDrop = Tree->GetDropTarget();
+    };
+    const TPoint outside{Tree->GetWidth() + 20, 5}; // on the form, right of the tree
+    const struct {
+        const char* Name;
+        bool Accept;
+        bool Escape;
+        const char* Stays;
+    } rows[] = {
+        {"dropped", true, false, "C"},
+        {"refused", false, false, "nil"},
+        {"cancelled with Escape", true, true, "nil"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        kernel::AdvanceClock(GetDoubleClickTime() + 1); // each press starts a drag anew
+        Tree->SetDropTarget(nullptr);
+        dropped = false;
+        targetInDrop = nullptr;
+        Tree->OnDragOver = [&](TObject*, TObject*, Integer, Integer, TDragState, bool& Accept) {
+            Accept = row.Accept;
+        };
+        StartDrag(N("B1"));
+        DragTo(LabelPoint(N("C")));
+        if (row.Escape)
+            kernel::InputKey(VK_ESCAPE, true, {});
+        else
+            Gesture([&] { Release(LabelPoint(N("C"))); });
+        EXPECT_FALSE(Tree->Dragging());
+        EXPECT_EQ(dropped, row.Accept && !row.Escape);
+        EXPECT_EQ(Name(targetInDrop), dropped ? "C" : "nil")
+            << "inside OnDragDrop, the node under the cursor";
+        EXPECT_EQ(Name(Tree->GetDropTarget()), row.Stays);
+        EXPECT_EQ((NativeState(N("C")) & TVIS_DROPHILITED) != 0, row.Stays != std::string("nil"));
+    }
+    Tree->OnDragOver = [](TObject*, TObject*, Integer, Integer, TDragState, bool& Accept) {
+        Accept = true;
+    };
+    Tree->SetDropTarget(N("C"));
+    kernel::AdvanceClock(GetDoubleClickTime() + 1);
+    StartDrag(N("A1"));
+    DragTo(outside);
+    EXPECT_EQ(Tree->GetDropTarget(), nullptr) << "the next drag took the highlight along";
+}
+
+// The dragged node is the caret after a drop that moves it, in either selection mode and
+// wherever the caret was before, and the keyboard goes on from there.
+TEST_F(ControlDragTest, AfterADragMoveTheMovedNodeIsTheCaret) {
+    const struct {
+        const char* Name;
+        bool MultiSelect;
+        const char* CaretBefore;
+    } rows[] = {
+        {"the caret dragged", true, "A2"},
+        {"another node dragged", true, "A1"},
+        {"single selection, another node dragged", false, "A1"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Restart();
+        TTreeOptions options = Tree->GetOptions();
+        Tree->SetOptions(row.MultiSelect ? options : options.Exclude(moMultiSelect));
+        Tree->OnDragDrop = [&](TObject*, TObject*, Integer X, Integer Y) {
+            Items->GetFirstSelected()->MoveTo(Tree->GetNodeAt(X, Y), naAddChild);
+        };
+        Click(N(row.CaretBefore));
+        kernel::AdvanceClock(GetDoubleClickTime() + 1);
+        StartDrag(N("A2"));
+        DragTo(LabelPoint(N("B")));
+        Gesture([&] { Release(LabelPoint(N("B"))); });
+        ASSERT_EQ(Name(N("A2")->GetParent()), "B");
+        EXPECT_EQ(Name(Caret()), "A2");
+        EXPECT_EQ(SelectedTexts(), "A2");
+        ExpectConsistent();
+        Key(VK_DOWN);
+        EXPECT_EQ(Name(Caret()), "C") << "the keyboard goes on from the moved node";
+    }
+}
+
+// The caret move of a drag start asks OnChanging; a handler that deletes the old caret's node
+// there leaves a consistent tree and the drag going on.
+TEST_F(ControlDragTest, ADragStartSurvivesAHandlerThatDeletesTheOldCaret) {
+    UsePoisonedNodes();
+    Items->Clear();
+    BuildSample();
+    Tree->FullExpand();
+    Click(N("A1"));
+    kernel::AdvanceClock(GetDoubleClickTime() + 1);
+    int asked = 0;
+    Tree->OnChanging = [&](TObject*, TmkTreeViewNode* Node, bool&) {
+        // The first question selects the dragged node, the second moves the caret to it.
+        if (Node != nullptr && Node->GetText() == "A2" && ++asked == 2)
+            N("A1")->Delete();
+    };
+    StartDrag(N("A2"));
+    EXPECT_GE(asked, 2) << "the deletion moved the caret on too";
+    EXPECT_EQ(Name(Caret()), "A2");
+    EXPECT_EQ(SelectedTexts(), "A2");
+    ExpectConsistent();
+}
+
 } // namespace
 } // namespace mktest

@@ -286,6 +286,44 @@ TEST_F(SelectionTest, ADelayedChangeReportsTheLastCaretOnceAndDeletionDropsIt) {
     EXPECT_TRUE(Changes().empty()) << "the deletion dropped the pending notification";
 }
 
+// Deleting the caret's node moves the caret on. Under a delay the application still hears of the
+// new caret, once, as it does at once without one; a pending report of the deleted node itself
+// goes with the node.
+TEST_F(SelectionTest, DeletingTheCaretsNodeReportsTheNewCaretAlsoUnderADelay) {
+    const struct {
+        const char* Name;
+        Integer Delay;
+        const char* Caret;
+        const char* SelectedBefore; // by code just before the deletion, or nullptr
+        const char* Deleted;
+        std::vector<std::string> Expected;
+    } rows[] = {
+        {"no delay", 0, "A2", nullptr, "A2", {"Changing:A1", "Change:A1", "Deletion:A2"}},
+        {"the caret after a sibling", 500, "A2", nullptr, "A2",
+         {"Changing:A1", "Deletion:A2", "Change:A1"}},
+        {"an only child", 500, "B1", nullptr, "B1",
+         {"Collapsing:B", "Collapsed:B", "Changing:B", "Deletion:B1", "Change:B"}},
+        {"the caret's parent", 500, "A1a", nullptr, "A1",
+         {"Changing:A2", "Deletion:A1a", "Deletion:A1", "Change:A2"}},
+        {"a pending report of the deleted node", 500, "A", "C", "C", {"Changing:C", "Deletion:C"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Restart();
+        BuildSample();
+        Tree->FullExpand();
+        Tree->SetChangeDelay(row.Delay);
+        SelectByControl(N(row.Caret));
+        kernel::AdvanceClock(1000);
+        Spy();
+        if (row.SelectedBefore != nullptr)
+            Items->SelectNode(N(row.SelectedBefore), stSet);
+        N(row.Deleted)->Delete();
+        kernel::AdvanceClock(1000);
+        EXPECT_EQ(Events, row.Expected);
+    }
+}
+
 TEST_F(SelectionTest, FocusSetsAMissingAnchorToTheCaret) {
     SelectByControl(N("B"));
     Tree->SetFocus();

@@ -107,8 +107,8 @@ TEST_F(InputTest, AutomaticDragStartsOnPressAndDropsOnAnAcceptingControl) {
     Press(target, {30, 40}, kernel::MouseButton::Left, false);
 
     EXPECT_FALSE(source->Dragging());
-    EXPECT_EQ(log, (std::vector<std::string>{"start", "enter", "move", "leave", "drop",
-                                             "end on target"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "enter", "move", "drop", "end on target"}))
+        << "a drop is no leave";
 }
 
 TEST_F(InputTest, DragRefusedOrCancelledEndsWithoutTarget) {

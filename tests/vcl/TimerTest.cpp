@@ -33,6 +33,12 @@ TEST(TimerTest, FiresOnTheVirtualClockWhileEnabledWithAnInterval) {
         {"enabled again", [&] { timer.SetEnabled(true); }, 50, 1},
         {"interval zero stops it", [&] { timer.SetInterval(0); }, 500, 0},
         {"an interval again", [&] { timer.SetInterval(200); }, 400, 2},
+        {"the same interval keeps the count going",
+         [&] {
+             kernel::AdvanceClock(150);
+             timer.SetInterval(200);
+         },
+         50, 1},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);

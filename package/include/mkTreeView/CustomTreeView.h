@@ -80,7 +80,7 @@ public:
     Integer GetChangeDelay() const { return static_cast<Integer>(FChangeTimer->GetInterval()); }
     void SetChangeDelay(Integer Value);
     // True while a delayed change notification waits for its timer.
-    bool ChangePending() const { return FChangeTimer->GetEnabled(); }
+    bool ChangePending() const { return FChangeTimer != nullptr && FChangeTimer->GetEnabled(); }
 
     // Deselects every selected node, with one change notification naming nil.
     void ClearSelection();
@@ -258,6 +258,8 @@ protected:
     void DoEndDrag(TObject* Target, Integer X, Integer Y) override;
     virtual void DoDragOver(TDragObject* Source, Integer X, Integer Y, bool CanDrop);
     void DoDragExpand(TObject* Sender);
+    // ScrollTimer's handler: one step of automatic scrolling.
+    virtual void DoScroll(TObject* Sender);
 
 private:
     friend class TmkTreeViewNodes;
@@ -272,11 +274,21 @@ private:
     // Drops a delayed change notification that has not fired yet (an insertion or a deletion
     // reports itself).
     void StopPendingChange() {
+        FChangeNamesDeletionCaret = false;
         if (FChangeTimer != nullptr)
             FChangeTimer->SetEnabled(false);
     }
+    // The node a delayed change notification will name.
+    TmkTreeViewNode* PendingChangeNode() const {
+        return FChangeTimer != nullptr ? reinterpret_cast<TmkTreeViewNode*>(FChangeTimer->GetTag())
+                                       : nullptr;
+    }
 
     void ExpandEveryLevel(bool Expand);
+    // Runs Steps, in which the caret may move without moving the selection: the selection list
+    // is held still, and every node the caret passes over gets its own highlight back at the
+    // end, also when an exception passes.
+    void KeepSelectionWhile(const std::function<void()>& Steps);
     void CNNotify(TMessage& Message);
     void WMDestroy(TMessage& Message);
     void OnChangeTimer(TObject* Sender);
@@ -312,7 +324,6 @@ private:
     bool BandAdd(const TRect& Rect, Integer First);
     void AddBandNode(TmkTreeViewNode* Node);
     void ForgetBandNode(TmkTreeViewNode* Node);
-    void OnScrollTimer(TObject* Sender);
     void CMDrag(TMessage& Message);
 
     // ---- Label editing (CustomTreeViewEdit.cpp) ----
@@ -334,6 +345,9 @@ private:
 
     std::unique_ptr<TmkTreeViewNodes> FItems;
     TTimer* FChangeTimer;
+    // The pending change notification names the node that the caret moved on to because the
+    // caret's node was being deleted; the deletion keeps it (NotifyDeleteItem).
+    bool FChangeNamesDeletionCaret = false;
     TTreeOptions FOptions = DefaultOptions;
     TmkTreeViewNode* FAnchorNode = nullptr;
     bool FSuppressExpandNotify = false;
@@ -362,7 +376,7 @@ private:
     HFONT FSavedFont = nullptr;
     // Set by a right click; without moRightClickSelect it only marks that one happened.
     TmkTreeViewNode* FRightClickNode = nullptr;
-    // While a move runs: the nodes the caret passes over, whose highlight the move restores.
+    // While KeepSelectionWhile runs: the nodes the caret passes over, whose highlight it restores.
     std::vector<TmkTreeViewNode*>* FCaretTrail = nullptr;
     bool FDragDetected = false;
     TmkTreeViewNode* FDragNode = nullptr;

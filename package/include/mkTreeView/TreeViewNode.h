@@ -217,6 +217,12 @@ private:
     // The check type of this node's siblings: the parent's CheckType.
     TCheckType GoverningType() const;
     bool IsThreeState() const;
+    // Whether this node goes with a deletion in progress: it or an ancestor is being deleted, or
+    // an ancestor is losing all its children.
+    bool IsGoing() const;
+    // MoveTo's work once the move is known to be allowed, with the caret and the handlers put
+    // aside: this node into its new place in the child lists and the native control.
+    void MoveInPlace(TmkTreeViewNode* Destination, TNodeAttachMode Mode, const TmkNodeWatch& Watch);
     // InternalMove's outcome reached by relinking the native items in one message, where no
     // handler, derived class, check mark or pending change could tell the difference; false, with
     // nothing done, where one could.

@@ -200,6 +200,7 @@ using TTVEditingEvent =
 // After a label edit: S is the text as typed; the node's text is already set.
 using TTVEditedEvent = std::function<void(TObject* Sender, TmkTreeViewNode* Node, String& S)>;
 
-// The directions in which the control scrolls by itself while the mouse rests near an edge.
-enum TScrollDirectionItem : Byte { sdLeft, sdRight, sdUp, sdDown };
+// The directions in which the control scrolls by itself while the mouse rests near an edge, in
+// the order that fixes their ordinals and set values.
+enum TScrollDirectionItem : Byte { sdLeft, sdUp, sdRight, sdDown };
 using TScrollDirection = TSet<TScrollDirectionItem, sdDown>;

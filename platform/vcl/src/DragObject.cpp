@@ -20,6 +20,8 @@ struct DragState {
     Integer Threshold = 0;
     // False while a drag that waits for its threshold has not started moving yet.
     bool Active = false;
+    // The current target's answer to the last move: whether it would take the drop there.
+    bool Accepted = false;
 };
 DragState Drag;
 
@@ -258,6 +260,7 @@ void DragInit(TDragObject* Object, bool Immediate, Integer Threshold) {
     Object->FDragPos = start;
     Drag.Threshold = Threshold;
     Drag.Active = false;
+    Drag.Accepted = false;
     Drag.ImageList = Object->GetDragImages();
     Drag.CaptureWindow = AllocateHWnd(&DragCaptureWndProc);
     Object->FDragHandle = Drag.CaptureWindow;
@@ -286,6 +289,7 @@ void DragTo(TPoint Pos) {
     }
     TControl* target = FindDragTarget(Pos, false);
     if (target != object->FDragTarget) {
+        Drag.Accepted = false;
         SendDragMessageTo(dmDragLeave);
         if (Drag.Object != object)
             return;
@@ -301,6 +305,7 @@ void DragTo(TPoint Pos) {
     const bool accepted = SendDragMessageTo(dmDragMove);
     if (Drag.Object != object)
         return;
+    Drag.Accepted = accepted;
     const TCursor cursor = object->GetDragCursor(accepted, Pos.X, Pos.Y);
     if (Drag.ImageList != nullptr) {
         if (target == nullptr || target->GetControlStyle().Contains(csDisplayDragImage)) {
@@ -332,15 +337,16 @@ void DragDone(bool Drop) {
     TPoint targetPos;
     if (target != nullptr)
         targetPos = target->ScreenToClient(object->FDragPos);
-    // The target hears that the drag leaves it whether or not it is dropped on; its answer to
-    // that last question decides the drop.
-    const bool accepted = SendDragMessageTo(dmDragLeave) && Drop;
-    if (accepted)
-        SendDragMessageTo(dmDragDrop);
+    // A target that accepted the last move is dropped on, and hears nothing else: what it shows
+    // for the drop (a highlight, say) stays. A target that refused, or one that a cancelled drag
+    // was over, hears that the drag leaves it.
+    const bool accepted = Drop && Drag.Accepted && target != nullptr;
+    SendDragMessageTo(accepted ? dmDragDrop : dmDragLeave);
     Drag.Object = nullptr;
     Drag.Control = nullptr;
     Drag.ImageList = nullptr;
     Drag.Active = false;
+    Drag.Accepted = false;
     SetCursor(CursorHandle(crDefault));
     try {
         object->Finished(accepted ? target : nullptr, targetPos.X, targetPos.Y, accepted);

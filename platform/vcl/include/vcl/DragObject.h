@@ -2,7 +2,8 @@
 // Dragging between controls. One drag runs at a time: it starts with BeginDrag on the source
 // control, follows the mouse through a capture window of its own, asks the control under the
 // cursor with CM_DRAG whether it accepts the drop (OnDragOver), and ends with a drop on that
-// control (OnDragDrop) or a cancellation; the source hears of the end through OnEndDrag.
+// control (OnDragDrop) when it accepted the last move, or else with a drag leave; the source
+// hears of the end through OnEndDrag.
 
 #include <vcl/Control.h>
 
@@ -12,7 +13,8 @@ enum TDragMessage { dmDragEnter, dmDragLeave, dmDragMove, dmDragDrop, dmDragCanc
 
 // What the LParam of CM_DRAG points to; the WParam is the TDragMessage. A control answers
 // dmDragEnter, dmDragLeave and dmDragMove with 1 when it accepts a drop, and dmFindTarget with the
-// control (as an LRESULT) that is the target at Pos.
+// control (as an LRESULT) that is the target at Pos. The answer to the last dmDragMove decides
+// whether the release drops: an accepting target then gets dmDragDrop and no dmDragLeave.
 struct TDragRec {
     TPoint Pos; // screen coordinates
     TDragObject* Source = nullptr;
