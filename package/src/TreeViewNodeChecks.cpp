@@ -29,6 +29,23 @@ Integer ButtonImage(TCheckType Type) {
     return mkCheckImage::TextButton + (Type - mktTextButton);
 }
 
+// The enabled image of a node in State among siblings governed by Type, as the operations below
+// draw it; a state that no rule of the type draws shows the type's unchecked image.
+Integer MarkImage(TCheckType Type, TCheckState State) {
+    switch (Type) {
+    case mktCheckBox:
+        return IsCheckedOrPartly(State) ? mkCheckImage::BoxOn : mkCheckImage::BoxOff;
+    case mktCheckBoxGrayed:
+        if (State == mksChecked)
+            return mkCheckImage::BoxOn;
+        return State == mksCheckedGrayed ? mkCheckImage::BoxOnDisabled : mkCheckImage::BoxOff;
+    case mktRadioButton:
+        return IsCheckedOrPartly(State) ? mkCheckImage::RadioOn : mkCheckImage::RadioOff;
+    default:
+        return mkCheckImage::Unchecked(Type);
+    }
+}
+
 } // namespace
 
 TCheckType TmkTreeViewNode::GoverningType() const {
@@ -109,6 +126,29 @@ void TmkTreeViewNode::SetCheckState(TCheckState Value) {
                 return;
         }
         break;
+    }
+    tree->Check(this);
+}
+
+// A check state read from a tree stream goes back as it was written. It is asked for and
+// reported as SetCheckState asks and reports (OnChecking, which may refuse, then OnChecked), but
+// the rules of the governing type are not applied again: they would change what the program saw
+// before the save. A three-state parent would be recomputed from the children read after it,
+// a partly checked node under check boxes would come back checked, a checked radio button would
+// uncheck the buttons read before it. The node's image is the one its record holds; only a node
+// read without one, saved while check images were off, is given the image of its mark.
+void TmkTreeViewNode::ReadCheckState(TCheckState Value) {
+    if (!FEnabled)
+        return;
+    TCustommkTreeView* tree = GetmkTreeView();
+    TmkNodeWatch watch(FOwner);
+    if (!tree->CanCheck(this) || !watch.Alive(this))
+        return;
+    FCheckState = Value;
+    if (FStateIndex <= mkCheckImage::None) {
+        const Integer image = MarkImage(GoverningType(), Value);
+        if (image != mkCheckImage::None)
+            SetCheckImage(image);
     }
     tree->Check(this);
 }

@@ -230,6 +230,8 @@ private:
     void AssignFont(const TmkTreeViewNode* Source);
     void SetCheckImage(Integer Index);
     void RecalcCheckState();
+    // The check state of a record being read, with SetCheckState's events.
+    void ReadCheckState(TCheckState Value);
     bool CascadeCheckState(TCheckState Value, const TmkNodeWatch& Watch);
     void FontChanged(TObject* Sender);
     void NewFont(bool Hooked);
