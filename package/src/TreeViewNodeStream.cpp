@@ -201,11 +201,11 @@ bool TmkTreeViewNode::ApplyRecord(const TNodeInfo& Info, const String& Text, con
     if (Info.StateIndex != FStateIndex)
         SetStateIndex(Info.StateIndex);
     SetCheckType(static_cast<TCheckType>(Info.CheckType));
-    ReadCheckState(static_cast<TCheckState>(Info.CheckState));
+    ChangeCheckState(static_cast<TCheckState>(Info.CheckState), true);
     if (!watch.Alive(this))
         return false;
     // A state image the record holds is already the one of its enabled or disabled form, so
-    // SetEnabled's swap applies only to an image ReadCheckState chose.
+    // SetEnabled's swap applies only to an image chosen for a record without one.
     if (Info.StateIndex > mkCheckImage::None)
         FEnabled = Info.Enabled != 0;
     else
