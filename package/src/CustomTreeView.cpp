@@ -493,7 +493,7 @@ void TCustommkTreeView::Dispatch(TMessage& Message) {
         LoadCheckImages(CheckImages());
         // Besides the making of the window, the font colour reaches it only here, and only
         // when it is a system colour (clWindowText), so that it follows the new scheme; a fixed
-        // colour set on the live window waits for the next window, as at any other time.
+        // colour set on the live window shows from the next window on, scheme change or not.
         if (HandleAllocated() && IsSystemColor(GetFont()->GetColor()))
             SendMessage(GetHandle(), TVM_SETTEXTCOLOR, 0,
                         static_cast<LPARAM>(ColorToRGB(GetFont()->GetColor())));

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace mktest {
 namespace {
