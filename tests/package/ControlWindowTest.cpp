@@ -5,6 +5,7 @@
 
 #include <mkTreeView/CheckImages.h>
 
+#include <base/ScopeExit.h>
 #include <gfx/ImgList.h>
 #include <gfx/SysColors.h>
 
@@ -121,6 +122,8 @@ TEST_F(ControlWindowTest, ASchemeChangeSendsTheFontColourOnlyWhenItIsASystemColo
     };
     const int index = COLOR_WINDOWTEXT;
     const COLORREF dark = RGB(230, 230, 230);
+    // The scheme goes back also when a check stops the test.
+    const TScopeExit classic([] { kernel::ResetSysColors(); });
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
         kernel::ResetSysColors();
@@ -143,7 +146,6 @@ TEST_F(ControlWindowTest, ASchemeChangeSendsTheFontColourOnlyWhenItIsASystemColo
         ASSERT_EQ(Tree->GetHandle(), window);
         EXPECT_EQ(textColor(), row.Color == clWindowText ? dark : made);
     }
-    kernel::ResetSysColors();
 }
 
 TEST_F(ControlWindowTest, ImageListsFollowTheirProperties) {
