@@ -404,7 +404,8 @@ void TCustommkTreeView::CreateWnd() {
         SetImageList(CheckImages()->GetHandle(), TVSIL_STATE);
     SendMessage(GetHandle(), TVM_SETSCROLLTIME, static_cast<WPARAM>(FScrollDelayTime), 0);
     GetScrollDelayTime();
-    // The only place where the font's colour reaches the window.
+    // The font's colour reaches the window here; a system colour change sends it again only
+    // when it is a system colour itself (CM_SYSCOLORCHANGE).
     SendMessage(GetHandle(), WM_SETFONT, reinterpret_cast<WPARAM>(GetFont()->GetHandle()), 1);
     SendMessage(GetHandle(), TVM_SETTEXTCOLOR, 0,
                 static_cast<LPARAM>(ColorToRGB(GetFont()->GetColor())));
@@ -508,8 +509,10 @@ void TCustommkTreeView::Dispatch(TMessage& Message) {
     case CM_SYSCOLORCHANGE:
         TWinControl::Dispatch(Message);
         LoadCheckImages(CheckImages());
-        // A font colour that is a system colour (clWindowText) follows the new scheme.
-        if (HandleAllocated())
+        // Besides the making of the window, the font colour reaches it only here, and only
+        // when it is a system colour (clWindowText), so that it follows the new scheme; a fixed
+        // colour set on the live window shows from the next window on, scheme change or not.
+        if (HandleAllocated() && IsSystemColor(GetFont()->GetColor()))
             SendMessage(GetHandle(), TVM_SETTEXTCOLOR, 0,
                         static_cast<LPARAM>(ColorToRGB(GetFont()->GetColor())));
         {

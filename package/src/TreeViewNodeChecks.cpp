@@ -29,6 +29,23 @@ Integer ButtonImage(TCheckType Type) {
     return mkCheckImage::TextButton + (Type - mktTextButton);
 }
 
+// The enabled image of a node in State among siblings governed by Type, as the operations below
+// draw it; a state that no rule of the type draws shows the type's unchecked image.
+Integer MarkImage(TCheckType Type, TCheckState State) {
+    switch (Type) {
+    case mktCheckBox:
+        return IsCheckedOrPartly(State) ? mkCheckImage::BoxOn : mkCheckImage::BoxOff;
+    case mktCheckBoxGrayed:
+        if (State == mksChecked)
+            return mkCheckImage::BoxOn;
+        return State == mksCheckedGrayed ? mkCheckImage::BoxOnDisabled : mkCheckImage::BoxOff;
+    case mktRadioButton:
+        return IsCheckedOrPartly(State) ? mkCheckImage::RadioOn : mkCheckImage::RadioOff;
+    default:
+        return mkCheckImage::Unchecked(Type);
+    }
+}
+
 } // namespace
 
 TCheckType TmkTreeViewNode::GoverningType() const {
@@ -43,19 +60,47 @@ void TmkTreeViewNode::SetCheckImage(Integer Index) {
     GetmkTreeView()->SetCheckImage(this, Index);
 }
 
+void TmkTreeViewNode::SetCheckState(TCheckState Value) {
+    ChangeCheckState(Value, false);
+}
+
 // The events of a check change run the application's handlers, which may delete this node,
 // its parent, or children the cascade has not reached yet: every step checks what is still there,
 // and nothing further happens to a node that is gone.
-void TmkTreeViewNode::SetCheckState(TCheckState Value) {
+//
+// A check state read from a tree stream (AsRead) goes back as it was written. It is asked for
+// and reported as any other change (OnChecking, which may refuse, then OnChecked), but the rules
+// of the governing type are not applied again: they would change what the program saw before
+// the save. A three-state parent would be recomputed from the children read after it, a partly
+// checked node under check boxes would come back checked, a checked radio button would uncheck
+// the buttons read before it. The node's image is the one its record holds; only a node read
+// without one, saved while check images were off, is given the image of its mark.
+void TmkTreeViewNode::ChangeCheckState(TCheckState Value, bool AsRead) {
     if (!FEnabled)
         return;
     TCustommkTreeView* tree = GetmkTreeView();
     TmkNodeWatch watch(FOwner);
     if (!tree->CanCheck(this) || !watch.Alive(this))
         return;
+    if (AsRead) {
+        FCheckState = Value;
+        if (FStateIndex <= mkCheckImage::None) {
+            const Integer image = MarkImage(GoverningType(), Value);
+            if (image != mkCheckImage::None)
+                SetCheckImage(image);
+        }
+    } else if (!ApplyCheckRules(Value, watch)) {
+        return;
+    }
+    tree->Check(this);
+}
+
+// The change of SetCheckState under the governing type, with its cascade and the recalculation
+// of a three-state parent; false when a handler deleted this node on the way.
+bool TmkTreeViewNode::ApplyCheckRules(TCheckState Value, const TmkNodeWatch& Watch) {
     TmkTreeViewNode* parent = FParent;
     const auto recalcParent = [&] {
-        if (parent != nullptr && parent != FOwner->GetRoot() && watch.Alive(parent) &&
+        if (parent != nullptr && parent != FOwner->GetRoot() && Watch.Alive(parent) &&
             parent->IsThreeState())
             parent->RecalcCheckState();
     };
@@ -82,8 +127,8 @@ void TmkTreeViewNode::SetCheckState(TCheckState Value) {
         else if (Value == mksCheckedGrayed)
             SetCheckImage(mkCheckImage::BoxOnDisabled);
         if ((FCheckType == mktCheckBox || FCheckType == mktCheckBoxGrayed) &&
-            (Value == mksUnchecked || Value == mksChecked) && !CascadeCheckState(Value, watch))
-            return;
+            (Value == mksUnchecked || Value == mksChecked) && !CascadeCheckState(Value, Watch))
+            return false;
         recalcParent();
         break;
     case mktRadioButton:
@@ -105,12 +150,12 @@ void TmkTreeViewNode::SetCheckState(TCheckState Value) {
         if (IsButtonType(type) && Value == ButtonState(type)) {
             FCheckState = Value;
             SetCheckImage(ButtonImage(type));
-            if (!CascadeCheckState(Value, watch))
-                return;
+            if (!CascadeCheckState(Value, Watch))
+                return false;
         }
         break;
     }
-    tree->Check(this);
+    return true;
 }
 
 // Sets the state of each child that is still a child of this node when its turn comes, in the

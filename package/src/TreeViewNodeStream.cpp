@@ -201,10 +201,15 @@ bool TmkTreeViewNode::ApplyRecord(const TNodeInfo& Info, const String& Text, con
     if (Info.StateIndex != FStateIndex)
         SetStateIndex(Info.StateIndex);
     SetCheckType(static_cast<TCheckType>(Info.CheckType));
-    SetCheckState(static_cast<TCheckState>(Info.CheckState));
+    ChangeCheckState(static_cast<TCheckState>(Info.CheckState), true);
     if (!watch.Alive(this))
         return false;
-    SetEnabled(Info.Enabled != 0);
+    // A state image the record holds is already the one of its enabled or disabled form, so
+    // SetEnabled's swap applies only to an image chosen for a record without one.
+    if (Info.StateIndex > mkCheckImage::None)
+        FEnabled = Info.Enabled != 0;
+    else
+        SetEnabled(Info.Enabled != 0);
     if (Info.Selected != 0) {
         FOwner->SelectNode(this, stSet);
         if (!watch.Alive(this))
@@ -301,6 +306,7 @@ TmkTreeViewNode* TmkTreeViewNode::AddReadChild(const TNodeInfo& Info, String& Te
         if (Info.OverlayIndex != -1)
             node->Extras().OverlayIndex = Info.OverlayIndex;
         node->FCheckType = static_cast<TCheckType>(Info.CheckType);
+        node->FCheckState = static_cast<TCheckState>(Info.CheckState);
         node->FEnabled = Info.Enabled != 0;
         node->FData = reinterpret_cast<Pointer>(static_cast<std::intptr_t>(Info.Data));
         node->ApplyRecordLook(Info);

@@ -105,6 +105,50 @@ TEST_F(TTreeViewLookTest, StateImagesImagesAndOverlaysArePaintedBeforeTheLabel) 
         << "the caret shows its selected image";
 }
 
+// Only a row that shows a state image makes room for one: with state-image index 0 the icon and
+// the label start where the state image would be, and no point of the row is its state icon.
+// C keeps state image 2 as the row to measure against.
+TEST_F(TTreeViewLookTest, ARowWithoutAStateImageGivesItsRoomToTheIconAndLabel) {
+    struct Row {
+        const char* Name;
+        bool Images;
+        UINT StateIndex;
+        int Shift;       // how much further left than C's the label starts
+        UINT FlagsThere; // what a point of C's state image column is in this row
+        COLORREF Drawn;  // what is drawn there; CLR_NONE where it is the label's text
+    };
+    const Row rows[] = {
+        {"index 0 with icons", true, 0, kImageSide, TVHT_ONITEMICON, kRed},
+        {"index 0 without icons", false, 0, kImageSide, TVHT_ONITEMLABEL, CLR_NONE},
+        {"index 2 with icons", true, 2, 0, TVHT_ONITEMSTATEICON, kBlue},
+        {"index 2 without icons", false, 2, 0, TVHT_ONITEMSTATEICON, kBlue},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        CreateTree(TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT);
+        BuildSample();
+        if (row.Images) {
+            Use(TVSIL_NORMAL, {kRed});
+            SetImages(A, 0, 0);
+            SetImages(C, 0, 0);
+        }
+        Use(TVSIL_STATE, {kYellow, kYellow, kBlue});
+        SetState(C, INDEXTOSTATEIMAGEMASK(2), TVIS_STATEIMAGEMASK);
+        SetState(A, INDEXTOSTATEIMAGEMASK(row.StateIndex), TVIS_STATEIMAGEMASK);
+        const RECT labelC = ItemRect(C, true);
+        const RECT labelA = ItemRect(A, true);
+        EXPECT_EQ(labelA.Left, labelC.Left - row.Shift);
+        const int stateX = labelC.Left - (row.Images ? kImageSide : 0) - kImageSide / 2;
+        const int midA = (labelA.Top + labelA.Bottom) / 2;
+        UINT flags = 0;
+        EXPECT_EQ(HitTest({stateX, midA}, &flags), A);
+        EXPECT_EQ(flags, row.FlagsThere);
+        Paint();
+        if (row.Drawn != CLR_NONE)
+            EXPECT_EQ(Pixel(stateX, midA), row.Drawn);
+    }
+}
+
 TEST_F(TTreeViewLookTest, CheckBoxStyleTogglesTheStateImageOnClickAndSpace) {
     CreateTree(TVS_CHECKBOXES);
     BuildSample();

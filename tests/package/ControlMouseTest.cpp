@@ -5,6 +5,7 @@
 #include "InputFixture.h"
 
 #include <gfx/Color.h>
+#include <gfx/ImageList.h>
 
 using namespace mktest;
 
@@ -14,10 +15,11 @@ class ControlMouseTest : public InputTest {};
 
 TEST_F(ControlMouseTest, HitTestsNameThePartsOfARow) {
     TmkTreeViewNode* a1 = N("A1");
-    Items->SetCheckType(mktCheckBox);
-    N("A")->SetCheckType(mktCheckBox);
+    // With check support on first, the type changes give A1 its check image.
     TTreeOptions options = Tree->GetOptions();
     Tree->SetOptions(options.Include(moCheckSupport));
+    Items->SetCheckType(mktCheckBox);
+    N("A")->SetCheckType(mktCheckBox);
     const TPoint label = LabelPoint(a1);
     EXPECT_EQ(Tree->GetHitTestInfoAt(label.X, label.Y), (THitTests{htOnItem, htOnLabel}));
     const TPoint state = StatePoint(a1);
@@ -260,6 +262,52 @@ TEST_F(ControlMouseTest, ACheckPressShowsThePressedImageUntilTheRelease) {
         EXPECT_EQ(GetCapture(), nullptr);
         kernel::AdvanceClock(GetDoubleClickTime() + 1);
     }
+}
+
+// A row under mktNone shows no state image and keeps no room for one: a press where a marked
+// row of the same level has its check box lands on the unmarked row's label and is an ordinary
+// item press (mouse down, selection, a drag with the automatic drag mode), not a check press.
+TEST_F(ControlMouseTest, APressWhereAnUnmarkedRowWouldHaveItsStateImageIsAnItemPress) {
+    TTreeOptions options = Tree->GetOptions();
+    Tree->SetOptions(options.Include(moCheckSupport));
+    N("A")->SetCheckType(mktCheckBox);
+    TmkTreeViewNode* a1 = N("A1");
+    TmkTreeViewNode* b1 = N("B1");
+    ASSERT_EQ(a1->GetStateIndex(), mkCheckImage::BoxOff);
+    ASSERT_EQ(NativeState(b1) & TVIS_STATEIMAGEMASK, 0u) << "B1 shows no state image";
+    const auto states = reinterpret_cast<HIMAGELIST>(
+        SendMessage(Tree->GetHandle(), TVM_GETIMAGELIST, TVSIL_STATE, 0));
+    int stateWidth = 0;
+    int stateHeight = 0;
+    ASSERT_TRUE(ImageList_GetIconSize(states, &stateWidth, &stateHeight));
+    EXPECT_EQ(b1->DisplayRect(true).Left, a1->DisplayRect(true).Left - stateWidth)
+        << "the unmarked row's label starts where its state image would be";
+    const TPoint p{StatePoint(a1).X, LabelPoint(b1).Y};
+    EXPECT_EQ(Tree->GetHitTestInfoAt(p.X, p.Y), (THitTests{htOnItem, htOnLabel}));
+    Spy();
+    int downs = 0;
+    Tree->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, Integer, Integer) { ++downs; };
+    Click(p);
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(Caret(), b1);
+    EXPECT_EQ(SelectedTexts(), "B1");
+    EXPECT_EQ(std::count_if(Events.begin(), Events.end(),
+                            [](const std::string& E) { return E.rfind("Check", 0) == 0; }),
+              0)
+        << "no check press";
+    kernel::AdvanceClock(GetDoubleClickTime() + 1);
+    int starts = 0;
+    Tree->OnStartDrag = [&](TObject*, TDragObject*&) { ++starts; };
+    Tree->SetDragMode(dmAutomatic);
+    Gesture([&] {
+        Press(p);
+        Move({p.X, p.Y + 10});
+        Move({p.X, p.Y + 20});
+    });
+    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(Tree->Dragging());
+    Gesture([&] { Release({p.X, p.Y + 20}); });
+    EXPECT_EQ(NativeState(b1) & TVIS_STATEIMAGEMASK, 0u);
 }
 
 TEST_F(ControlMouseTest, APressOnAButtonImageEditsEvenWhenReadOnly) {

@@ -5,7 +5,9 @@
 
 #include <mkTreeView/CheckImages.h>
 
+#include <base/ScopeExit.h>
 #include <gfx/ImgList.h>
+#include <gfx/SysColors.h>
 
 #include <functional>
 
@@ -102,6 +104,48 @@ TEST_F(ControlWindowTest, MarkColorSurvivesReCreation) {
     Tree->SetBorderStyle(bsNone);
     EXPECT_EQ(Send(TVM_GETINSERTMARKCOLOR, 0, nullptr), static_cast<LRESULT>(ColorToRGB(clRed)));
     EXPECT_EQ(GetWindowLongPtr(Tree->GetHandle(), GWL_STYLE) & WS_BORDER, 0);
+}
+
+// The font colour reaches the window when the window is made. A system colour change sends it
+// again only where it is itself a system colour, so that clWindowText follows a dark scheme; a
+// fixed colour set on a live window changes nothing there, then or at the next scheme change.
+TEST_F(ControlWindowTest, ASchemeChangeSendsTheFontColourOnlyWhenItIsASystemColour) {
+    struct Row {
+        const char* Name;
+        TColor Color;
+        bool SetBeforeTheWindow; // and the window made again
+    };
+    const Row rows[] = {
+        {"window text set on the live window", clWindowText, false},
+        {"a fixed colour set on the live window", clRed, false},
+        {"a fixed colour set before the window was made", clRed, true},
+    };
+    const int index = COLOR_WINDOWTEXT;
+    const COLORREF dark = RGB(230, 230, 230);
+    // The scheme goes back also when a check stops the test.
+    const TScopeExit classic([] { kernel::ResetSysColors(); });
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        kernel::ResetSysColors();
+        Restart();
+        if (row.SetBeforeTheWindow) {
+            Tree->GetFont()->SetColor(row.Color);
+            // A border change makes the window again.
+            Tree->SetBorderStyle(bsNone);
+        }
+        const HWND window = Tree->GetHandle();
+        const auto textColor = [&] {
+            return static_cast<COLORREF>(SendMessage(window, TVM_GETTEXTCOLOR, 0, 0));
+        };
+        const COLORREF made = textColor();
+        EXPECT_EQ(made, ColorToRGB(Tree->GetFont()->GetColor()));
+        Tree->GetFont()->SetColor(row.Color);
+        EXPECT_EQ(textColor(), made) << "only the making of the window sends the colour";
+        SetSysColors(1, &index, &dark);
+        kernel::BroadcastSysColorChange();
+        ASSERT_EQ(Tree->GetHandle(), window);
+        EXPECT_EQ(textColor(), row.Color == clWindowText ? dark : made);
+    }
 }
 
 TEST_F(ControlWindowTest, ImageListsFollowTheirProperties) {

@@ -236,6 +236,10 @@ private:
     void AssignFont(const TmkTreeViewNode* Source);
     void SetCheckImage(Integer Index);
     void RecalcCheckState();
+    // SetCheckState's events around either the rules of the governing type or, for a state
+    // read from a tree stream (AsRead), the state as it was written.
+    void ChangeCheckState(TCheckState Value, bool AsRead);
+    bool ApplyCheckRules(TCheckState Value, const TmkNodeWatch& Watch);
     bool CascadeCheckState(TCheckState Value, const TmkNodeWatch& Watch);
     void FontChanged(TObject* Sender);
     void NewFont(bool Hooked);

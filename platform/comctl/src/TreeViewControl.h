@@ -68,6 +68,10 @@ private:
     HTREEITEM InsertPosition(HTREEITEM parent, HTREEITEM after, const TVITEMEX& source);
     std::string ItemText(HTREEITEM item);
     int ItemImage(HTREEITEM item, bool selected);
+    // The item's state-image index, 0 when it shows no state image.
+    static UINT StateImageIndex(HTREEITEM item) {
+        return (item->State & TVIS_STATEIMAGEMASK) >> 12;
+    }
     bool HasChildren(HTREEITEM item);
     void FillItem(HTREEITEM item, TVITEMA& out, UINT mask);
 

@@ -120,7 +120,9 @@ TTreeView::TRowGeometry TTreeView::RowGeometry(HTREEITEM item, std::int64_t row)
     int x = column * FIndent - FHorzPos;
     g.ButtonLeft = x - FIndent;
     g.StateLeft = x;
-    if (FStateImages)
+    // As in the documented tree view, only a row that shows a state image makes room for one:
+    // a row whose state-image index is 0 starts its icon and label where the image would be.
+    if (FStateImages && StateImageIndex(item) != 0)
         x += FStateWidth;
     g.ImageLeft = x;
     if (FImages)

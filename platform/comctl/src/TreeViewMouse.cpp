@@ -125,7 +125,7 @@ bool TTreeView::TrackMessage(const MSG& msg) {
 
 // Check boxes have two state images: 1 unchecked, 2 checked.
 void TTreeView::ToggleCheckBox(HTREEITEM item) {
-    UINT index = (item->State & TVIS_STATEIMAGEMASK) >> 12;
+    const UINT index = StateImageIndex(item);
     SetItemState(item, INDEXTOSTATEIMAGEMASK(index == 1 ? 2 : 1), TVIS_STATEIMAGEMASK);
     InvalidateItem(item);
 }

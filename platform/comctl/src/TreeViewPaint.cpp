@@ -154,7 +154,7 @@ void TTreeView::PaintRow(HDC dc, HTREEITEM item, const TRowGeometry& g, LRESULT 
         PaintLines(dc, item, g);
     if ((FStyle & TVS_HASBUTTONS) && (g.Level > 0 || RootLines()) && HasChildren(item))
         PaintButton(dc, item, g);
-    UINT stateIndex = (item->State & TVIS_STATEIMAGEMASK) >> 12;
+    const UINT stateIndex = StateImageIndex(item);
     if (FStateImages && stateIndex)
         DrawImage(FStateImages, static_cast<int>(stateIndex), dc, g.StateLeft,
                   g.Top + (FItemHeight - FStateHeight) / 2, 0);

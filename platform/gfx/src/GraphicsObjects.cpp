@@ -12,7 +12,7 @@
 #include <utility>
 
 COLORREF ColorToRGB(TColor color) {
-    if (color < 0)
+    if (IsSystemColor(color))
         return GetSysColor(color & 0xFF);
     return static_cast<COLORREF>(color);
 }

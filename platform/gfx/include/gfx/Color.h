@@ -13,6 +13,10 @@ constexpr TColor clSystemColor = static_cast<TColor>(0xFF000000u);
 constexpr TColor SystemColor(int index) {
     return clSystemColor | index;
 }
+// True for a system colour, whose RGB value follows the desktop's colour scheme.
+constexpr bool IsSystemColor(TColor color) {
+    return color < 0;
+}
 
 constexpr TColor clScrollBar = SystemColor(COLOR_SCROLLBAR);
 constexpr TColor clBackground = SystemColor(COLOR_BACKGROUND);
