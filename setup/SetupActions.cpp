@@ -1,5 +1,7 @@
 #include "SetupActions.h"
 
+#include <base/Exceptions.h>
+#include <base/Format.h>
 #include <base/Machine.h>
 #include <base/SysUtils.h>
 #include <base/TextFile.h>
@@ -119,6 +121,18 @@ void AppendLine(const String& fileName, const String& line) {
     CloseFile(file);
 }
 
+// A copy that failed ends the run, naming the file, where it went and the system's reason; the
+// program's own steps after it (the registrations) would otherwise name files that are not there.
+[[noreturn]] void CopyFailed(const String& source, const String& target, DWORD reason) {
+    throw EOSError(Format("Cannot copy \"%s\" to \"%s\". %s", source, target,
+                          SysErrorMessage(static_cast<int>(reason))));
+}
+
+void CheckedCopyFile(const String& source, const String& target) {
+    if (!CopyFile(source, target, 0))
+        CopyFailed(source, target, GetLastError());
+}
+
 bool EndsWith(const String& text, const String& ending) {
     return text.size() >= ending.size() &&
            text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
@@ -180,8 +194,8 @@ void TSetupActions::SplitPath(const String& text, std::vector<String>& list) {
 
 void TSetupActions::InstallVersion(int N) {
     const String F = FDestination + LibraryFolder(N);
-    CopyFile(FDestination + "\\vcl\\D" + V(N) + "\\" + SystemPackageName(N),
-             FSystemFolder + "\\" + SystemPackageName(N), 0);
+    CheckedCopyFile(FDestination + "\\vcl\\D" + V(N) + "\\" + SystemPackageName(N),
+                    FSystemFolder + "\\" + SystemPackageName(N));
     {
         TRegistry registry;
         registry.SetRootKey(HKEY_CURRENT_USER);
@@ -297,9 +311,10 @@ void TSetupActions::InstallRun(const std::vector<int>& versions, String& results
         operation.pFrom = folder;
         operation.pTo = FDestination;
         operation.fFlags = FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR;
-        SHFileOperation(operation);
+        if (SHFileOperation(operation) != 0)
+            CopyFailed(operation.FailedName, FDestination, GetLastError());
     }
-    CopyFile("readme.txt", FDestination + "\\readme.txt", 0);
+    CheckedCopyFile("readme.txt", FDestination + "\\readme.txt");
     for (int N : versions) {
         UninstallVersion(N);
         InstallVersion(N);
