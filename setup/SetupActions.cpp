@@ -5,6 +5,7 @@
 #include <base/Machine.h>
 #include <base/SysUtils.h>
 #include <base/TextFile.h>
+#include <vcl/MachineLock.h>
 #include <vcl/Registry.h>
 #include <win/ShellApi.h>
 #include <win/WinFiles.h>
@@ -203,29 +204,36 @@ void TSetupActions::InstallVersion(int N) {
         registry.WriteString(F + "\\" + IdePackageName(N), PackageDescription);
         registry.CloseKey();
     }
-    bool added = false;
+    String P;
     {
         TRegistry registry;
         registry.SetRootKey(HKEY_CURRENT_USER);
         registry.OpenKey(LibraryKey(N), false);
-        const String P = registry.ReadString(SearchPathValue);
-        std::vector<String> entries;
-        SplitPath(P, entries);
-        bool present = false;
-        for (const String& entry : entries)
-            present = present || entry == F;
-        if (!present) {
-            registry.WriteString(SearchPathValue,
-                                 !entries.empty() && P.back() != ';' ? P + ";" + F : P + F);
-            added = true;
-        }
+        P = registry.ReadString(SearchPathValue);
         registry.CloseKey();
     }
-    if (added) {
+    std::vector<String> entries;
+    SplitPath(P, entries);
+    bool present = false;
+    for (const String& entry : entries)
+        present = present || entry == F;
+    if (!present) {
+        // The own key is written before the folder goes into "Search Path": a run stopped between
+        // the two leaves a remembered folder that is not in the path, which the next run's (or an
+        // uninstallation's) removal passes over, instead of a folder in the path that nothing
+        // remembers and that would then count as the user's own entry.
+        {
+            TRegistry registry;
+            registry.SetRootKey(HKEY_CURRENT_USER);
+            registry.OpenKey(OwnKey(N), true);
+            registry.WriteString(LibraryPathValue, F);
+            registry.CloseKey();
+        }
         TRegistry registry;
         registry.SetRootKey(HKEY_CURRENT_USER);
-        registry.OpenKey(OwnKey(N), true);
-        registry.WriteString(LibraryPathValue, F);
+        registry.OpenKey(LibraryKey(N), false);
+        registry.WriteString(SearchPathValue,
+                             !entries.empty() && P.back() != ';' ? P + ";" + F : P + F);
         registry.CloseKey();
     }
     RegisterHelpFiles(N);
@@ -316,8 +324,14 @@ void TSetupActions::InstallRun(const std::vector<int>& versions, String& results
     }
     CheckedCopyFile("readme.txt", FDestination + "\\readme.txt");
     for (int N : versions) {
-        UninstallVersion(N);
-        InstallVersion(N);
+        {
+            // Another setup working on the same version at the same time would otherwise mix its
+            // steps with these, leaving both runs' registrations and a remembered folder that only
+            // one of them added.
+            TMachineLock lock;
+            UninstallVersion(N);
+            InstallVersion(N);
+        }
         results +=
             "Velmora TreeView Control for Delphi " + V(N) + " has been intsalled." + ResultLineEnd;
     }
@@ -327,7 +341,10 @@ void TSetupActions::InstallRun(const std::vector<int>& versions, String& results
 
 void TSetupActions::UninstallRun(const std::vector<int>& versions, String& results) {
     for (int N : versions) {
-        UninstallVersion(N);
+        {
+            TMachineLock lock;
+            UninstallVersion(N);
+        }
         results += "Velmora TreeView Control for Delphi " + V(N) +
                    " has been removed from your system." + ResultLineEnd;
     }

@@ -1,5 +1,7 @@
 #include "RegistryStore.h"
 
+#include "FileLock.h"
+
 #include <base/AtomicFile.h>
 #include <base/Exceptions.h>
 #include <base/Format.h>
@@ -11,17 +13,16 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace regstore {
 namespace {
 
-constexpr mode_t LockFilePermissions = 0666; // narrowed by the process's umask
 constexpr mode_t AnyWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 
 std::function<void()> SaveHook;
+std::function<void()> ChangeHook;
 
 struct TStoreFile {
     String path;
@@ -93,33 +94,6 @@ void Save(const TStoreFile& file, const TRegKeyNode& keys) {
     });
 }
 
-// Holds the lock file of a store open and locked for as long as it lives. The lock is a file of
-// its own because saving replaces the store's file by another.
-class TStoreLock {
-public:
-    explicit TStoreLock(const TStoreFile& file) {
-        const String name = file.path + ".lock";
-        FHandle = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, LockFilePermissions);
-        if (FHandle < 0)
-            throw ERegistryException(Format("Cannot lock the registry file \"%s\". %s", file.path,
-                                            SysErrorMessage(errno)));
-        while (::flock(FHandle, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                const int error = errno;
-                ::close(FHandle);
-                throw ERegistryException(Format("Cannot lock the registry file \"%s\". %s",
-                                                file.path, SysErrorMessage(error)));
-            }
-        }
-    }
-    ~TStoreLock() { ::close(FHandle); } // closing releases the lock
-    TStoreLock(const TStoreLock&) = delete;
-    TStoreLock& operator=(const TStoreLock&) = delete;
-
-private:
-    int FHandle = -1;
-};
-
 } // namespace
 
 bool IsWritable(HKEY root) {
@@ -151,17 +125,25 @@ void Modify(HKEY root, const std::function<bool(TRegKeyNode& keys)>& change) {
     const TStoreFile file = FileOf(root);
     if (!DirectoryExists(ExtractFilePath(file.path)))
         ForceDirectories(ExtractFilePath(file.path));
-    TStoreLock lock(file);
+    // The lock is a file of its own because saving replaces the store's file by another.
+    TFileLock lock(file.path + ".lock", Format("the registry file \"%s\"", file.path));
     bool missing = false;
     auto keys = ReadStore(file, missing);
     if (missing)
         AddStandardKeys(root, *keys);
-    if (change(*keys) || missing)
+    if (change(*keys) || missing) {
         Save(file, *keys);
+        if (ChangeHook)
+            ChangeHook();
+    }
 }
 
 void SetSaveHook(std::function<void()> hook) {
     SaveHook = std::move(hook);
+}
+
+void SetChangeHook(std::function<void()> hook) {
+    ChangeHook = std::move(hook);
 }
 
 } // namespace regstore
