@@ -11,8 +11,6 @@
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,24 +57,60 @@ void AddStandardKeys(HKEY root, TRegKeyNode& keys) {
     }
 }
 
-bool ReadWhole(const String& path, String& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+// The largest registry file read: far beyond what a machine's registry holds (a Wine prefix's
+// system.reg is some tens of megabytes), and a bound on the memory an endless source can take.
+constexpr std::size_t MaxRegistryFileSize = std::size_t{256} << 20;
+constexpr std::size_t ReadChunkSize = std::size_t{1} << 16;
+
+[[noreturn]] void CannotRead(const TStoreFile& file, const String& reason) {
+    throw ERegistryException(
+        Format("Cannot read the registry file \"%s\". %s", file.path, reason));
+}
+
+// Reads the file in chunks of a known size; false (with errno) when it cannot be opened. A file
+// that is not a regular file (a folder, a device such as /dev/zero, a pipe) or that grows beyond
+// the bound is refused before its content fills the memory.
+bool ReadWhole(const TStoreFile& file, String& text) {
+    const int handle = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0)
         return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return true;
+    struct THandle {
+        int fd;
+        ~THandle() { ::close(fd); }
+    } guard{handle};
+    struct stat info {};
+    if (::fstat(handle, &info) != 0)
+        CannotRead(file, SysErrorMessage(errno));
+    if (S_ISDIR(info.st_mode))
+        CannotRead(file, SysErrorMessage(EISDIR));
+    if (!S_ISREG(info.st_mode))
+        CannotRead(file, "It is not a regular file");
+    if (static_cast<std::size_t>(info.st_size) > MaxRegistryFileSize)
+        CannotRead(file, "It is larger than a registry file can be");
+    text.clear();
+    text.reserve(static_cast<std::size_t>(info.st_size));
+    char chunk[ReadChunkSize];
+    while (true) {
+        const ssize_t count = ::read(handle, chunk, sizeof chunk);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            CannotRead(file, SysErrorMessage(errno));
+        if (count == 0)
+            return true;
+        if (text.size() + static_cast<std::size_t>(count) > MaxRegistryFileSize)
+            CannotRead(file, "It is larger than a registry file can be");
+        text.append(chunk, static_cast<std::size_t>(count));
+    }
 }
 
 std::unique_ptr<TRegKeyNode> ReadStore(const TStoreFile& file, bool& missing) {
     auto keys = std::make_unique<TRegKeyNode>();
     String text;
-    missing = !ReadWhole(file.path, text);
+    missing = !ReadWhole(file, text);
     if (missing) {
         if (errno != ENOENT)
-            throw ERegistryException(Format("Cannot read the registry file \"%s\". %s", file.path,
-                                            SysErrorMessage(errno)));
+            CannotRead(file, SysErrorMessage(errno));
         return keys;
     }
     ParseRegistryText(text, *keys, file.path);
