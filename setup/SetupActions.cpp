@@ -134,6 +134,13 @@ void CheckedCopyFile(const String& source, const String& target) {
         CopyFailed(source, target, GetLastError());
 }
 
+// The Linux path of a DOS path in parentheses, for messages: a path such as "\\help\\D7.cnt" (from
+// a missing "RootDir") does not show where it leads.
+String LinuxName(const String& dosPath) {
+    const String path = DosPathToUnix(dosPath);
+    return path.empty() || path == dosPath ? String() : " (" + path + ")";
+}
+
 bool EndsWith(const String& text, const String& ending) {
     return text.size() >= ending.size() &&
            text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
@@ -303,8 +310,15 @@ void TSetupActions::RegisterHelpFiles(int N) {
     }
     for (const THelpLine& help : HelpLines) {
         const String fileName = R + "\\help\\" + HelpBaseName(N) + help.extension;
-        if (!HasLine(fileName, help.lookedFor))
-            AppendLine(fileName, help.appended);
+        try {
+            if (!HasLine(fileName, help.lookedFor))
+                AppendLine(fileName, help.appended);
+        } catch (const EInOutError& error) {
+            // The run-time library's text ("File not found") alone does not say which file.
+            throw EInOutError(Format("Cannot update the help file \"%s\"%s. %s", fileName,
+                                     LinuxName(fileName), error.Message()),
+                              error.ErrorCode);
+        }
     }
 }
 

@@ -176,7 +176,10 @@ TEST_F(SetupActionsTest, AMissingHelpFileEndsTheRunWithTheIdeRegistrationKept) {
         Install(7);
         FAIL() << "no error";
     } catch (const EInOutError& error) {
-        EXPECT_EQ(error.Message(), "File not found");
+        // RootDir is missing, so the files are looked for under \help of the current drive, Z:
+        // for the distribution folder of the test, which is the Linux root.
+        EXPECT_EQ(error.Message(),
+                  "Cannot update the help file \"\\help\\D7.cnt\" (/help/D7.cnt). File not found");
     }
     EXPECT_EQ(Read(HKEY_CURRENT_USER, Library7, "Search Path"), F7);
 }

@@ -99,6 +99,29 @@ TEST_F(UnattendedTest, AFailedCopyEndsTheInstallWithTheFileAndTheReason) {
     }
 }
 
+TEST_F(UnattendedTest, AUserRegistryThatIsNoFileNamesItAndTheReason) {
+    const String userReg = (FDir / "machine" / "user.reg").string();
+    const struct {
+        const char* name;
+        void (*make)(const String& path);
+        String message;
+    } rows[] = {
+        {"a folder", [](const String& path) { std::filesystem::create_directory(path); },
+         "Cannot read the registry file \"" + userReg + "\". Is a directory\n"},
+        {"empty", [](const String& path) { Put(path, ""); },
+         "The registry file \"" + userReg + "\" is empty\n"},
+        {"an endless source",
+         [](const String& path) { std::filesystem::create_symlink("/dev/zero", path); },
+         "Cannot read the registry file \"" + userReg + "\". It is not a regular file\n"},
+    };
+    for (const auto& row : rows) {
+        std::filesystem::remove_all(userReg);
+        row.make(userReg);
+        EXPECT_EQ(Run({"--install", "--versions", "7"}), ExitFailure) << row.name;
+        EXPECT_EQ(FErr, row.message) << row.name;
+    }
+}
+
 TEST_F(UnattendedTest, InstallAndUninstallPrintTheResultLines) {
     AddDelphi(4);
     AddDelphi(7);
