@@ -7,6 +7,7 @@
 #include <base/TextFile.h>
 #include <vcl/MachineLock.h>
 #include <vcl/Registry.h>
+#include <vcl/WineServer.h>
 #include <win/ShellApi.h>
 #include <win/WinFiles.h>
 
@@ -326,7 +327,19 @@ bool TSetupActions::MakeDestination() const {
     return DirectoryExists(FDestination) || ForceDirectories(FDestination);
 }
 
+namespace {
+
+// Wine's server would write its own copy of the registry over setup's changes, so setup changes
+// nothing while one runs on the machine folder.
+void RefuseWhileWineRuns() {
+    if (const int server = RunningWineServer(GetMachineFolder()))
+        throw ERegistryException(WineServerRunningMessage(GetMachineFolder(), server));
+}
+
+} // namespace
+
 void TSetupActions::InstallRun(const std::vector<int>& versions, String& results) {
+    RefuseWhileWineRuns();
     for (const char* folder : {"vcl", "help", "sample"}) {
         SHFILEOPSTRUCT operation;
         operation.wFunc = FO_COPY;
@@ -354,6 +367,7 @@ void TSetupActions::InstallRun(const std::vector<int>& versions, String& results
 }
 
 void TSetupActions::UninstallRun(const std::vector<int>& versions, String& results) {
+    RefuseWhileWineRuns();
     for (int N : versions) {
         {
             TMachineLock lock;

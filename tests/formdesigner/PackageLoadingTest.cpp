@@ -8,6 +8,9 @@
 #include <PackageLoader.h>
 
 #include <base/Machine.h>
+#include <vcl/WineServer.h>
+
+#include "FakeWineServer.h"
 
 #include <elf.h>
 
@@ -45,6 +48,15 @@ TEST_F(DesignerFixture, StartMakesTheIdeKeysAndKeepsWhatIsThere) {
     EXPECT_TRUE(EnsureIdeSettings(Path("other")).empty());
     EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, IdeKey, RootDirValue), "C:\\Delphi7");
     EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, LibraryKey, SearchPathValue), "C:\\mine");
+    EXPECT_FALSE(std::filesystem::exists(Path("other")));
+}
+
+TEST_F(DesignerFixture, StartWritesNoSettingsWhileAWineServerRunsOnTheMachineFolder) {
+    std::filesystem::remove(FDir / "user.reg");
+    TFakeWineServer server(FDir, FDir / "wine-server");
+    EXPECT_EQ(EnsureIdeSettings(Path("other")),
+              std::vector<String>{WineServerRunningMessage(FDir.string(), server.Process())});
+    EXPECT_FALSE(std::filesystem::exists(FDir / "user.reg"));
     EXPECT_FALSE(std::filesystem::exists(Path("other")));
 }
 

@@ -3,6 +3,9 @@
 #include "Unattended.h"
 
 #include <base/Machine.h>
+#include <vcl/WineServer.h>
+
+#include "FakeWineServer.h"
 
 namespace {
 
@@ -120,6 +123,20 @@ TEST_F(UnattendedTest, AUserRegistryThatIsNoFileNamesItAndTheReason) {
         EXPECT_EQ(Run({"--install", "--versions", "7"}), ExitFailure) << row.name;
         EXPECT_EQ(FErr, row.message) << row.name;
     }
+}
+
+TEST_F(UnattendedTest, SetupChangesNothingWhileAWineServerRunsOnTheMachineFolder) {
+    AddDelphi(7);
+    const String userReg = Content((FDir / "machine" / "user.reg").string());
+    TFakeWineServer server(FDir / "machine", FDir / "wine-server");
+    for (const char* action : {"--install", "--uninstall"}) {
+        EXPECT_EQ(Run({action, "--versions", "7", "--dest", "C:\\x"}), ExitFailure) << action;
+        EXPECT_EQ(FErr, WineServerRunningMessage((FDir / "machine").string(), server.Process()) +
+                            "\n")
+            << action;
+        EXPECT_EQ(Content((FDir / "machine" / "user.reg").string()), userReg) << action;
+    }
+    EXPECT_FALSE(std::filesystem::exists(C("x/vcl"))) << "nothing copied either";
 }
 
 TEST_F(UnattendedTest, InstallAndUninstallPrintTheResultLines) {

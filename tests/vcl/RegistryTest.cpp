@@ -1,5 +1,8 @@
 #include <vcl/Registry.h>
 #include <vcl/RegistryFile.h>
+#include <vcl/WineServer.h>
+
+#include "FakeWineServer.h"
 
 #include <base/CodePage.h>
 #include <base/Exceptions.h>
@@ -433,6 +436,30 @@ TEST_F(RegistryTest, AStoreThatIsNoRegistryFileNamesTheFileAndTheReason) {
             EXPECT_EQ(error.Message(), row.message) << row.name;
         }
     }
+}
+
+TEST_F(RegistryTest, NothingIsWrittenWhileAWineServerRunsOnTheMachineFolder) {
+    Write(HKEY_CURRENT_USER, "\\Software\\K", "v", "before");
+    const String before = Content(File("user.reg"));
+    EXPECT_EQ(RunningWineServer(FDir.string()), 0);
+    {
+        TFakeWineServer server(FDir, FDir / "wine-server");
+        EXPECT_EQ(RunningWineServer(FDir.string()), server.Process());
+        TRegistry registry;
+        ASSERT_TRUE(registry.OpenKeyReadOnly("\\Software\\K")) << "reading goes on";
+        EXPECT_EQ(registry.ReadString("v"), "before");
+        try {
+            registry.CreateKey("\\Software\\New");
+            ADD_FAILURE() << "written";
+        } catch (const ERegistryException& error) {
+            EXPECT_EQ(error.Message(), WineServerRunningMessage(FDir.string(), server.Process()));
+            EXPECT_NE(error.Message().find("wineserver -k"), String::npos);
+        }
+        EXPECT_EQ(Content(File("user.reg")), before);
+    }
+    EXPECT_EQ(RunningWineServer(FDir.string()), 0) << "a server that ended is no longer seen";
+    Write(HKEY_CURRENT_USER, "\\Software\\K", "v", "after");
+    EXPECT_EQ(Read(HKEY_CURRENT_USER, "\\Software\\K", "v"), "after");
 }
 
 } // namespace

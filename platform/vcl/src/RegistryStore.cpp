@@ -7,6 +7,7 @@
 #include <base/Format.h>
 #include <base/Machine.h>
 #include <base/SysUtils.h>
+#include <vcl/WineServer.h>
 
 #include <cerrno>
 #include <ctime>
@@ -157,6 +158,9 @@ std::unique_ptr<TRegKeyNode> Load(HKEY root) {
 
 void Modify(HKEY root, const std::function<bool(TRegKeyNode& keys)>& change) {
     const TStoreFile file = FileOf(root);
+    // Wine's server would write its copy of the registry over this change.
+    if (const int server = RunningWineServer(GetMachineFolder()))
+        throw ERegistryException(WineServerRunningMessage(GetMachineFolder(), server));
     if (!DirectoryExists(ExtractFilePath(file.path)))
         ForceDirectories(ExtractFilePath(file.path));
     // The lock is a file of its own because saving replaces the store's file by another.
