@@ -24,6 +24,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Makes Windows-1252 the ANSI code page for as long as it lives.
+struct TWindows1252 {
+    TWindows1252() { SetAnsiCodePage(CP_WINDOWS1252); }
+    ~TWindows1252() { SetAnsiCodePage(Saved); }
+    TWindows1252(const TWindows1252&) = delete;
+    TWindows1252& operator=(const TWindows1252&) = delete;
+    String Saved = GetAnsiCodePage();
+};
+
 class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -64,12 +73,7 @@ protected:
 
 TEST_F(RegistryTest, TheFileFormatKeepsEveryKindOfTextAndForeignValues) {
     // The file's text is Unicode; values come out in the ANSI code page, here Windows-1252.
-    const String savedCodePage = GetAnsiCodePage();
-    SetAnsiCodePage(CP_WINDOWS1252);
-    struct TRestore {
-        String CodePage;
-        ~TRestore() { SetAnsiCodePage(CodePage); }
-    } restore{savedCodePage};
+    const TWindows1252 codePage;
     const String text = "WINE REGISTRY Version 2\n"
                         ";; All keys relative to \\\\Machine\n\n#arch=win64\n\n"
                         "[Software\\\\A b\\\\C] 1700000000\n#time=1d\n"
@@ -372,12 +376,7 @@ TEST_F(RegistryTest, DataContinuedPastTheEndOfTheFileKeepsItsBackslash) {
 TEST_F(RegistryTest, EveryCharacterComesBackAfterSaveAndLoad) {
     // é (0xE9 in Windows-1252) before a hexadecimal digit must not run into its escape; brackets
     // and backslashes in names must not end a key's line or split a name.
-    const String savedCodePage = GetAnsiCodePage();
-    SetAnsiCodePage(CP_WINDOWS1252);
-    struct TRestore {
-        String CodePage;
-        ~TRestore() { SetAnsiCodePage(CodePage); }
-    } restore{savedCodePage};
+    const TWindows1252 codePage;
     const struct {
         const char* name;
         String key;
