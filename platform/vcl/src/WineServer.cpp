@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -16,6 +15,24 @@ namespace {
 constexpr char DefaultTemporaryFolder[] = "/tmp";
 constexpr char PrefixServerFile[] = "wineserver"; // Debian's note of its server's folder
 constexpr char ServerLockFile[] = "lock";
+constexpr std::size_t MaxNoteSize = 4096; // a folder name; anything longer is no such note
+
+// The first line of Debian's note, read no further than a folder name can reach.
+String ReadNote(const String& fileName) {
+    const int handle = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0)
+        return String();
+    struct stat info {};
+    char buffer[MaxNoteSize];
+    ssize_t count = 0;
+    if (::fstat(handle, &info) == 0 && S_ISREG(info.st_mode))
+        count = ::read(handle, buffer, sizeof buffer);
+    ::close(handle);
+    if (count <= 0)
+        return String();
+    const String text(buffer, static_cast<std::size_t>(count));
+    return Trim(text.substr(0, text.find('\n')));
+}
 
 String Hex(unsigned long long value) {
     char buffer[32];
@@ -30,10 +47,8 @@ std::vector<String> ServerRoots(const String& folder) {
         temporaryFolders.push_back(tmp);
     temporaryFolders.push_back(DefaultTemporaryFolder);
     std::vector<String> roots;
-    std::ifstream note(IncludeTrailingPathDelimiter(folder) + PrefixServerFile);
-    String name;
-    if (note && std::getline(note, name) && !Trim(name).empty()) {
-        name = Trim(name);
+    const String name = ReadNote(IncludeTrailingPathDelimiter(folder) + PrefixServerFile);
+    if (!name.empty()) {
         if (name[0] == '/')
             roots.push_back(name);
         else
