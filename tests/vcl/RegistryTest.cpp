@@ -352,6 +352,9 @@ TEST_F(RegistryTest, AWineRegistryFileComesBackByteForByte) {
     };
     const auto added = std::find(after.begin(), after.end(), "\"mkTreeView.hlp\"=\"C:\\\\x\"");
     ASSERT_NE(added, after.end());
+    ASSERT_GE(added - after.begin(), 2);
+    EXPECT_EQ(*(added - 1), "#time=1da1b2c3d4e5f62") << "the key's options stay before its values";
+    EXPECT_TRUE(changedKey(*(added - 2)));
     after.erase(added);
     std::erase_if(before, changedKey);
     EXPECT_EQ(std::erase_if(after, changedKey), 1u);

@@ -111,6 +111,7 @@ private:
     String FRaw;
     String FPending;       // lines that are not keys or values, kept for where they stood
     std::size_t FOrder = 0; // the number of keys met so far
+    bool FValueSeen = false; // since the last key's line
 };
 
 bool TParser::NextLine(String& line) {
@@ -146,7 +147,13 @@ void TParser::Run() {
     while (NextLine(line)) {
         const std::size_t first = line.find_first_not_of(" \t");
         if (first == String::npos || line[first] == ';' || line[first] == '#') {
-            FPending += FRaw;
+            // Options that follow a key's line at once belong to the key, before its values, so
+            // that values added later come after them as in the files Wine writes.
+            if (FKey != nullptr && !FValueSeen && FPending.empty() && first != String::npos &&
+                line[first] == '#')
+                FKey->SetOptions(FKey->Options() + FRaw);
+            else
+                FPending += FRaw;
             continue;
         }
         line.erase(0, first);
@@ -183,6 +190,7 @@ void TParser::KeyLine(const String& line) {
     key->SetFileText(FRaw);
     key->SetInFile();
     FKey = key;
+    FValueSeen = false;
 }
 
 void TParser::ValueLine(String line) {
@@ -236,6 +244,7 @@ void TParser::ValueLine(String line) {
     value.Before = std::move(FPending);
     FPending.clear();
     FKey->SetValue(std::move(value));
+    FValueSeen = true;
 }
 
 char32_t TParser::EscapeCode(const String& line, std::size_t& pos) const {
@@ -392,6 +401,7 @@ void FormatKey(const TRegKeyNode& key, const String& path, String& out) {
                 out += "\n";
             out += "[" + Escape(path, true) + "] " + std::to_string(key.GetModified()) + "\n";
         }
+        AppendKept(out, key.Options());
         for (const TRegValue& value : key.Values()) {
             AppendKept(out, value.Before);
             if (!value.FileText.empty()) {

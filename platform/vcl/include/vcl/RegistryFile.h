@@ -72,12 +72,15 @@ public:
     }
 
     // The key as the file said it, written back in its place: its "[...]" line as read (for the
-    // root, every line before the first key: the signature, comments and options), the lines
-    // after its last value that are not values, whether the file had a section for it at all,
-    // and the position of its first mention in the file, which orders it among its siblings
-    // (keys made by a program come after those of the file).
+    // root, every line before the first key: the signature, comments and options), the option
+    // lines right after it ("#time=", "#link", "#class="), the lines after its last value that
+    // are not values, whether the file had a section for it at all, and the position of its
+    // first mention in the file, which orders it among its siblings (keys made by a program come
+    // after those of the file).
     const String& FileText() const { return FFileText; }
     void SetFileText(String text) { FFileText = std::move(text); }
+    const String& Options() const { return FOptions; }
+    void SetOptions(String text) { FOptions = std::move(text); }
     const String& Trailer() const { return FTrailer; }
     void SetTrailer(String text) { FTrailer = std::move(text); }
     bool InFile() const { return FInFile; }
@@ -90,6 +93,7 @@ private:
     String FName;
     Int64 FModified = 0;
     String FFileText;
+    String FOptions;
     String FTrailer;
     bool FInFile = false;
     std::size_t FFileOrder = NotInFile;
