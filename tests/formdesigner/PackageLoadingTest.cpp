@@ -7,6 +7,7 @@
 #include <IdeSettings.h>
 #include <PackageLoader.h>
 
+#include <base/Exceptions.h>
 #include <base/Machine.h>
 #include <vcl/WineServer.h>
 
@@ -58,6 +59,19 @@ TEST_F(DesignerFixture, StartWritesNoSettingsWhileAWineServerRunsOnTheMachineFol
               std::vector<String>{WineServerRunningMessage(FDir.string(), server.Process())});
     EXPECT_FALSE(std::filesystem::exists(FDir / "user.reg"));
     EXPECT_FALSE(std::filesystem::exists(Path("other")));
+}
+
+TEST_F(DesignerFixture, StartRefusesAUserRegistryThatIsAnEndlessSource) {
+    const std::filesystem::path userReg = FDir / "user.reg";
+    std::filesystem::remove(userReg);
+    std::filesystem::create_symlink("/dev/zero", userReg);
+    try {
+        EnsureIdeSettings(Path("other"));
+        ADD_FAILURE() << "read";
+    } catch (const ERegistryException& error) {
+        EXPECT_EQ(error.Message(), "Cannot read the registry file \"" + userReg.string() +
+                                       "\". It is not a regular file");
+    }
 }
 
 TEST_F(DesignerFixture, KnownPackagesLoadOrAreReportedAndSkipped) {
