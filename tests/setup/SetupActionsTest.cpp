@@ -8,10 +8,11 @@
 
 #include <vcl/MachineLock.h>
 
+#include "AtOnce.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -299,37 +300,18 @@ TEST_F(SetupActionsTest, TwoSetupsInstallingAtOnceLeaveTheRegistrationOfOne) {
         AddDelphi(N);
     const String destinations[] = {"C:\\first", "C:\\second"};
     for (int round = 0; round < Rounds; ++round) {
-        int gate[2];
-        ASSERT_EQ(::pipe(gate), 0);
-        pid_t children[2];
-        for (int c = 0; c < 2; ++c) {
-            children[c] = ::fork();
-            ASSERT_GE(children[c], 0);
-            if (children[c] == 0) {
-                ::close(gate[1]);
-                char go;
-                // Both start when the parent closes the pipe.
-                if (::read(gate[0], &go, 1) < 0)
-                    ::_exit(2);
-                try {
-                    TSetupActions actions(destinations[c], S);
-                    String results;
-                    if (!actions.MakeDestination())
-                        ::_exit(3);
-                    actions.InstallRun({4, 5, 6, 7}, results);
-                } catch (...) {
-                    ::_exit(4);
-                }
-                ::_exit(0);
+        RunTwoAtOnce([&destinations](int process) {
+            try {
+                TSetupActions actions(destinations[process], S);
+                String results;
+                if (!actions.MakeDestination())
+                    return 3;
+                actions.InstallRun({4, 5, 6, 7}, results);
+            } catch (...) {
+                return 4;
             }
-        }
-        ::close(gate[0]);
-        ::close(gate[1]);
-        for (pid_t child : children) {
-            int status = 0;
-            ::waitpid(child, &status, 0);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        }
+            return 0;
+        });
         for (int N = FirstDelphiVersion; N <= LastDelphiVersion; ++N) {
             const String version = std::to_string(N) + ".0";
             const String own = Read(HKEY_CURRENT_USER,

@@ -2,6 +2,7 @@
 #include <vcl/RegistryFile.h>
 #include <vcl/WineServer.h>
 
+#include "AtOnce.h"
 #include "FakeWineServer.h"
 
 #include <base/CodePage.h>
@@ -259,34 +260,15 @@ TEST_F(RegistryTest, AProcessKilledWhileSavingLeavesTheOldFileWhole) {
 TEST_F(RegistryTest, TwoProcessesWritingAtOnceKeepEveryChange) {
     constexpr int ValuesPerWriter = 40;
     Write(HKEY_CURRENT_USER, "\\Software\\Race", "start", "1");
-    int gate[2];
-    ASSERT_EQ(::pipe(gate), 0);
-    pid_t children[2];
-    for (int w = 0; w < 2; ++w) {
-        children[w] = ::fork();
-        ASSERT_GE(children[w], 0);
-        if (children[w] == 0) {
-            ::close(gate[1]);
-            char go;
-            // Both writers start when the parent closes the pipe.
-            if (::read(gate[0], &go, 1) < 0)
-                ::_exit(2);
-            for (int i = 0; i < ValuesPerWriter; ++i) {
-                TRegistry registry;
-                if (!registry.OpenKey("\\Software\\Race", false))
-                    ::_exit(3);
-                registry.WriteString("w" + std::to_string(w) + "_" + std::to_string(i), "v");
-            }
-            ::_exit(0);
+    RunTwoAtOnce([](int w) {
+        for (int i = 0; i < ValuesPerWriter; ++i) {
+            TRegistry registry;
+            if (!registry.OpenKey("\\Software\\Race", false))
+                return 3;
+            registry.WriteString("w" + std::to_string(w) + "_" + std::to_string(i), "v");
         }
-    }
-    ::close(gate[0]);
-    ::close(gate[1]);
-    for (pid_t child : children) {
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+        return 0;
+    });
     TRegistry registry;
     ASSERT_TRUE(registry.OpenKeyReadOnly("\\Software\\Race"));
     std::vector<String> names;
