@@ -240,15 +240,14 @@ TEST_F(SetupActionsTest, AnInstallStoppedAfterAnyRegistryChangeIsUndoneByARerunO
                 EXPECT_EQ(Read(HKEY_CURRENT_USER, Library7, "Search Path"), "$(DELPHI)\\Lib;" + F7)
                     << when;
                 EXPECT_EQ(Read(HKEY_CURRENT_USER, Own7, "Library Path"), F7) << when;
-                EXPECT_EQ(ValueNames(HKEY_CURRENT_USER, Packages7),
-                          (std::vector<String>{"$(DELPHI)\\Bin\\dclstd.bpl",
-                                               F7 + "\\mkTreeLib70.bpl"}))
+                EXPECT_EQ(
+                    ValueNames(HKEY_CURRENT_USER, Packages7),
+                    (std::vector<String>{"$(DELPHI)\\Bin\\dclstd.bpl", F7 + "\\mkTreeLib70.bpl"}))
                     << when;
             } else {
                 Uninstall(7);
                 std::vector<String> entries;
-                TSetupActions::SplitPath(Read(HKEY_CURRENT_USER, Library7, "Search Path"),
-                                         entries);
+                TSetupActions::SplitPath(Read(HKEY_CURRENT_USER, Library7, "Search Path"), entries);
                 EXPECT_EQ(entries, std::vector<String>{"$(DELPHI)\\Lib"}) << when;
                 EXPECT_EQ(Read(HKEY_CURRENT_USER, Own7, "Library Path"), "") << when;
                 EXPECT_EQ(ValueNames(HKEY_CURRENT_USER, Packages7),
@@ -314,13 +313,13 @@ TEST_F(SetupActionsTest, TwoSetupsInstallingAtOnceLeaveTheRegistrationOfOne) {
         });
         for (int N = FirstDelphiVersion; N <= LastDelphiVersion; ++N) {
             const String version = std::to_string(N) + ".0";
-            const String own = Read(HKEY_CURRENT_USER,
-                                    "\\Software\\Velmora\\Delphi\\mkTreeView\\" + version +
-                                        "\\Library Path",
-                                    "Library Path");
+            const String own =
+                Read(HKEY_CURRENT_USER,
+                     "\\Software\\Velmora\\Delphi\\mkTreeView\\" + version + "\\Library Path",
+                     "Library Path");
             const String dest = own.substr(0, own.find("\\vcl"));
-            EXPECT_EQ(Read(HKEY_CURRENT_USER, "\\Software\\Borland\\Delphi\\" + version + "\\Library",
-                           "Search Path"),
+            EXPECT_EQ(Read(HKEY_CURRENT_USER,
+                           "\\Software\\Borland\\Delphi\\" + version + "\\Library", "Search Path"),
                       "$(DELPHI)\\Lib;" + own)
                 << "round " << round << ", Delphi " << N;
             EXPECT_EQ(ValueNames(HKEY_CURRENT_USER,

@@ -96,8 +96,9 @@ TEST_F(UnattendedTest, AFailedCopyEndsTheInstallWithTheFileAndTheReason) {
         EXPECT_EQ(ValueNames(HKEY_CURRENT_USER, "\\Software\\Borland\\Delphi\\7.0\\Known Packages"),
                   std::vector<String>{"$(DELPHI)\\Bin\\dclstd.bpl"})
             << row.name << ": nothing is registered for the version";
-        EXPECT_EQ(Read(HKEY_CURRENT_USER, "\\Software\\Borland\\Delphi\\7.0\\Library", "Search Path"),
-                  "$(DELPHI)\\Lib")
+        EXPECT_EQ(
+            Read(HKEY_CURRENT_USER, "\\Software\\Borland\\Delphi\\7.0\\Library", "Search Path"),
+            "$(DELPHI)\\Lib")
             << row.name;
     }
 }
@@ -131,8 +132,8 @@ TEST_F(UnattendedTest, SetupChangesNothingWhileAWineServerRunsOnTheMachineFolder
     TFakeWineServer server(FDir / "machine", FDir / "wine-server");
     for (const char* action : {"--install", "--uninstall"}) {
         EXPECT_EQ(Run({action, "--versions", "7", "--dest", "C:\\x"}), ExitFailure) << action;
-        EXPECT_EQ(FErr, WineServerRunningMessage((FDir / "machine").string(), server.Process()) +
-                            "\n")
+        EXPECT_EQ(FErr,
+                  WineServerRunningMessage((FDir / "machine").string(), server.Process()) + "\n")
             << action;
         EXPECT_EQ(Content((FDir / "machine" / "user.reg").string()), userReg) << action;
     }

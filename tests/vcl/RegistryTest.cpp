@@ -13,9 +13,9 @@
 
 #include <algorithm>
 #include <csignal>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -368,8 +368,13 @@ TEST_F(RegistryTest, EveryCharacterComesBackAfterSaveAndLoad) {
         String value;
         String data;
     } rows[] = {
-        {"non-ASCII before a hex digit", "\\Software\\K", "v", "\xe9" "1\xe9" "a\xe9" "F\xe9"},
-        {"every byte of the code page", "\\Software\\K", "all", [] {
+        {"non-ASCII before a hex digit", "\\Software\\K", "v",
+         "\xe9"
+         "1\xe9"
+         "a\xe9"
+         "F\xe9"},
+        {"every byte of the code page", "\\Software\\K", "all",
+         [] {
              String all;
              for (int c = 1; c < 256; ++c)
                  all += static_cast<char>(c);

@@ -10,8 +10,7 @@ TMachineLock::TMachineLock() {
     const String folder = GetMachineFolder();
     if (!DirectoryExists(folder))
         ForceDirectories(folder);
-    FLock = std::make_unique<TFileLock>(FileName(),
-                                        Format("the machine folder \"%s\"", folder));
+    FLock = std::make_unique<TFileLock>(FileName(), Format("the machine folder \"%s\"", folder));
 }
 
 TMachineLock::~TMachineLock() = default;

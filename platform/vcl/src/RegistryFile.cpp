@@ -109,8 +109,8 @@ private:
     int FLineNumber = 0;
     TRegKeyNode* FKey = nullptr;
     String FRaw;
-    String FPending;       // lines that are not keys or values, kept for where they stood
-    std::size_t FOrder = 0; // the number of keys met so far
+    String FPending;         // lines that are not keys or values, kept for where they stood
+    std::size_t FOrder = 0;  // the number of keys met so far
     bool FValueSeen = false; // since the last key's line
 };
 

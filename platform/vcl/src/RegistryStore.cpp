@@ -64,8 +64,7 @@ constexpr std::size_t MaxRegistryFileSize = std::size_t{256} << 20;
 constexpr std::size_t ReadChunkSize = std::size_t{1} << 16;
 
 [[noreturn]] void CannotRead(const TStoreFile& file, const String& reason) {
-    throw ERegistryException(
-        Format("Cannot read the registry file \"%s\". %s", file.path, reason));
+    throw ERegistryException(Format("Cannot read the registry file \"%s\". %s", file.path, reason));
 }
 
 // Reads the file in chunks of a known size; false (with errno) when it cannot be opened. A file

@@ -55,8 +55,8 @@ BOOL CopyFile(const String& existingFileName, const String& newFileName, BOOL fa
             try {
                 output->CopyFrom(&input, 0);
             } catch (const Exception&) {
-                streamError = output->GetLastError() != 0 ? output->GetLastError()
-                                                          : input.GetLastError();
+                streamError =
+                    output->GetLastError() != 0 ? output->GetLastError() : input.GetLastError();
                 throw;
             }
         });
