@@ -1,9 +1,13 @@
 #include "SetupActions.h"
 
+#include <base/Exceptions.h>
+#include <base/Format.h>
 #include <base/Machine.h>
 #include <base/SysUtils.h>
 #include <base/TextFile.h>
+#include <vcl/MachineLock.h>
 #include <vcl/Registry.h>
+#include <vcl/WineServer.h>
 #include <win/ShellApi.h>
 #include <win/WinFiles.h>
 
@@ -119,6 +123,25 @@ void AppendLine(const String& fileName, const String& line) {
     CloseFile(file);
 }
 
+// A copy that failed ends the run, naming the file, where it went and the system's reason; the
+// program's own steps after it (the registrations) would otherwise name files that are not there.
+[[noreturn]] void CopyFailed(const String& source, const String& target, DWORD reason) {
+    throw EOSError(Format("Cannot copy \"%s\" to \"%s\". %s", source, target,
+                          SysErrorMessage(static_cast<int>(reason))));
+}
+
+void CheckedCopyFile(const String& source, const String& target) {
+    if (!CopyFile(source, target, 0))
+        CopyFailed(source, target, GetLastError());
+}
+
+// The Linux path of a DOS path in parentheses, for messages: a path such as "\\help\\D7.cnt" (from
+// a missing "RootDir") does not show where it leads.
+String LinuxName(const String& dosPath) {
+    const String path = DosPathToUnix(dosPath);
+    return path.empty() || path == dosPath ? String() : " (" + path + ")";
+}
+
 bool EndsWith(const String& text, const String& ending) {
     return text.size() >= ending.size() &&
            text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
@@ -180,8 +203,8 @@ void TSetupActions::SplitPath(const String& text, std::vector<String>& list) {
 
 void TSetupActions::InstallVersion(int N) {
     const String F = FDestination + LibraryFolder(N);
-    CopyFile(FDestination + "\\vcl\\D" + V(N) + "\\" + SystemPackageName(N),
-             FSystemFolder + "\\" + SystemPackageName(N), 0);
+    CheckedCopyFile(FDestination + "\\vcl\\D" + V(N) + "\\" + SystemPackageName(N),
+                    FSystemFolder + "\\" + SystemPackageName(N));
     {
         TRegistry registry;
         registry.SetRootKey(HKEY_CURRENT_USER);
@@ -189,29 +212,36 @@ void TSetupActions::InstallVersion(int N) {
         registry.WriteString(F + "\\" + IdePackageName(N), PackageDescription);
         registry.CloseKey();
     }
-    bool added = false;
+    String P;
     {
         TRegistry registry;
         registry.SetRootKey(HKEY_CURRENT_USER);
         registry.OpenKey(LibraryKey(N), false);
-        const String P = registry.ReadString(SearchPathValue);
-        std::vector<String> entries;
-        SplitPath(P, entries);
-        bool present = false;
-        for (const String& entry : entries)
-            present = present || entry == F;
-        if (!present) {
-            registry.WriteString(SearchPathValue,
-                                 !entries.empty() && P.back() != ';' ? P + ";" + F : P + F);
-            added = true;
-        }
+        P = registry.ReadString(SearchPathValue);
         registry.CloseKey();
     }
-    if (added) {
+    std::vector<String> entries;
+    SplitPath(P, entries);
+    bool present = false;
+    for (const String& entry : entries)
+        present = present || entry == F;
+    if (!present) {
+        // The own key is written before the folder goes into "Search Path": a run stopped between
+        // the two leaves a remembered folder that is not in the path, which the next run's (or an
+        // uninstallation's) removal passes over, instead of a folder in the path that nothing
+        // remembers and that would then count as the user's own entry.
+        {
+            TRegistry registry;
+            registry.SetRootKey(HKEY_CURRENT_USER);
+            registry.OpenKey(OwnKey(N), true);
+            registry.WriteString(LibraryPathValue, F);
+            registry.CloseKey();
+        }
         TRegistry registry;
         registry.SetRootKey(HKEY_CURRENT_USER);
-        registry.OpenKey(OwnKey(N), true);
-        registry.WriteString(LibraryPathValue, F);
+        registry.OpenKey(LibraryKey(N), false);
+        registry.WriteString(SearchPathValue,
+                             !entries.empty() && P.back() != ';' ? P + ";" + F : P + F);
         registry.CloseKey();
     }
     RegisterHelpFiles(N);
@@ -281,8 +311,15 @@ void TSetupActions::RegisterHelpFiles(int N) {
     }
     for (const THelpLine& help : HelpLines) {
         const String fileName = R + "\\help\\" + HelpBaseName(N) + help.extension;
-        if (!HasLine(fileName, help.lookedFor))
-            AppendLine(fileName, help.appended);
+        try {
+            if (!HasLine(fileName, help.lookedFor))
+                AppendLine(fileName, help.appended);
+        } catch (const EInOutError& error) {
+            // The run-time library's text ("File not found") alone does not say which file.
+            throw EInOutError(Format("Cannot update the help file \"%s\"%s. %s", fileName,
+                                     LinuxName(fileName), error.Message()),
+                              error.ErrorCode);
+        }
     }
 }
 
@@ -290,19 +327,38 @@ bool TSetupActions::MakeDestination() const {
     return DirectoryExists(FDestination) || ForceDirectories(FDestination);
 }
 
+namespace {
+
+// Wine's server would write its own copy of the registry over setup's changes, so setup changes
+// nothing while one runs on the machine folder.
+void RefuseWhileWineRuns() {
+    if (const int server = RunningWineServer(GetMachineFolder()))
+        throw ERegistryException(WineServerRunningMessage(GetMachineFolder(), server));
+}
+
+} // namespace
+
 void TSetupActions::InstallRun(const std::vector<int>& versions, String& results) {
+    RefuseWhileWineRuns();
     for (const char* folder : {"vcl", "help", "sample"}) {
         SHFILEOPSTRUCT operation;
         operation.wFunc = FO_COPY;
         operation.pFrom = folder;
         operation.pTo = FDestination;
         operation.fFlags = FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR;
-        SHFileOperation(operation);
+        if (SHFileOperation(operation) != 0)
+            CopyFailed(operation.FailedName, FDestination, GetLastError());
     }
-    CopyFile("readme.txt", FDestination + "\\readme.txt", 0);
+    CheckedCopyFile("readme.txt", FDestination + "\\readme.txt");
     for (int N : versions) {
-        UninstallVersion(N);
-        InstallVersion(N);
+        {
+            // Another setup working on the same version at the same time would otherwise mix its
+            // steps with these, leaving both runs' registrations and a remembered folder that only
+            // one of them added.
+            TMachineLock lock;
+            UninstallVersion(N);
+            InstallVersion(N);
+        }
         results +=
             "Velmora TreeView Control for Delphi " + V(N) + " has been intsalled." + ResultLineEnd;
     }
@@ -311,8 +367,12 @@ void TSetupActions::InstallRun(const std::vector<int>& versions, String& results
 }
 
 void TSetupActions::UninstallRun(const std::vector<int>& versions, String& results) {
+    RefuseWhileWineRuns();
     for (int N : versions) {
-        UninstallVersion(N);
+        {
+            TMachineLock lock;
+            UninstallVersion(N);
+        }
         results += "Velmora TreeView Control for Delphi " + V(N) +
                    " has been removed from your system." + ResultLineEnd;
     }

@@ -3,6 +3,7 @@
 #include <base/Machine.h>
 #include <base/SysUtils.h>
 #include <vcl/Registry.h>
+#include <vcl/WineServer.h>
 
 #include <fstream>
 
@@ -48,6 +49,11 @@ void EnsureHelpFiles(const String& RootDir, std::vector<String>& Problems) {
 
 std::vector<String> EnsureIdeSettings(const String& OwnFolder) {
     std::vector<String> problems;
+    // Wine's server would write its own copy of the registry over the settings made here.
+    if (const int server = RunningWineServer(GetMachineFolder())) {
+        problems.push_back(WineServerRunningMessage(GetMachineFolder(), server));
+        return problems;
+    }
     EnsureMachineFolders();
     {
         TRegistry reg;

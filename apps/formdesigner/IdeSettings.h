@@ -32,7 +32,8 @@ struct TKnownPackage {
 // path) when it is missing or empty. Values already there are kept, so what setup or the user
 // wrote stays. The help files of the root folder are made when missing. Returns the problems met
 // (a local machine store that cannot be written, a help folder that cannot be made), one line
-// each; the designer goes on without what could not be made.
+// each; the designer goes on without what could not be made. While Wine's server runs on the
+// machine folder nothing is written, and the problem says to stop it.
 std::vector<String> EnsureIdeSettings(const String& OwnFolder);
 
 // The root folder (a DOS path) as "RootDir" gives it; empty when there is none.

@@ -7,7 +7,11 @@
 #include <IdeSettings.h>
 #include <PackageLoader.h>
 
+#include <base/Exceptions.h>
 #include <base/Machine.h>
+#include <vcl/WineServer.h>
+
+#include "FakeWineServer.h"
 
 #include <elf.h>
 
@@ -46,6 +50,28 @@ TEST_F(DesignerFixture, StartMakesTheIdeKeysAndKeepsWhatIsThere) {
     EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, IdeKey, RootDirValue), "C:\\Delphi7");
     EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, LibraryKey, SearchPathValue), "C:\\mine");
     EXPECT_FALSE(std::filesystem::exists(Path("other")));
+}
+
+TEST_F(DesignerFixture, StartWritesNoSettingsWhileAWineServerRunsOnTheMachineFolder) {
+    std::filesystem::remove(FDir / "user.reg");
+    TFakeWineServer server(FDir, FDir / "wine-server");
+    EXPECT_EQ(EnsureIdeSettings(Path("other")),
+              std::vector<String>{WineServerRunningMessage(FDir.string(), server.Process())});
+    EXPECT_FALSE(std::filesystem::exists(FDir / "user.reg"));
+    EXPECT_FALSE(std::filesystem::exists(Path("other")));
+}
+
+TEST_F(DesignerFixture, StartRefusesAUserRegistryThatIsAnEndlessSource) {
+    const std::filesystem::path userReg = FDir / "user.reg";
+    std::filesystem::remove(userReg);
+    std::filesystem::create_symlink("/dev/zero", userReg);
+    try {
+        EnsureIdeSettings(Path("other"));
+        ADD_FAILURE() << "read";
+    } catch (const ERegistryException& error) {
+        EXPECT_EQ(error.Message(), "Cannot read the registry file \"" + userReg.string() +
+                                       "\". It is not a regular file");
+    }
 }
 
 TEST_F(DesignerFixture, KnownPackagesLoadOrAreReportedAndSkipped) {

@@ -6,7 +6,14 @@
 #include <base/SysUtils.h>
 #include <base/TextFile.h>
 
+#include <vcl/MachineLock.h>
+
+#include "AtOnce.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -170,7 +177,10 @@ TEST_F(SetupActionsTest, AMissingHelpFileEndsTheRunWithTheIdeRegistrationKept) {
         Install(7);
         FAIL() << "no error";
     } catch (const EInOutError& error) {
-        EXPECT_EQ(error.Message(), "File not found");
+        // RootDir is missing, so the files are looked for under \help of the current drive, Z:
+        // for the distribution folder of the test, which is the Linux root.
+        EXPECT_EQ(error.Message(),
+                  "Cannot update the help file \"\\help\\D7.cnt\" (/help/D7.cnt). File not found");
     }
     EXPECT_EQ(Read(HKEY_CURRENT_USER, Library7, "Search Path"), F7);
 }
@@ -183,6 +193,142 @@ TEST_F(SetupActionsTest, ALocalMachineWithoutWriteRightsGivesTheRegistryError) {
         FAIL() << "no error";
     } catch (const ERegistryException& error) {
         EXPECT_EQ(error.Message(), "Failed to set data for 'mkTreeView.hlp'");
+    }
+}
+
+// What a test's change hook raises to stop a run right after a registry change, as a kill there
+// would; it is no Exception, so nothing on the way catches it.
+struct TStopped {};
+
+// Counts the registry changes saved while it lives and stops the run after the one numbered
+// stopAfter (never for 0).
+class TChangeCounter {
+public:
+    explicit TChangeCounter(int stopAfter = 0) {
+        SetRegistryChangeHook([this, stopAfter] {
+            if (++Count == stopAfter)
+                throw TStopped{};
+        });
+    }
+    ~TChangeCounter() { SetRegistryChangeHook(nullptr); }
+    int Count = 0;
+};
+
+TEST_F(SetupActionsTest, AnInstallStoppedAfterAnyRegistryChangeIsUndoneByARerunOrAnUninstall) {
+    AddDelphi(7);
+    int changes = 0;
+    {
+        TChangeCounter counter;
+        Install(7);
+        changes = counter.Count;
+    }
+    ASSERT_GE(changes, 5) << "the package, the own key, the path and the two help values at least";
+    for (int stop = 1; stop <= changes; ++stop) {
+        for (const bool rerun : {true, false}) {
+            std::filesystem::remove(FDir / "machine" / "user.reg");
+            std::filesystem::remove(FDir / "machine" / "system.reg");
+            std::filesystem::remove(C("windows/system32/mkTreeStd70.bpl"));
+            AddDelphi(7);
+            {
+                TChangeCounter counter(stop);
+                EXPECT_THROW(Install(7), TStopped) << "stopped after change " << stop;
+            }
+            const String when = "stopped after change " + std::to_string(stop) +
+                                (rerun ? ", then run again" : ", then uninstalled");
+            if (rerun) {
+                Install(7);
+                EXPECT_EQ(Read(HKEY_CURRENT_USER, Library7, "Search Path"), "$(DELPHI)\\Lib;" + F7)
+                    << when;
+                EXPECT_EQ(Read(HKEY_CURRENT_USER, Own7, "Library Path"), F7) << when;
+                EXPECT_EQ(
+                    ValueNames(HKEY_CURRENT_USER, Packages7),
+                    (std::vector<String>{"$(DELPHI)\\Bin\\dclstd.bpl", F7 + "\\mkTreeLib70.bpl"}))
+                    << when;
+            } else {
+                Uninstall(7);
+                std::vector<String> entries;
+                TSetupActions::SplitPath(Read(HKEY_CURRENT_USER, Library7, "Search Path"), entries);
+                EXPECT_EQ(entries, std::vector<String>{"$(DELPHI)\\Lib"}) << when;
+                EXPECT_EQ(Read(HKEY_CURRENT_USER, Own7, "Library Path"), "") << when;
+                EXPECT_EQ(ValueNames(HKEY_CURRENT_USER, Packages7),
+                          std::vector<String>{"$(DELPHI)\\Bin\\dclstd.bpl"})
+                    << when;
+                EXPECT_FALSE(std::filesystem::exists(C("windows/system32/mkTreeStd70.bpl")))
+                    << when;
+            }
+        }
+    }
+}
+
+// Whether another holder keeps the machine folder's lock (flock locks of two opens conflict also
+// within one process).
+bool MachineLockIsTaken() {
+    const int handle = ::open(TMachineLock::FileName().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (handle < 0)
+        return false;
+    const bool taken = ::flock(handle, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(handle);
+    return taken;
+}
+
+TEST_F(SetupActionsTest, EveryChangeOfAVersionIsMadeUnderTheMachineFoldersLock) {
+    AddDelphi(6);
+    AddDelphi(7);
+    for (const bool install : {true, false}) {
+        int unlocked = 0;
+        int changes = 0;
+        SetRegistryChangeHook([&] {
+            ++changes;
+            unlocked += MachineLockIsTaken() ? 0 : 1;
+        });
+        String results;
+        if (install)
+            TSetupActions(D, S).InstallRun({6, 7}, results);
+        else
+            TSetupActions(D, S).UninstallRun({6, 7}, results);
+        SetRegistryChangeHook(nullptr);
+        EXPECT_GT(changes, 0);
+        EXPECT_EQ(unlocked, 0) << (install ? "install" : "uninstall");
+        EXPECT_FALSE(MachineLockIsTaken()) << "let go at the end";
+    }
+}
+
+TEST_F(SetupActionsTest, TwoSetupsInstallingAtOnceLeaveTheRegistrationOfOne) {
+    constexpr int Rounds = 4;
+    for (int N = FirstDelphiVersion; N <= LastDelphiVersion; ++N)
+        AddDelphi(N);
+    const String destinations[] = {"C:\\first", "C:\\second"};
+    for (int round = 0; round < Rounds; ++round) {
+        RunTwoAtOnce([&destinations](int process) {
+            try {
+                TSetupActions actions(destinations[process], S);
+                String results;
+                if (!actions.MakeDestination())
+                    return 3;
+                actions.InstallRun({4, 5, 6, 7}, results);
+            } catch (...) {
+                return 4;
+            }
+            return 0;
+        });
+        for (int N = FirstDelphiVersion; N <= LastDelphiVersion; ++N) {
+            const String version = std::to_string(N) + ".0";
+            const String own =
+                Read(HKEY_CURRENT_USER,
+                     "\\Software\\Velmora\\Delphi\\mkTreeView\\" + version + "\\Library Path",
+                     "Library Path");
+            const String dest = own.substr(0, own.find("\\vcl"));
+            EXPECT_EQ(Read(HKEY_CURRENT_USER,
+                           "\\Software\\Borland\\Delphi\\" + version + "\\Library", "Search Path"),
+                      "$(DELPHI)\\Lib;" + own)
+                << "round " << round << ", Delphi " << N;
+            EXPECT_EQ(ValueNames(HKEY_CURRENT_USER,
+                                 "\\Software\\Borland\\Delphi\\" + version + "\\Known Packages"),
+                      (std::vector<String>{"$(DELPHI)\\Bin\\dclstd.bpl",
+                                           dest + "\\vcl\\d" + std::to_string(N) + "\\mkTreeLib" +
+                                               std::to_string(N) + "0.bpl"}))
+                << "round " << round << ", Delphi " << N;
+        }
     }
 }
 

@@ -339,4 +339,22 @@ TEST_F(SetupWizardTest, ARegistryFailureEndsTheRunKeepingWhatWasDone) {
         << "the versions after the failure are not handled";
 }
 
+TEST_F(SetupWizardTest, AFailedCopyShowsTheFileAndTheReasonAndRegistersNothing) {
+    AddDelphi(7);
+    // A link to /dev/full stands for a destination whose disk is full.
+    std::filesystem::create_directories(C("Program Files/Velmora/mkTreeView"));
+    std::filesystem::create_symlink("/dev/full", C("Program Files/Velmora/mkTreeView/readme.txt"));
+    Start();
+    ClickThroughTheChoices();
+    Click("Button9");
+    EXPECT_EQ(Page(), "Tab5");
+    ASSERT_EQ(FDialogs.Messages.size(), 1u);
+    EXPECT_EQ(FDialogs.Messages[0].text, "Cannot copy \"readme.txt\" to \"C:\\Program "
+                                         "Files\\Velmora\\mkTreeView\\readme.txt\". No space "
+                                         "left on device");
+    EXPECT_EQ(Results(), "");
+    EXPECT_EQ(Read(HKEY_CURRENT_USER, "\\Software\\Borland\\Delphi\\7.0\\Library", "Search Path"),
+              "$(DELPHI)\\Lib");
+}
+
 } // namespace

@@ -3,6 +3,9 @@
 #include "Unattended.h"
 
 #include <base/Machine.h>
+#include <vcl/WineServer.h>
+
+#include "FakeWineServer.h"
 
 namespace {
 
@@ -56,6 +59,85 @@ TEST_F(UnattendedTest, FailuresPrintTheProgramsMessageAndExitWithOne) {
     TRegistry().DeleteKey("\\Software\\Borland\\Delphi\\7.0\\Known Packages");
     EXPECT_EQ(Run({"--install", "--versions", "7", "--dest", "C:\\x"}), ExitFailure);
     EXPECT_EQ(FErr, "Failed to set data for 'C:\\x\\vcl\\d7\\mkTreeLib70.bpl'\n");
+}
+
+TEST_F(UnattendedTest, AFailedCopyEndsTheInstallWithTheFileAndTheReason) {
+    // A link to /dev/full stands for a destination whose disk is full: every write to it fails.
+    // The system folder's package would be deleted first when it is a file, so a folder of its
+    // name blocks it there.
+    AddDelphi(7);
+    const String dest = (FDir / "full").string();
+    const struct {
+        const char* name;
+        String blocked; // the destination file that cannot be written
+        bool folder;    // blocked by a folder instead of a full disk
+        String source;  // the file the message names
+        String reason;
+    } rows[] = {
+        {"a package of the folder copy", dest + "/vcl/d7/mkTreeLib70.bpl", false,
+         (FSource / "vcl" / "d7" / "mkTreeLib70.bpl").string(), "No space left on device"},
+        {"readme.txt", dest + "/readme.txt", false, "readme.txt", "No space left on device"},
+        {"the package of the system folder", C("windows/system32/mkTreeStd70.bpl"), true,
+         UnixPathToDos(dest) + "\\vcl\\D7\\mkTreeStd70.bpl", "Is a directory"},
+    };
+    for (const auto& row : rows) {
+        std::filesystem::remove_all(dest);
+        std::filesystem::remove_all(C("windows/system32/mkTreeStd70.bpl"));
+        std::filesystem::create_directories(std::filesystem::path(row.blocked).parent_path());
+        if (row.folder)
+            std::filesystem::create_directory(row.blocked);
+        else
+            std::filesystem::create_symlink("/dev/full", row.blocked);
+        EXPECT_EQ(Run({"--install", "--versions", "7", "--dest", dest}), ExitFailure) << row.name;
+        EXPECT_EQ(FOut, "") << row.name;
+        EXPECT_NE(FErr.find("Cannot copy \"" + row.source + "\""), String::npos)
+            << row.name << ": " << FErr;
+        EXPECT_NE(FErr.find(row.reason), String::npos) << row.name << ": " << FErr;
+        EXPECT_EQ(ValueNames(HKEY_CURRENT_USER, "\\Software\\Borland\\Delphi\\7.0\\Known Packages"),
+                  std::vector<String>{"$(DELPHI)\\Bin\\dclstd.bpl"})
+            << row.name << ": nothing is registered for the version";
+        EXPECT_EQ(
+            Read(HKEY_CURRENT_USER, "\\Software\\Borland\\Delphi\\7.0\\Library", "Search Path"),
+            "$(DELPHI)\\Lib")
+            << row.name;
+    }
+}
+
+TEST_F(UnattendedTest, AUserRegistryThatIsNoFileNamesItAndTheReason) {
+    const String userReg = (FDir / "machine" / "user.reg").string();
+    const struct {
+        const char* name;
+        void (*make)(const String& path);
+        String message;
+    } rows[] = {
+        {"a folder", [](const String& path) { std::filesystem::create_directory(path); },
+         "Cannot read the registry file \"" + userReg + "\". Is a directory\n"},
+        {"empty", [](const String& path) { Put(path, ""); },
+         "The registry file \"" + userReg + "\" is empty\n"},
+        {"an endless source",
+         [](const String& path) { std::filesystem::create_symlink("/dev/zero", path); },
+         "Cannot read the registry file \"" + userReg + "\". It is not a regular file\n"},
+    };
+    for (const auto& row : rows) {
+        std::filesystem::remove_all(userReg);
+        row.make(userReg);
+        EXPECT_EQ(Run({"--install", "--versions", "7"}), ExitFailure) << row.name;
+        EXPECT_EQ(FErr, row.message) << row.name;
+    }
+}
+
+TEST_F(UnattendedTest, SetupChangesNothingWhileAWineServerRunsOnTheMachineFolder) {
+    AddDelphi(7);
+    const String userReg = Content((FDir / "machine" / "user.reg").string());
+    TFakeWineServer server(FDir / "machine", FDir / "wine-server");
+    for (const char* action : {"--install", "--uninstall"}) {
+        EXPECT_EQ(Run({action, "--versions", "7", "--dest", "C:\\x"}), ExitFailure) << action;
+        EXPECT_EQ(FErr,
+                  WineServerRunningMessage((FDir / "machine").string(), server.Process()) + "\n")
+            << action;
+        EXPECT_EQ(Content((FDir / "machine" / "user.reg").string()), userReg) << action;
+    }
+    EXPECT_FALSE(std::filesystem::exists(C("x/vcl"))) << "nothing copied either";
 }
 
 TEST_F(UnattendedTest, InstallAndUninstallPrintTheResultLines) {

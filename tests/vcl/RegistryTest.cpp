@@ -1,5 +1,9 @@
 #include <vcl/Registry.h>
 #include <vcl/RegistryFile.h>
+#include <vcl/WineServer.h>
+
+#include "AtOnce.h"
+#include "FakeWineServer.h"
 
 #include <base/CodePage.h>
 #include <base/Exceptions.h>
@@ -7,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,6 +24,15 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Makes Windows-1252 the ANSI code page for as long as it lives.
+struct TWindows1252 {
+    TWindows1252() { SetAnsiCodePage(CP_WINDOWS1252); }
+    ~TWindows1252() { SetAnsiCodePage(Saved); }
+    TWindows1252(const TWindows1252&) = delete;
+    TWindows1252& operator=(const TWindows1252&) = delete;
+    String Saved = GetAnsiCodePage();
+};
 
 class RegistryTest : public ::testing::Test {
 protected:
@@ -59,12 +74,7 @@ protected:
 
 TEST_F(RegistryTest, TheFileFormatKeepsEveryKindOfTextAndForeignValues) {
     // The file's text is Unicode; values come out in the ANSI code page, here Windows-1252.
-    const String savedCodePage = GetAnsiCodePage();
-    SetAnsiCodePage(CP_WINDOWS1252);
-    struct TRestore {
-        String CodePage;
-        ~TRestore() { SetAnsiCodePage(CodePage); }
-    } restore{savedCodePage};
+    const TWindows1252 codePage;
     const String text = "WINE REGISTRY Version 2\n"
                         ";; All keys relative to \\\\Machine\n\n#arch=win64\n\n"
                         "[Software\\\\A b\\\\C] 1700000000\n#time=1d\n"
@@ -138,6 +148,7 @@ TEST_F(RegistryTest, DamagedFilesRaiseWithTheLine) {
         {"empty key name", "WINE REGISTRY Version 2\n[\\\\]\n"},
         {"escape at the end", "WINE REGISTRY Version 2\n[K]\n\"a\"=\"\\"},
         {"empty file", ""},
+        {"text after a string", "WINE REGISTRY Version 2\n[K]\n\"v\"=\"a\"junk\n"},
     };
     for (const auto& row : rows) {
         TRegKeyNode root;
@@ -249,39 +260,195 @@ TEST_F(RegistryTest, AProcessKilledWhileSavingLeavesTheOldFileWhole) {
 TEST_F(RegistryTest, TwoProcessesWritingAtOnceKeepEveryChange) {
     constexpr int ValuesPerWriter = 40;
     Write(HKEY_CURRENT_USER, "\\Software\\Race", "start", "1");
-    int gate[2];
-    ASSERT_EQ(::pipe(gate), 0);
-    pid_t children[2];
-    for (int w = 0; w < 2; ++w) {
-        children[w] = ::fork();
-        ASSERT_GE(children[w], 0);
-        if (children[w] == 0) {
-            ::close(gate[1]);
-            char go;
-            // Both writers start when the parent closes the pipe.
-            if (::read(gate[0], &go, 1) < 0)
-                ::_exit(2);
-            for (int i = 0; i < ValuesPerWriter; ++i) {
-                TRegistry registry;
-                if (!registry.OpenKey("\\Software\\Race", false))
-                    ::_exit(3);
-                registry.WriteString("w" + std::to_string(w) + "_" + std::to_string(i), "v");
-            }
-            ::_exit(0);
+    RunTwoAtOnce([](int w) {
+        for (int i = 0; i < ValuesPerWriter; ++i) {
+            TRegistry registry;
+            if (!registry.OpenKey("\\Software\\Race", false))
+                return 3;
+            registry.WriteString("w" + std::to_string(w) + "_" + std::to_string(i), "v");
         }
-    }
-    ::close(gate[0]);
-    ::close(gate[1]);
-    for (pid_t child : children) {
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+        return 0;
+    });
     TRegistry registry;
     ASSERT_TRUE(registry.OpenKeyReadOnly("\\Software\\Race"));
     std::vector<String> names;
     registry.GetValueNames(names);
     EXPECT_EQ(names.size(), 1u + 2 * ValuesPerWriter);
+}
+
+// A registry file as Wine writes it: options after the key lines ("#time=", "#link", "#class="),
+// keys in Wine's order (which is not this registry's order of names: "AB" before "A_B"), text the
+// code page lacks, a lone surrogate, data over several lines, an option Wine may add one day.
+const char WineSystemReg[] =
+    "WINE REGISTRY Version 2\n"
+    ";; All keys relative to \\\\Machine\n"
+    "\n"
+    "#arch=win64\n"
+    "\n"
+    "[Software\\\\AB] 1700000000\n"
+    "#time=1da1b2c3d4e5f60\n"
+    "\"Name\"=\"\\x4e2d\\x6587\"\n"
+    "\"Lone\"=\"a\\xd800\"\n"
+    "\n"
+    "[Software\\\\A_B] 1700000001\n"
+    "#time=1da1b2c3d4e5f61\n"
+    "#class=\"Shell\"\n"
+    "@=\"thing\"\n"
+    "\n"
+    "[Software\\\\Microsoft\\\\Windows\\\\Help] 1700000002\n"
+    "#time=1da1b2c3d4e5f62\n"
+    "\n"
+    "[System\\\\CurrentControlSet] 1700000003\n"
+    "#time=1da1b2c3d4e5f63\n"
+    "#link\n"
+    "\"SymbolicLinkValue\"=hex(6):5c,00,52,00,65,00,67,00,69,00,73,00,74,00,72,00,79,00,\\\n"
+    "  5c,00,4d,00\n"
+    "#future=1\n"
+    "\"Expand\"=str(2):\"%SystemRoot%\\\\system32\"\n"
+    "\n"
+    "[System\\\\Select] 1700000004\n"
+    "#time=1da1b2c3d4e5f64\n"
+    "\"Current\"=dword:00000001\n";
+
+std::vector<String> Lines(const String& text) {
+    std::vector<String> lines;
+    std::istringstream in(text);
+    for (String line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST_F(RegistryTest, AWineRegistryFileComesBackByteForByte) {
+    TRegKeyNode root;
+    ParseRegistryText(WineSystemReg, root, "system.reg");
+    EXPECT_EQ(FormatRegistryText(root, "\\Machine"), WineSystemReg);
+
+    // A change to one key rewrites that key's line and adds the value; every other line of the
+    // file stays as it was, in its place.
+    std::ofstream(File("system.reg"), std::ios::binary) << WineSystemReg;
+    Write(HKEY_LOCAL_MACHINE, "\\Software\\Microsoft\\Windows\\Help", "mkTreeView.hlp", "C:\\x");
+    std::vector<String> before = Lines(WineSystemReg);
+    std::vector<String> after = Lines(Content(File("system.reg")));
+    const auto changedKey = [](const String& line) {
+        return line.rfind("[Software\\\\Microsoft\\\\Windows\\\\Help]", 0) == 0;
+    };
+    const auto added = std::find(after.begin(), after.end(), "\"mkTreeView.hlp\"=\"C:\\\\x\"");
+    ASSERT_NE(added, after.end());
+    ASSERT_GE(added - after.begin(), 2);
+    EXPECT_EQ(*(added - 1), "#time=1da1b2c3d4e5f62") << "the key's options stay before its values";
+    EXPECT_TRUE(changedKey(*(added - 2)));
+    after.erase(added);
+    std::erase_if(before, changedKey);
+    EXPECT_EQ(std::erase_if(after, changedKey), 1u);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(Read(HKEY_LOCAL_MACHINE, "\\Software\\Microsoft\\Windows\\Help", "mkTreeView.hlp"),
+              "C:\\x");
+}
+
+TEST_F(RegistryTest, DataContinuedPastTheEndOfTheFileKeepsItsBackslash) {
+    std::ofstream(File("user.reg"), std::ios::binary)
+        << "WINE REGISTRY Version 2\n[Software\\\\K] 1700000000\n\"Bytes\"=hex:01,02,\\\n";
+    Write(HKEY_CURRENT_USER, "\\Software\\K", "after", "1");
+    const String text = Content(File("user.reg"));
+    EXPECT_NE(text.find("\n\"Bytes\"=hex:01,02,\\\n"), String::npos) << text;
+    TRegKeyNode root;
+    ParseRegistryText(text, root, "user.reg");
+    EXPECT_EQ(root.FindPath("Software\\K")->FindValue("Bytes")->Data, "hex:01,02,");
+    EXPECT_EQ(Read(HKEY_CURRENT_USER, "\\Software\\K", "after"), "1")
+        << "the value after it is not joined to the data";
+}
+
+TEST_F(RegistryTest, EveryCharacterComesBackAfterSaveAndLoad) {
+    // é (0xE9 in Windows-1252) before a hexadecimal digit must not run into its escape; brackets
+    // and backslashes in names must not end a key's line or split a name.
+    const TWindows1252 codePage;
+    const struct {
+        const char* name;
+        String key;
+        String value;
+        String data;
+    } rows[] = {
+        {"non-ASCII before a hex digit", "\\Software\\K", "v",
+         "\xe9"
+         "1\xe9"
+         "a\xe9"
+         "F\xe9"},
+        {"every byte of the code page", "\\Software\\K", "all",
+         [] {
+             String all;
+             for (int c = 1; c < 256; ++c)
+                 all += static_cast<char>(c);
+             return all;
+         }()},
+        {"brackets in key names", "\\Software\\[a]\\]b[\\x]", "v", "[]"},
+        {"backslashes, quotes and brackets in value names", "\\Software\\K", "a\\b]\"[c", "\\\""},
+    };
+    for (const auto& row : rows) {
+        Write(HKEY_CURRENT_USER, row.key, row.value, row.data);
+        EXPECT_EQ(Read(HKEY_CURRENT_USER, row.key, row.value), row.data) << row.name;
+    }
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKeyReadOnly("\\Software\\[a]"));
+    std::vector<String> names;
+    registry.GetKeyNames(names);
+    EXPECT_EQ(names, std::vector<String>{"]b["});
+}
+
+TEST_F(RegistryTest, AStoreThatIsNoRegistryFileNamesTheFileAndTheReason) {
+    const String name = File("user.reg");
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        String message;
+    } rows[] = {
+        {"a folder", [&] { fs::create_directory(name); },
+         "Cannot read the registry file \"" + name + "\". Is a directory"},
+        {"an empty file", [&] { std::ofstream(name, std::ios::binary); },
+         "The registry file \"" + name + "\" is empty"},
+        {"an endless source", [&] { fs::create_symlink("/dev/zero", name); },
+         "Cannot read the registry file \"" + name + "\". It is not a regular file"},
+        {"text after a string",
+         [&] {
+             std::ofstream(name, std::ios::binary)
+                 << "WINE REGISTRY Version 2\n[K] 0\n\"v\"=\"a\"junk\n";
+         },
+         "The registry file \"" + name +
+             "\" is damaged at line 3: a string is followed by other text"},
+    };
+    for (const auto& row : rows) {
+        fs::remove_all(name);
+        row.make();
+        try {
+            TRegistry().OpenKeyReadOnly("\\Software");
+            ADD_FAILURE() << row.name;
+        } catch (const ERegistryException& error) {
+            EXPECT_EQ(error.Message(), row.message) << row.name;
+        }
+    }
+}
+
+TEST_F(RegistryTest, NothingIsWrittenWhileAWineServerRunsOnTheMachineFolder) {
+    Write(HKEY_CURRENT_USER, "\\Software\\K", "v", "before");
+    const String before = Content(File("user.reg"));
+    EXPECT_EQ(RunningWineServer(FDir.string()), 0);
+    {
+        TFakeWineServer server(FDir, FDir / "wine-server");
+        EXPECT_EQ(RunningWineServer(FDir.string()), server.Process());
+        TRegistry registry;
+        ASSERT_TRUE(registry.OpenKeyReadOnly("\\Software\\K")) << "reading goes on";
+        EXPECT_EQ(registry.ReadString("v"), "before");
+        try {
+            registry.CreateKey("\\Software\\New");
+            ADD_FAILURE() << "written";
+        } catch (const ERegistryException& error) {
+            EXPECT_EQ(error.Message(), WineServerRunningMessage(FDir.string(), server.Process()));
+            EXPECT_NE(error.Message().find("wineserver -k"), String::npos);
+        }
+        EXPECT_EQ(Content(File("user.reg")), before);
+    }
+    EXPECT_EQ(RunningWineServer(FDir.string()), 0) << "a server that ended is no longer seen";
+    Write(HKEY_CURRENT_USER, "\\Software\\K", "v", "after");
+    EXPECT_EQ(Read(HKEY_CURRENT_USER, "\\Software\\K", "v"), "after");
 }
 
 } // namespace

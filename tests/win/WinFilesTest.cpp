@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -54,6 +56,40 @@ TEST_F(WinFilesTest, CopyFileReplacesOrKeepsTheTarget) {
     EXPECT_EQ(Content(C("dst/a.bpl")), "new");
     EXPECT_FALSE(CopyFile("C:\\src\\missing", "C:\\dst\\b", 0));
     EXPECT_FALSE(CopyFile("C:\\src", "C:\\dst\\c", 0)) << "a folder is not a file";
+}
+
+TEST_F(WinFilesTest, AFailedCopyTellsWhereAndWhy) {
+    Put(C("src/a.bpl"), "content");
+    fs::create_directories(C("full"));
+    // A link to /dev/full stands for a file on a full disk.
+    fs::create_symlink("/dev/full", C("full/a.bpl"));
+    const struct {
+        const char* name;
+        const char* source;
+        const char* target;
+        DWORD reason;
+    } rows[] = {
+        {"a full disk", "C:\\src\\a.bpl", "C:\\full\\a.bpl", ENOSPC},
+        {"a missing source", "C:\\src\\missing", "C:\\dst\\b", ENOENT},
+        {"a folder as the source", "C:\\src", "C:\\dst\\c", EISDIR},
+        {"a folder as the target", "C:\\src\\a.bpl", "C:\\full", EISDIR},
+    };
+    for (const auto& row : rows) {
+        SetLastError(0);
+        EXPECT_FALSE(CopyFile(row.source, row.target, 0)) << row.name;
+        EXPECT_EQ(GetLastError(), row.reason) << row.name;
+    }
+    SHFILEOPSTRUCT copy;
+    copy.wFunc = FO_COPY;
+    copy.pFrom = "C:\\src";
+    copy.pTo = "C:\\full";
+    copy.fFlags = FOF_NOCONFIRMATION;
+    fs::create_directories(C("full/src"));
+    fs::create_symlink("/dev/full", C("full/src/a.bpl"));
+    SetLastError(0);
+    EXPECT_NE(SHFileOperation(copy), 0);
+    EXPECT_EQ(copy.FailedName, C("src/a.bpl"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ENOSPC));
 }
 
 TEST_F(WinFilesTest, DeleteFileRemovesFilesOnly) {

@@ -234,3 +234,7 @@ void TRegistry::GetKeyNames(std::vector<String>& Strings) {
 void SetRegistrySaveHook(std::function<void()> Hook) {
     regstore::SetSaveHook(std::move(Hook));
 }
+
+void SetRegistryChangeHook(std::function<void()> Hook) {
+    regstore::SetChangeHook(std::move(Hook));
+}

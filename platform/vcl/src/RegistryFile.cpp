@@ -48,6 +48,35 @@ std::vector<String> SplitKeyPath(const String& path) {
 
 // ---- Reading ----
 
+constexpr char32_t LastSingleByte = 0xFF;
+
+// Whether a byte stands for no character of the code page (0x81 in Windows-1252, for one).
+bool IsUndefinedByte(char32_t code) {
+    bool undefined = false;
+    ForEachAnsiChar(String(1, static_cast<char>(code)),
+                    [&undefined](std::string_view, char32_t, bool valid) { undefined = !valid; });
+    return undefined;
+}
+
+// The text in the code page. The writer escapes a byte that is no character of the code page as
+// the code of the same number (\x0081), as Windows turns such a byte into a character; such a code
+// that the code page lacks becomes that byte again, so that every byte of a text comes back.
+String TextToAnsi(const std::u32string& text) {
+    String out;
+    out.reserve(text.size());
+    std::size_t plain = 0; // the start of the characters not yet converted
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char32_t code = text[i];
+        if (code < 0x80 || code > LastSingleByte || !IsUndefinedByte(code) ||
+            Utf32ToAnsi(std::u32string(1, code)) != "?")
+            continue;
+        out += Utf32ToAnsi(text.substr(plain, i - plain));
+        out += static_cast<char>(code);
+        plain = i + 1;
+    }
+    return out + Utf32ToAnsi(text.substr(plain));
+}
+
 class TParser {
 public:
     TParser(const String& text, TRegKeyNode& root, const String& fileName)
@@ -60,6 +89,8 @@ private:
         throw ERegistryException(Format("The registry file \"%s\" is damaged at line %d: %s",
                                         FFileName, FLineNumber, what));
     }
+    // The next line without its line end and the carriage returns before it; FRaw gets the line
+    // as the file holds it, line end included.
     bool NextLine(String& line);
     void KeyLine(const String& line);
     void ValueLine(String line);
@@ -67,6 +98,9 @@ private:
     // `end` ']'), decoding escapes; pos ends after the closing character.
     String Unescape(const String& line, std::size_t& pos, char end) const;
     char32_t EscapeCode(const String& line, std::size_t& pos) const;
+    // Gives the lines kept since the last key or value to the key being read (or, before the
+    // first key, to the lines at the top of the file).
+    void KeepPending();
 
     const String& FText;
     TRegKeyNode& FRoot;
@@ -74,6 +108,10 @@ private:
     std::size_t FPos = 0;
     int FLineNumber = 0;
     TRegKeyNode* FKey = nullptr;
+    String FRaw;
+    String FPending;         // lines that are not keys or values, kept for where they stood
+    std::size_t FOrder = 0;  // the number of keys met so far
+    bool FValueSeen = false; // since the last key's line
 };
 
 bool TParser::NextLine(String& line) {
@@ -83,6 +121,7 @@ bool TParser::NextLine(String& line) {
     if (end == String::npos)
         end = FText.size();
     line.assign(FText, FPos, end - FPos);
+    FRaw = line + "\n";
     while (!line.empty() && line.back() == '\r')
         line.pop_back();
     FPos = end + 1;
@@ -90,22 +129,44 @@ bool TParser::NextLine(String& line) {
     return true;
 }
 
+void TParser::KeepPending() {
+    if (FKey == nullptr)
+        FRoot.SetFileText(FRoot.FileText() + FPending);
+    else
+        FKey->SetTrailer(FKey->Trailer() + FPending);
+    FPending.clear();
+}
+
 void TParser::Run() {
     String line;
-    if (!NextLine(line) || line.compare(0, sizeof Signature - 1, Signature) != 0)
+    if (!NextLine(line))
+        throw ERegistryException(Format("The registry file \"%s\" is empty", FFileName));
+    if (line.compare(0, sizeof Signature - 1, Signature) != 0)
         Fail("it does not start with \"WINE REGISTRY Version 2\"");
+    FPending = FRaw;
     while (NextLine(line)) {
         const std::size_t first = line.find_first_not_of(" \t");
-        if (first == String::npos || line[first] == ';' || line[first] == '#')
+        if (first == String::npos || line[first] == ';' || line[first] == '#') {
+            // Options that follow a key's line at once belong to the key, before its values, so
+            // that values added later come after them as in the files Wine writes.
+            if (FKey != nullptr && !FValueSeen && FPending.empty() && first != String::npos &&
+                line[first] == '#')
+                FKey->SetOptions(FKey->Options() + FRaw);
+            else
+                FPending += FRaw;
             continue;
+        }
         line.erase(0, first);
-        if (line[0] == '[')
+        if (line[0] == '[') {
+            KeepPending();
             KeyLine(line);
-        else if (line[0] == '"' || line[0] == '@')
+        } else if (line[0] == '"' || line[0] == '@') {
             ValueLine(line);
-        else
+        } else {
             Fail("a line is neither a key nor a value");
+        }
     }
+    KeepPending();
 }
 
 void TParser::KeyLine(const String& line) {
@@ -117,19 +178,26 @@ void TParser::KeyLine(const String& line) {
     if (names.size() > static_cast<std::size_t>(MaxRegistryKeyDepth))
         Fail("a key lies too deep");
     TRegKeyNode* key = &FRoot;
-    for (const String& name : names)
+    for (const String& name : names) {
         key = key->AddSubKey(name);
+        if (key->FileOrder() == TRegKeyNode::NotInFile)
+            key->SetFileOrder(FOrder++);
+    }
     // The time of the last change; anything unreadable counts as no time.
     errno = 0;
     const long long seconds = std::strtoll(line.c_str() + pos, nullptr, 10);
     key->SetModified(errno == 0 ? seconds : 0);
+    key->SetFileText(FRaw);
+    key->SetInFile();
     FKey = key;
+    FValueSeen = false;
 }
 
 void TParser::ValueLine(String line) {
     if (FKey == nullptr)
         Fail("a value stands before the first key");
     TRegValue value;
+    value.FileText = FRaw;
     std::size_t pos = 1;
     if (line[0] == '"')
         value.Name = Unescape(line, pos, '"');
@@ -140,6 +208,8 @@ void TParser::ValueLine(String line) {
         ++pos;
         value.Data = Unescape(line, pos, '"');
         value.Type = REG_SZ;
+        if (line.find_first_not_of(" \t", pos) != String::npos)
+            Fail("a string is followed by other text");
     } else {
         // Binary data may go on over lines that end with a backslash.
         String data = line.substr(pos);
@@ -148,6 +218,7 @@ void TParser::ValueLine(String line) {
             data.pop_back();
             if (!NextLine(more))
                 break;
+            value.FileText += FRaw;
             data += more.substr(std::min(more.find_first_not_of(" \t"), more.size()));
         }
         // The data keeps no trailing backslash that would join the next line once the file is
@@ -170,7 +241,10 @@ void TParser::ValueLine(String line) {
         value.Data = data;
         value.Raw = true;
     }
+    value.Before = std::move(FPending);
+    FPending.clear();
     FKey->SetValue(std::move(value));
+    FValueSeen = true;
 }
 
 char32_t TParser::EscapeCode(const String& line, std::size_t& pos) const {
@@ -251,7 +325,7 @@ String TParser::Unescape(const String& line, std::size_t& pos, char end) const {
         }
         text += code;
     }
-    return Utf32ToAnsi(text);
+    return TextToAnsi(text);
 }
 
 // ---- Writing ----
@@ -292,18 +366,58 @@ String Escape(const String& s, bool keyName) {
     return out;
 }
 
+// Whether a kept text ends inside continued data: its last line ends with a backslash, as when
+// the file ended there. Whatever follows it once written again would join it.
+bool EndsContinued(const String& text) {
+    std::size_t end = text.size();
+    while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r'))
+        --end;
+    return end > 0 && text[end - 1] == '\\' && text.find('\n', end) == text.size() - 1;
+}
+
+void AppendKept(String& out, const String& text) {
+    out += text;
+    if (!text.empty() && text.back() != '\n')
+        out += '\n';
+}
+
+// The keys below key in the order of the file, then those made since by name.
+std::vector<const TRegKeyNode*> InFileOrder(const TRegKeyNode& key) {
+    std::vector<const TRegKeyNode*> keys = key.SubKeys();
+    std::stable_sort(keys.begin(), keys.end(), [](const TRegKeyNode* a, const TRegKeyNode* b) {
+        return a->FileOrder() < b->FileOrder();
+    });
+    return keys;
+}
+
 void FormatKey(const TRegKeyNode& key, const String& path, String& out) {
-    // Keys with values, and keys without subkeys (whose existence nothing else shows), get a
-    // section of their own; the others exist through their subkeys.
-    if (!path.empty() && (!key.Values().empty() || !key.HasSubKeys())) {
-        out += "\n[" + Escape(path, true) + "] " + std::to_string(key.GetModified()) + "\n";
+    // Keys with values, keys without subkeys (whose existence nothing else shows) and keys the
+    // file had a section for get a section of their own; the others exist through their subkeys.
+    if (!path.empty() && (!key.Values().empty() || !key.HasSubKeys() || key.InFile())) {
+        if (!key.FileText().empty()) {
+            AppendKept(out, key.FileText());
+        } else {
+            if (out.size() < 2 || out.compare(out.size() - 2, 2, "\n\n") != 0)
+                out += "\n";
+            out += "[" + Escape(path, true) + "] " + std::to_string(key.GetModified()) + "\n";
+        }
+        AppendKept(out, key.Options());
         for (const TRegValue& value : key.Values()) {
+            AppendKept(out, value.Before);
+            if (!value.FileText.empty()) {
+                AppendKept(out, value.FileText);
+                // An empty line ends the continued data where reading ended it.
+                if (value.Raw && EndsContinued(value.FileText))
+                    out += '\n';
+                continue;
+            }
             out += value.Name.empty() ? String("@") : "\"" + Escape(value.Name, false) + "\"";
             out +=
                 !value.Raw ? "=\"" + Escape(value.Data, false) + "\"\n" : "=" + value.Data + "\n";
         }
+        AppendKept(out, key.Trailer());
     }
-    for (const TRegKeyNode* sub : key.SubKeys())
+    for (const TRegKeyNode* sub : InFileOrder(key))
         FormatKey(*sub, path.empty() ? sub->Name() : path + "\\" + sub->Name(), out);
 }
 
@@ -343,6 +457,8 @@ void TRegKeyNode::SetValue(TRegValue value) {
     if (const auto it = FValueIndex.find(lower); it != FValueIndex.end()) {
         TRegValue& slot = FValues[it->second];
         value.Name = slot.Name;
+        // The lines that stood before the value stay where they were.
+        value.Before = slot.Before + value.Before;
         slot = std::move(value);
         return;
     }
@@ -355,6 +471,12 @@ bool TRegKeyNode::DeleteValue(const String& name) {
     if (it == FValueIndex.end())
         return false;
     const std::size_t position = it->second;
+    // The lines that stood before the value stay in place, before the next one.
+    String before = std::move(FValues[position].Before);
+    if (position + 1 < FValues.size())
+        FValues[position + 1].Before = before + FValues[position + 1].Before;
+    else
+        FTrailer = before + FTrailer;
     FValues.erase(FValues.begin() + static_cast<std::ptrdiff_t>(position));
     FValueIndex.erase(it);
     for (auto& [lower, index] : FValueIndex)
@@ -388,8 +510,12 @@ void ParseRegistryText(const String& text, TRegKeyNode& root, const String& file
 }
 
 String FormatRegistryText(const TRegKeyNode& root, const String& relativeTo) {
-    String out = String(Signature) + "\n;; All keys relative to " + Escape(relativeTo, false) +
-                 "\n\n" + Architecture + "\n";
+    String out;
+    if (!root.FileText().empty())
+        AppendKept(out, root.FileText());
+    else
+        out = String(Signature) + "\n;; All keys relative to " + Escape(relativeTo, false) +
+              "\n\n" + Architecture + "\n";
     FormatKey(root, String(), out);
     return out;
 }

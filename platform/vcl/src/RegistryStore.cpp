@@ -1,27 +1,27 @@
 #include "RegistryStore.h"
 
+#include "FileLock.h"
+
 #include <base/AtomicFile.h>
 #include <base/Exceptions.h>
 #include <base/Format.h>
 #include <base/Machine.h>
 #include <base/SysUtils.h>
+#include <vcl/WineServer.h>
 
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace regstore {
 namespace {
 
-constexpr mode_t LockFilePermissions = 0666; // narrowed by the process's umask
 constexpr mode_t AnyWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 
 std::function<void()> SaveHook;
+std::function<void()> ChangeHook;
 
 struct TStoreFile {
     String path;
@@ -58,24 +58,59 @@ void AddStandardKeys(HKEY root, TRegKeyNode& keys) {
     }
 }
 
-bool ReadWhole(const String& path, String& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+// The largest registry file read: far beyond what a machine's registry holds (a Wine prefix's
+// system.reg is some tens of megabytes), and a bound on the memory an endless source can take.
+constexpr std::size_t MaxRegistryFileSize = std::size_t{256} << 20;
+constexpr std::size_t ReadChunkSize = std::size_t{1} << 16;
+
+[[noreturn]] void CannotRead(const TStoreFile& file, const String& reason) {
+    throw ERegistryException(Format("Cannot read the registry file \"%s\". %s", file.path, reason));
+}
+
+// Reads the file in chunks of a known size; false (with errno) when it cannot be opened. A file
+// that is not a regular file (a folder, a device such as /dev/zero, a pipe) or that grows beyond
+// the bound is refused before its content fills the memory.
+bool ReadWhole(const TStoreFile& file, String& text) {
+    const int handle = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0)
         return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return true;
+    struct THandle {
+        int fd;
+        ~THandle() { ::close(fd); }
+    } guard{handle};
+    struct stat info {};
+    if (::fstat(handle, &info) != 0)
+        CannotRead(file, SysErrorMessage(errno));
+    if (S_ISDIR(info.st_mode))
+        CannotRead(file, SysErrorMessage(EISDIR));
+    if (!S_ISREG(info.st_mode))
+        CannotRead(file, "It is not a regular file");
+    if (static_cast<std::size_t>(info.st_size) > MaxRegistryFileSize)
+        CannotRead(file, "It is larger than a registry file can be");
+    text.clear();
+    text.reserve(static_cast<std::size_t>(info.st_size));
+    char chunk[ReadChunkSize];
+    while (true) {
+        const ssize_t count = ::read(handle, chunk, sizeof chunk);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            CannotRead(file, SysErrorMessage(errno));
+        if (count == 0)
+            return true;
+        if (text.size() + static_cast<std::size_t>(count) > MaxRegistryFileSize)
+            CannotRead(file, "It is larger than a registry file can be");
+        text.append(chunk, static_cast<std::size_t>(count));
+    }
 }
 
 std::unique_ptr<TRegKeyNode> ReadStore(const TStoreFile& file, bool& missing) {
     auto keys = std::make_unique<TRegKeyNode>();
     String text;
-    missing = !ReadWhole(file.path, text);
+    missing = !ReadWhole(file, text);
     if (missing) {
         if (errno != ENOENT)
-            throw ERegistryException(Format("Cannot read the registry file \"%s\". %s", file.path,
-                                            SysErrorMessage(errno)));
+            CannotRead(file, SysErrorMessage(errno));
         return keys;
     }
     ParseRegistryText(text, *keys, file.path);
@@ -92,33 +127,6 @@ void Save(const TStoreFile& file, const TRegKeyNode& keys) {
         stream->WriteBuffer(text.data() + half, static_cast<Integer>(text.size()) - half);
     });
 }
-
-// Holds the lock file of a store open and locked for as long as it lives. The lock is a file of
-// its own because saving replaces the store's file by another.
-class TStoreLock {
-public:
-    explicit TStoreLock(const TStoreFile& file) {
-        const String name = file.path + ".lock";
-        FHandle = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, LockFilePermissions);
-        if (FHandle < 0)
-            throw ERegistryException(Format("Cannot lock the registry file \"%s\". %s", file.path,
-                                            SysErrorMessage(errno)));
-        while (::flock(FHandle, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                const int error = errno;
-                ::close(FHandle);
-                throw ERegistryException(Format("Cannot lock the registry file \"%s\". %s",
-                                                file.path, SysErrorMessage(error)));
-            }
-        }
-    }
-    ~TStoreLock() { ::close(FHandle); } // closing releases the lock
-    TStoreLock(const TStoreLock&) = delete;
-    TStoreLock& operator=(const TStoreLock&) = delete;
-
-private:
-    int FHandle = -1;
-};
 
 } // namespace
 
@@ -149,19 +157,30 @@ std::unique_ptr<TRegKeyNode> Load(HKEY root) {
 
 void Modify(HKEY root, const std::function<bool(TRegKeyNode& keys)>& change) {
     const TStoreFile file = FileOf(root);
+    // Wine's server would write its copy of the registry over this change.
+    if (const int server = RunningWineServer(GetMachineFolder()))
+        throw ERegistryException(WineServerRunningMessage(GetMachineFolder(), server));
     if (!DirectoryExists(ExtractFilePath(file.path)))
         ForceDirectories(ExtractFilePath(file.path));
-    TStoreLock lock(file);
+    // The lock is a file of its own because saving replaces the store's file by another.
+    TFileLock lock(file.path + ".lock", Format("the registry file \"%s\"", file.path));
     bool missing = false;
     auto keys = ReadStore(file, missing);
     if (missing)
         AddStandardKeys(root, *keys);
-    if (change(*keys) || missing)
+    if (change(*keys) || missing) {
         Save(file, *keys);
+        if (ChangeHook)
+            ChangeHook();
+    }
 }
 
 void SetSaveHook(std::function<void()> hook) {
     SaveHook = std::move(hook);
+}
+
+void SetChangeHook(std::function<void()> hook) {
+    ChangeHook = std::move(hook);
 }
 
 } // namespace regstore

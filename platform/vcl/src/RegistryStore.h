@@ -21,5 +21,6 @@ void Modify(HKEY root, const std::function<bool(TRegKeyNode& keys)>& change);
 bool IsWritable(HKEY root);
 
 void SetSaveHook(std::function<void()> hook);
+void SetChangeHook(std::function<void()> hook);
 
 } // namespace regstore

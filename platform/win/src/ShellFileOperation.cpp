@@ -47,13 +47,18 @@ String Join(const String& folder, const String& name) {
 }
 
 struct TCopyWork {
-    bool overwrite;
+    bool overwrite = false;
     bool aborted = false;
     int error = 0;
+    String failedName;
+    int reason = 0; // the system's error number of the first error
 
-    void Fail(int code) {
-        if (error == 0)
-            error = code;
+    void Fail(int code, const String& name = String(), int systemError = errno) {
+        if (error != 0)
+            return;
+        error = code;
+        failedName = name;
+        reason = systemError;
     }
 
     // Copies source (a file or folder) to target, merging into a folder that exists already.
@@ -61,12 +66,12 @@ struct TCopyWork {
         struct stat own {};
         struct stat info {};
         if (::lstat(source.c_str(), &own) != 0 || ::stat(source.c_str(), &info) != 0)
-            return Fail(ERROR_FILE_NOT_FOUND);
+            return Fail(ERROR_FILE_NOT_FOUND, source);
         if (S_ISDIR(info.st_mode)) {
             if (S_ISLNK(own.st_mode))
                 return; // a link to a folder could lead back into the copy
             if (!ForceDirectories(target))
-                return Fail(ERROR_ACCESS_DENIED);
+                return Fail(ERROR_ACCESS_DENIED, source);
             CopyFolderContent(source, target);
             return;
         }
@@ -75,13 +80,13 @@ struct TCopyWork {
             return;
         }
         if (!CopyFile(source, target, 0))
-            Fail(ERROR_ACCESS_DENIED);
+            Fail(ERROR_ACCESS_DENIED, source, static_cast<int>(GetLastError()));
     }
 
     void CopyFolderContent(const String& source, const String& target) {
         DIR* dir = ::opendir(source.c_str());
         if (dir == nullptr)
-            return Fail(ERROR_ACCESS_DENIED);
+            return Fail(ERROR_ACCESS_DENIED, source);
         std::vector<String> entries;
         while (const dirent* entry = ::readdir(dir)) {
             const String name = entry->d_name;
@@ -153,26 +158,35 @@ int CopyOrMove(SHFILEOPSTRUCT& op, const std::vector<String>& sources) {
     if (targets.size() != 1)
         return DE_DESTPATHINVALID;
     const String folder = Absolute(DosPathToUnix(targets.front()));
-    if (folder.empty() || !ForceDirectories(folder))
+    if (folder.empty() || !ForceDirectories(folder)) {
+        op.FailedName = targets.front();
+        SetLastError(static_cast<DWORD>(folder.empty() ? ENOENT : errno));
         return DE_DESTPATHINVALID;
-    TCopyWork work{(op.fFlags & FOF_NOCONFIRMATION) != 0};
+    }
+    TCopyWork work;
+    work.overwrite = (op.fFlags & FOF_NOCONFIRMATION) != 0;
     for (const String& name : sources) {
         // Absolute Linux paths from here on, so that a backslash in a file's name is only that.
         const String source = Absolute(DosPathToUnix(name));
         if (source.empty()) {
-            work.Fail(ERROR_FILE_NOT_FOUND);
+            work.Fail(ERROR_FILE_NOT_FOUND, name, ENOENT);
             continue;
         }
         if (InsideOf(folder, source)) {
-            work.Fail(DE_DESTPATHINVALID);
+            work.Fail(DE_DESTPATHINVALID, source, EINVAL);
             continue;
         }
         const String target = Join(folder, BaseName(source));
         work.CopyItem(source, target);
         if (op.wFunc == FO_MOVE && work.error == 0 && !work.aborted)
-            work.Fail(RemoveTree(source));
+            if (const int removed = RemoveTree(source); removed != 0)
+                work.Fail(removed, source);
     }
     op.fAnyOperationsAborted = work.aborted ? 1 : 0;
+    if (work.error != 0) {
+        op.FailedName = work.failedName;
+        SetLastError(static_cast<DWORD>(work.reason));
+    }
     return work.error;
 }
 
@@ -180,6 +194,7 @@ int CopyOrMove(SHFILEOPSTRUCT& op, const std::vector<String>& sources) {
 
 int SHFileOperation(SHFILEOPSTRUCT& op) {
     op.fAnyOperationsAborted = 0;
+    op.FailedName.clear();
     const std::vector<String> sources = SplitNames(op.pFrom);
     if (sources.empty())
         return DE_INVALIDFILES;

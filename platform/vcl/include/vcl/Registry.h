@@ -73,3 +73,7 @@ private:
 // For tests of a process that dies while saving: when set, called once the new content of a
 // registry file has been half written to its temporary file.
 void SetRegistrySaveHook(std::function<void()> Hook);
+// For tests of a program stopped between two registry changes: when set, called after each
+// change has been saved whole (while its file is still locked). An exception it raises passes to
+// the program's call that made the change, as a stop at that point would.
+void SetRegistryChangeHook(std::function<void()> Hook);

@@ -20,13 +20,21 @@ inline constexpr Cardinal REG_MULTI_SZ = 7;
 
 // A value. A string written by a program (Raw false, Type REG_SZ) holds its text in Data. A value
 // read in any other form than a quoted text keeps, with Raw set, the text that stands after "="
-// in the file (such as "dword:0000002a", "hex:01,02" or "str(2):\"%windir%\""), so that it is
-// written back as it was read.
+// in the file (such as "dword:0000002a", "hex:01,02" or "str(2):\"%windir%\"").
+//
+// A value read from a file also keeps the file's own text: FileText holds its lines exactly as
+// read (line ends included), and is written back unchanged until a program sets the value, so
+// that what this registry does not understand (a character the code page lacks, a lone UTF-16
+// surrogate, another program's spelling of an escape) is never rewritten into something the file
+// did not say. Before holds the lines of the file that are not values (comments, options such as
+// "#time=" or "#link", blank lines) that stood just before it, kept in their place.
 struct TRegValue {
     String Name; // empty for the key's default value, written "@"
     Cardinal Type = REG_SZ;
     String Data;
     bool Raw = false;
+    String FileText = String();
+    String Before = String();
 };
 
 class TRegKeyNode {
@@ -55,13 +63,40 @@ public:
     TRegKeyNode* FindPath(const String& path);
     TRegKeyNode* AddPath(const String& path);
 
-    // Seconds since 1970 of the last change, as the file records it.
+    // Seconds since 1970 of the last change, as the file records it. Setting it (a change by a
+    // program) lets the key's line be written anew.
     Int64 GetModified() const { return FModified; }
-    void SetModified(Int64 seconds) { FModified = seconds; }
+    void SetModified(Int64 seconds) {
+        FModified = seconds;
+        FFileText.clear();
+    }
+
+    // The key as the file said it, written back in its place: its "[...]" line as read (for the
+    // root, every line before the first key: the signature, comments and options), the option
+    // lines right after it ("#time=", "#link", "#class="), the lines after its last value that
+    // are not values, whether the file had a section for it at all, and the position of its
+    // first mention in the file, which orders it among its siblings (keys made by a program come
+    // after those of the file).
+    const String& FileText() const { return FFileText; }
+    void SetFileText(String text) { FFileText = std::move(text); }
+    const String& Options() const { return FOptions; }
+    void SetOptions(String text) { FOptions = std::move(text); }
+    const String& Trailer() const { return FTrailer; }
+    void SetTrailer(String text) { FTrailer = std::move(text); }
+    bool InFile() const { return FInFile; }
+    void SetInFile() { FInFile = true; }
+    static constexpr std::size_t NotInFile = static_cast<std::size_t>(-1);
+    std::size_t FileOrder() const { return FFileOrder; }
+    void SetFileOrder(std::size_t order) { FFileOrder = order; }
 
 private:
     String FName;
     Int64 FModified = 0;
+    String FFileText;
+    String FOptions;
+    String FTrailer;
+    bool FInFile = false;
+    std::size_t FFileOrder = NotInFile;
     std::map<String, std::unique_ptr<TRegKeyNode>> FSubKeys; // by lower-case name
     std::vector<TRegValue> FValues;
     std::map<String, std::size_t> FValueIndex; // lower-case name to position in FValues
@@ -71,10 +106,12 @@ private:
 inline constexpr int MaxRegistryKeyDepth = 512;
 
 // Reads the text of a registry file into root (which should be empty). Raises ERegistryException
-// naming fileName and the line for a text that is not such a file. Never reads outside text and
-// never recurses with the input.
+// naming fileName and the line for a text that is not such a file (also for an empty text, and
+// for a quoted string followed by more than blanks). Never reads outside text and never recurses
+// with the input.
 void ParseRegistryText(const String& text, TRegKeyNode& root, const String& fileName);
 
 // The text of a registry file holding root's keys. relativeTo names the root in the header
-// ("\\Machine", "\\User\\...").
+// ("\\Machine", "\\User\\...") of a registry that was not read from a file. What was read from
+// a file and not changed since comes back exactly as read, in the file's order.
 String FormatRegistryText(const TRegKeyNode& root, const String& relativeTo);

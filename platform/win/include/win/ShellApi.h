@@ -29,6 +29,10 @@ struct SHFILEOPSTRUCT {
     String pTo;
     FILEOP_FLAGS fFlags = 0;
     BOOL fAnyOperationsAborted = 0;
+    // Out: the source file or folder (a Linux path) at which the first error happened. The shell
+    // of Windows names it in an error box of its own; here there is no such box, so the caller
+    // can name it, with the reason GetLastError gives.
+    String FailedName;
 };
 
 // Copies or moves each source (file or folder with everything in it) into the target folder
@@ -37,6 +41,7 @@ struct SHFILEOPSTRUCT {
 // fAnyOperationsAborted is set. Wildcards, FO_RENAME, FOF_MULTIDESTFILES and
 // FOF_RENAMEONCOLLISION are not supported and fail. A symbolic link is copied as what it points
 // to when that is a file, and skipped when it leads to a folder, so a loop of links cannot make
-// the copy run forever. Returns 0 on success, else an error number; operations done before an
-// error stay done.
+// the copy run forever. Returns 0 on success, else an error number, with FailedName and the
+// thread's last error (GetLastError) telling where and why; operations done before an error stay
+// done.
 int SHFileOperation(SHFILEOPSTRUCT& op);

@@ -6,10 +6,17 @@
 #include <win/WinTypes.h>
 
 // Copies a file's content and permission bits; the target is replaced whole or not at all. With
-// failIfExists an existing target is left alone and the call fails. Returns nonzero on success.
+// failIfExists an existing target is left alone and the call fails. Returns nonzero on success;
+// on failure GetLastError tells why.
 BOOL CopyFile(const String& existingFileName, const String& newFileName, BOOL failIfExists);
-// Removes a file (not a folder). Returns nonzero on success.
+// Removes a file (not a folder). Returns nonzero on success; on failure GetLastError tells why.
 BOOL DeleteFile(const String& fileName);
+
+// The reason the calling thread's last failed file service failed, as the system's error number
+// (an errno value here), which SysErrorMessage turns into the system's text. A service that
+// succeeds leaves it as it was, as on Windows.
+DWORD GetLastError();
+void SetLastError(DWORD errorCode);
 
 // Write the Windows folder (or the system folder) as a DOS path into buffer, with a terminating
 // zero, and return its length; when the buffer is too small they return the size needed
