@@ -76,6 +76,8 @@ constexpr Integer PdfMarginMm = 10;
 constexpr Integer PdfPageWidthMm = 210;
 constexpr double ScreenDpi = 96.0;
 constexpr double MillimetresPerInch = 25.4;
+// The tabs dump writes at once for a line's level.
+constexpr Integer IndentBlock = 4096;
 
 // A tree control needs a window; the tool's lives in a form that is never shown, on the
 // headless window kernel, so no screen is needed.
@@ -174,9 +176,17 @@ std::string Hex(Integer Value) {
     return buf;
 }
 
-void DumpNode(std::ostream& Out, TmkTreeViewNode* Node, Integer Level) {
-    Out << std::string(static_cast<std::size_t>(Level), '\t') << Quote(Node->GetText())
-        << " check_type=" << Name(Node->GetCheckType())
+// Leading tabs come from one block of them, so that a line deep in the tree costs a few writes
+// and no buffer of its own size.
+void WriteIndent(std::ostream& Out, Integer Level) {
+    static const std::string tabs(IndentBlock, '\t');
+    for (Integer left = Level; left > 0 && Out; left -= IndentBlock)
+        Out.write(tabs.data(), std::min(left, IndentBlock));
+}
+
+void DumpLine(std::ostream& Out, TmkTreeViewNode* Node, Integer Level) {
+    WriteIndent(Out, Level);
+    Out << Quote(Node->GetText()) << " check_type=" << Name(Node->GetCheckType())
         << " check_state=" << Name(Node->GetCheckState()) << " enabled=" << Bool(Node->GetEnabled())
         << " expanded=" << Bool(Node->GetExpanded()) << " selected=" << Bool(Node->GetSelected())
         << " image=" << Node->GetImageIndex() << " selected_image=" << Node->GetSelectedIndex()
@@ -199,15 +209,42 @@ void DumpNode(std::ostream& Out, TmkTreeViewNode* Node, Integer Level) {
             << " font_color=" << Hex(font->GetColor());
     }
     Out << '\n';
-    for (TmkTreeViewNode* child : Node->GetChildList())
-        DumpNode(Out, child, Level + 1);
 }
 
-Integer Depth(const TmkTreeViewNode* Node) {
+// Calls Visit(node, level) for every node below Root in pre-order, the top level being level 0.
+// The open nodes are a stack of their own rather than nested calls: the loader takes trees a
+// million levels deep, and so must every walk of the tool. Visit returns false to end the walk.
+template <typename TVisit> void ForEachNode(TmkTreeViewNode* Root, TVisit Visit) {
+    std::vector<std::pair<TmkTreeViewNode*, Integer>> open{{Root, 0}};
+    while (!open.empty()) {
+        auto& [node, next] = open.back();
+        if (next >= node->GetCount()) {
+            open.pop_back();
+            continue;
+        }
+        TmkTreeViewNode* child = node->GetChildList()[next++];
+        if (!Visit(child, static_cast<Integer>(open.size()) - 1))
+            return;
+        open.emplace_back(child, 0);
+    }
+}
+
+// The number of levels below Root: 0 for an empty tree, 1 for a flat list.
+Integer Depth(TmkTreeViewNode* Root) {
     Integer deepest = 0;
-    for (const TmkTreeViewNode* child : Node->GetChildList())
-        deepest = std::max(deepest, Depth(child));
-    return deepest + 1;
+    ForEachNode(Root, [&deepest](TmkTreeViewNode*, Integer Level) {
+        deepest = std::max(deepest, Level + 1);
+        return true;
+    });
+    return deepest;
+}
+
+// The dump ends where the output stops taking it: what follows could not be written either.
+void Dump(std::ostream& Out, TmkTreeViewNode* Root) {
+    ForEachNode(Root, [&Out](TmkTreeViewNode* Node, Integer Level) {
+        DumpLine(Out, Node, Level);
+        return static_cast<bool>(Out);
+    });
 }
 
 bool EndsWith(const std::string& S, const std::string& Suffix) {
@@ -343,14 +380,13 @@ int Run(int argc, const char* const* argv, std::ostream& Out, std::ostream& Err)
             session.Tree()->LoadFromStream(&content);
             TmkTreeViewNodes* items = session.Tree()->GetItems();
             if (command == "info") {
-                const Integer depth = Depth(items->GetRoot()) - 1;
+                const Integer depth = Depth(items->GetRoot());
                 Out << "format: " << (binary ? "binary" : "text") << '\n'
                     << "nodes: " << items->GetCount() << '\n'
                     << "depth: " << depth << '\n'
                     << "root_check_type: " << Name(items->GetCheckType()) << '\n';
             } else {
-                for (TmkTreeViewNode* node : items->GetRoot()->GetChildList())
-                    DumpNode(Out, node, 0);
+                Dump(Out, items->GetRoot());
             }
             return Finish(Out, Err);
         }

@@ -170,6 +170,70 @@ TEST_F(MkTreeToolTest, ReadsATreeFromAPipe) {
     EXPECT_EQ(Out.str(), "format: binary\nnodes: 5\ndepth: 3\nroot_check_type: mktNone\n");
 }
 
+// A binary tree file of one chain of Depth nodes, each the only child of the one before.
+std::string ChainFile(Integer Depth) {
+    std::string s(reinterpret_cast<const char*>(mkTreeFileMagic), sizeof mkTreeFileMagic);
+    const Byte checkType = 0;
+    const Integer one = 1;
+    s.append(reinterpret_cast<const char*>(&checkType), 1);
+    s.append(reinterpret_cast<const char*>(&one), sizeof one);
+    TNodeInfo info{};
+    info.ParentColor = info.ParentFont = 1;
+    for (Integer level = 0; level < Depth; ++level) {
+        info.Count = level + 1 < Depth ? 1 : 0;
+        s.append(reinterpret_cast<const char*>(&mkNodeInfoFixedSize), sizeof mkNodeInfoFixedSize);
+        s.append(reinterpret_cast<const char*>(&info), mkNodeInfoFixedSize);
+    }
+    return s;
+}
+
+// Counts what is written to it and keeps nothing: the dump of a chain a million deep is half a
+// terabyte of tabs. Runs of tabs are counted without being looked at.
+class CountingBuffer : public std::streambuf {
+public:
+    std::streamsize Count = 0;
+    std::streamsize Newlines = 0;
+
+protected:
+    int_type overflow(int_type c) override {
+        Newlines += c == '\n';
+        ++Count;
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        if (*s != '\t')
+            Newlines += std::count(s, s + n, '\n');
+        Count += n;
+        return n;
+    }
+};
+
+// The loader takes a chain a million levels deep, and so does every command: none walks the
+// tree on the call stack.
+TEST_F(MkTreeToolTest, EveryCommandTakesAChainAMillionLevelsDeep) {
+    constexpr Integer depth = 1000000;
+    Write("deep.mkt", ChainFile(depth));
+    ASSERT_EQ(Run({"info", Path("deep.mkt")}), 0) << Err.str();
+    EXPECT_EQ(Out.str(),
+              "format: binary\nnodes: 1000000\ndepth: 1000000\nroot_check_type: mktNone\n");
+
+    CountingBuffer counting;
+    std::ostream out(&counting);
+    const std::string file = Path("deep.mkt");
+    const char* argv[] = {"mktree", "dump", file.c_str()};
+    ASSERT_EQ(mktree::Run(3, argv, out, Err), 0) << Err.str();
+    EXPECT_EQ(counting.Newlines, depth);
+    const std::streamsize tabs = std::streamsize{depth} * (depth - 1) / 2;
+    EXPECT_GT(counting.Count, tabs);
+
+    ASSERT_EQ(Run({"convert", Path("deep.mkt"), Path("copy.mkt")}), 0) << Err.str();
+    ASSERT_EQ(Run({"info", Path("copy.mkt")}), 0) << Err.str();
+    EXPECT_EQ(Out.str(),
+              "format: binary\nnodes: 1000000\ndepth: 1000000\nroot_check_type: mktNone\n");
+    ASSERT_EQ(Run({"render", Path("deep.mkt"), Path("deep.png")}), 0) << Err.str();
+    EXPECT_TRUE(fs::exists(Path("deep.png")));
+}
+
 TEST_F(MkTreeToolTest, UsageErrorsExitWithTwoAndHelpWithZero) {
     const std::vector<std::vector<std::string>> usage = {
         {},
