@@ -146,6 +146,29 @@ void FlushFolder(const String& folder) {
     ::close(fd);
 }
 
+// The stream on the temporary file. A write the disk refuses raises an error naming the file the
+// user saves, with the system's reason; the hidden temporary name means nothing to the user.
+class TTempFileStream : public TFileStream {
+public:
+    TTempFileStream(const String& tempName, const String& fileName)
+        : TFileStream(tempName, fmOpenReadWrite), FFileName(fileName) {}
+
+protected:
+    String GetErrorSubject() const override { return FFileName; }
+
+private:
+    String FFileName;
+};
+
+// Whether the user may not write the existing file: the system says so, or the file has no
+// write permission for anyone. The second is a file marked read-only, which a create refuses
+// even for an administrator; renaming over it would replace it all the same, so it is checked
+// here.
+bool IsReadOnly(const String& target, const struct stat& info) {
+    constexpr mode_t AnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+    return (info.st_mode & AnyWrite) == 0 || ::access(target.c_str(), W_OK) != 0;
+}
+
 // A pipe or a device cannot be replaced by a file: its reader or driver waits at that name. The
 // content goes to it directly, as a stream does.
 void WriteDirectly(const String& target, const String& fileName,
@@ -163,7 +186,7 @@ void ReplaceAtomically(const String& target, const String& fileName, const struc
     RemoveStaleTempFiles(target);
     const String tempName = CreateTempFileBeside(target);
     try {
-        auto stream = std::make_unique<TFileStream>(tempName, fmOpenReadWrite);
+        auto stream = std::make_unique<TTempFileStream>(tempName, fileName);
         if (old != nullptr) {
             // The owner and group first, as far as this user may give them (changing them may
             // clear set-id bits), then the permission bits.
@@ -199,5 +222,7 @@ void SaveStreamToFileAtomically(const String& fileName,
         WriteDirectly(target, fileName, write);
         return;
     }
+    if (IsReadOnly(target, old))
+        CannotCreate(fileName, EACCES);
     ReplaceAtomically(target, fileName, &old, write);
 }

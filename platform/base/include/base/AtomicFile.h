@@ -21,8 +21,13 @@
 // - Temporary files of this naming for the same file that a killed save left behind are removed
 //   first: those that are regular files of this user whose process no longer runs.
 //
-// Raises EFCreateError when the temporary file cannot be created (or fileName is a folder or a
-// loop of links), EFOpenError when a pipe or device cannot be opened, EWriteError when the file
-// cannot be written, flushed or renamed, and lets any exception of write pass after cleaning up.
+// - A file the user may not write (the system refuses it, or it has no write permission for
+//   anyone: a file marked read-only) is not replaced, as creating it would fail.
+//
+// Raises EFCreateError when the temporary file cannot be created (or fileName is a folder, a
+// loop of links or a file the user may not write), EFOpenError when a pipe or device cannot be
+// opened, EWriteError when the file cannot be written, flushed or renamed (naming fileName, never
+// the temporary file, and the system's reason), and lets any exception of write pass after cleaning
+// up.
 void SaveStreamToFileAtomically(const String& fileName,
                                 const std::function<void(TStream* Stream)>& write);
