@@ -5,6 +5,7 @@
 // test skips with that message.
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,8 @@ class TSmallDisk {
 public:
     // Room for a few small files; anything of some size fills it.
     static constexpr const char* DefaultSize = "64k";
+    // The file that Fill makes.
+    static constexpr const char* FillerName = ".filler";
 
     explicit TSmallDisk(const std::string& Name, const char* Size = DefaultSize)
         : FFolder(std::filesystem::temp_directory_path() /
@@ -40,6 +43,20 @@ public:
     bool Mounted() const { return FMounted; }
     const std::string& Reason() const { return FReason; }
     std::string Path(const std::string& Name) const { return (FFolder / Name).string(); }
+
+    // Takes every byte left with a file of its own, so that the next write to the disk fails.
+    void Fill() const {
+        std::FILE* filler = std::fopen(Path(FillerName).c_str(), "wb");
+        if (filler == nullptr)
+            return;
+        std::setvbuf(filler, nullptr, _IONBF, 0);
+        const char block[512] = {};
+        while (std::fwrite(block, 1, sizeof block, filler) == sizeof block) {
+        }
+        while (std::fwrite(block, 1, 1, filler) == 1) {
+        }
+        std::fclose(filler);
+    }
 
 private:
     std::filesystem::path FFolder;

@@ -5,6 +5,7 @@
 
 #include <qtbackend/QtPrinterBackend.h>
 
+#include <base/AtomicFile.h>
 #include <base/FileStream.h>
 #include <base/MemoryStream.h>
 #include <comctl/TreeView.h>
@@ -14,8 +15,8 @@
 #include <vcl/Form.h>
 #include <vcl/Printers.h>
 
+#include <QBuffer>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cctype>
@@ -321,15 +322,21 @@ void SavePng(TCustommkTreeView* Tree, const std::string& FileName) {
     TBitmap picture;
     picture.SetSize(Tree->GetCanvasWidth(), Tree->GetCanvasHeight());
     Tree->DrawTree(picture.GetCanvas());
-    // Written beside the file and renamed, so that a failed write leaves the old file whole.
-    QSaveFile file(QString::fromStdString(FileName));
-    QImageWriter writer(&file, "png");
-    if (!file.open(QIODevice::WriteOnly) ||
-        !writer.write(kernel::BitmapImage(picture.GetHandle())) || !file.commit())
-        throw Exception("cannot write the picture: " + (file.error() != QFileDevice::NoError
-                                                            ? file.errorString()
-                                                            : writer.errorString())
-                                                           .toStdString());
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(kernel::BitmapImage(picture.GetHandle())))
+        throw Exception("cannot make the picture: " + writer.errorString().toStdString());
+    // Saved as every file is, so that a failed write leaves the old file whole and names the
+    // file and the system's reason.
+    try {
+        SaveStreamToFileAtomically(FileName, [&png](TStream* Stream) {
+            Stream->WriteBuffer(png.constData(), static_cast<Integer>(png.size()));
+        });
+    } catch (const Exception& error) {
+        throw Exception("cannot write the picture: " + error.Message());
+    }
 }
 
 // The PDF goes through the tree's Print, as an application's printing does, on the Qt printer

@@ -169,60 +169,71 @@ bool IsReadOnly(const String& target, const struct stat& info) {
     return (info.st_mode & AnyWrite) == 0 || ::access(target.c_str(), W_OK) != 0;
 }
 
-// A pipe or a device cannot be replaced by a file: its reader or driver waits at that name. The
-// content goes to it directly, as a stream does.
-void WriteDirectly(const String& target, const String& fileName,
-                   const std::function<void(TStream* Stream)>& write) {
-    TFileStream stream(target, fmOpenWrite);
-    write(&stream);
-    // Pipes and character devices have nothing to flush and say so; a block device does.
-    if (::fsync(stream.Handle()) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP)
-        throw EWriteError(Format(SFileSaveError, fileName, SysErrorMessage(errno)));
-}
-
-// Writes a temporary file beside target, flushes it and renames it over target.
-void ReplaceAtomically(const String& target, const String& fileName, const struct stat* old,
-                       const std::function<void(TStream* Stream)>& write) {
-    RemoveStaleTempFiles(target);
-    const String tempName = CreateTempFileBeside(target);
-    try {
-        auto stream = std::make_unique<TTempFileStream>(tempName, fileName);
-        if (old != nullptr) {
-            // The owner and group first, as far as this user may give them (changing them may
-            // clear set-id bits), then the permission bits.
-            [[maybe_unused]] const int owned = ::fchown(stream->Handle(), old->st_uid, old->st_gid);
-            ::fchmod(stream->Handle(), old->st_mode & 07777);
-        }
-        write(stream.get());
-        if (::fsync(stream->Handle()) != 0)
-            throw EWriteError(Format(SFileSaveError, fileName, SysErrorMessage(errno)));
-        stream.reset();
-        if (::rename(tempName.c_str(), target.c_str()) != 0)
-            throw EWriteError(Format(SFileSaveError, fileName, SysErrorMessage(errno)));
-    } catch (...) {
-        ::unlink(tempName.c_str());
-        throw;
-    }
-    FlushFolder(FolderOf(target));
+// Pipes and character devices have nothing to flush and say so; a block device does.
+bool FlushFailed(int handle) {
+    return ::fsync(handle) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP;
 }
 
 } // namespace
 
+TAtomicSave::TAtomicSave(const String& fileName)
+    : FFileName(fileName), FTarget(ResolveLinks(fileName)) {
+    struct stat old {};
+    const bool exists = ::stat(FTarget.c_str(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode))
+        CannotCreate(fileName, EISDIR);
+    // A pipe or a device cannot be replaced by a file: its reader or driver waits at that name.
+    // The content goes to it directly, as a stream does.
+    if (exists && !S_ISREG(old.st_mode)) {
+        FStream = std::make_unique<TFileStream>(FTarget, fmOpenWrite);
+        return;
+    }
+    if (exists && IsReadOnly(FTarget, old))
+        CannotCreate(fileName, EACCES);
+    RemoveStaleTempFiles(FTarget);
+    FTempName = CreateTempFileBeside(FTarget);
+    try {
+        FStream = std::make_unique<TTempFileStream>(FTempName, fileName);
+    } catch (...) {
+        ::unlink(FTempName.c_str());
+        throw;
+    }
+    if (exists) {
+        // The owner and group first, as far as this user may give them (changing them may
+        // clear set-id bits), then the permission bits.
+        [[maybe_unused]] const int owned = ::fchown(FStream->Handle(), old.st_uid, old.st_gid);
+        ::fchmod(FStream->Handle(), old.st_mode & 07777);
+    }
+}
+
+TAtomicSave::~TAtomicSave() {
+    FStream.reset();
+    if (!FTempName.empty())
+        ::unlink(FTempName.c_str());
+}
+
+TStream* TAtomicSave::Stream() const {
+    return FStream.get();
+}
+
+void TAtomicSave::Commit() {
+    if (!FStream)
+        throw EWriteError(Format(SFileSaveError, FFileName, SysErrorMessage(EBADF)));
+    const int handle = FStream->Handle();
+    if (FTempName.empty() ? FlushFailed(handle) : ::fsync(handle) != 0)
+        throw EWriteError(Format(SFileSaveError, FFileName, SysErrorMessage(errno)));
+    FStream.reset();
+    if (FTempName.empty())
+        return;
+    if (::rename(FTempName.c_str(), FTarget.c_str()) != 0)
+        throw EWriteError(Format(SFileSaveError, FFileName, SysErrorMessage(errno)));
+    FTempName.clear();
+    FlushFolder(FolderOf(FTarget));
+}
+
 void SaveStreamToFileAtomically(const String& fileName,
                                 const std::function<void(TStream* Stream)>& write) {
-    const String target = ResolveLinks(fileName);
-    struct stat old {};
-    if (::stat(target.c_str(), &old) != 0) {
-        ReplaceAtomically(target, fileName, nullptr, write);
-        return;
-    }
-    if (S_ISDIR(old.st_mode))
-        CannotCreate(fileName, EISDIR);
-    if (!S_ISREG(old.st_mode)) {
-        WriteDirectly(target, fileName, write);
-        return;
-    }
-    if (IsReadOnly(target, old))
-        CannotCreate(fileName, EACCES);
-    ReplaceAtomically(target, fileName, &old, write);
+    TAtomicSave save(fileName);
+    write(save.Stream());
+    save.Commit();
 }

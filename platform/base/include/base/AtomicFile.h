@@ -9,6 +9,9 @@
 #include <base/Stream.h>
 
 #include <functional>
+#include <memory>
+
+class TFileStream;
 
 // Calls write with a stream positioned at the start of an empty temporary file, then replaces
 // fileName by that file and flushes the folder. A file that already exists keeps its permission
@@ -31,3 +34,26 @@
 // up.
 void SaveStreamToFileAtomically(const String& fileName,
                                 const std::function<void(TStream* Stream)>& write);
+
+// A save that stays open while its content is written, for a writer that produces it bit by bit
+// over several calls (a print job writing its pages). The constructor does what
+// SaveStreamToFileAtomically does before it calls write, and raises the same errors; Stream
+// writes the content; Commit flushes it and replaces the file, raising EWriteError naming
+// fileName and the system's reason when it cannot. A save destroyed without a successful Commit
+// removes its temporary file and leaves the old file as it was.
+class TAtomicSave {
+public:
+    explicit TAtomicSave(const String& fileName);
+    ~TAtomicSave();
+    TAtomicSave(const TAtomicSave&) = delete;
+    TAtomicSave& operator=(const TAtomicSave&) = delete;
+
+    TStream* Stream() const;
+    void Commit();
+
+private:
+    String FFileName;
+    String FTarget;   // fileName with its links followed
+    String FTempName; // empty when writing to a pipe or a device directly, or after Commit
+    std::unique_ptr<TFileStream> FStream;
+};
