@@ -6,8 +6,7 @@
 #include <qtbackend/QtPrinterBackend.h>
 
 #include <base/AtomicFile.h>
-#include <base/FileStream.h>
-#include <base/MemoryStream.h>
+#include <base/BufferedStreams.h>
 #include <comctl/TreeView.h>
 #include <gfx/Bitmap.h>
 #include <gfx/QtInterop.h>
@@ -102,10 +101,13 @@ private:
     TCustommkTreeView* FTree;
 };
 
-bool IsBinary(TMemoryStream& Content) {
-    const auto* bytes = static_cast<const Byte*>(Content.Memory());
-    return Content.GetSize() >= static_cast<Int64>(sizeof mkTreeFileMagic) &&
-           std::equal(std::begin(mkTreeFileMagic), std::end(mkTreeFileMagic), bytes);
+// Whether Stream starts with the binary format's magic; the stream is back at its start after.
+bool IsBinary(TStream* Stream) {
+    Byte magic[sizeof mkTreeFileMagic] = {};
+    const Integer got = Stream->Read(magic, sizeof magic);
+    Stream->SetPosition(0);
+    return got == static_cast<Integer>(sizeof magic) &&
+           std::equal(std::begin(mkTreeFileMagic), std::end(mkTreeFileMagic), magic);
 }
 
 // Output that could not be written is a failure, not a success with nothing to show: the output
@@ -380,11 +382,11 @@ int Run(int argc, const char* const* argv, std::ostream& Out, std::ostream& Err)
                 return UsageError(Err, command + " takes one file");
             current = args[1];
             Session session;
-            // Read once: a pipe or a device gives its data only once.
-            TMemoryStream content;
-            content.LoadFromFile(current);
-            const bool binary = IsBinary(content);
-            session.Tree()->LoadFromStream(&content);
+            // Read once, and only as far as the tree goes: a pipe or a device gives its data
+            // only once, and may never end. The format is told by the first bytes.
+            TReadAheadFile file(current);
+            const bool binary = IsBinary(file.Stream());
+            session.Tree()->LoadFromStream(file.Stream());
             TmkTreeViewNodes* items = session.Tree()->GetItems();
             if (command == "info") {
                 const Integer depth = Depth(items->GetRoot());

@@ -3,16 +3,12 @@
 #include <mkTreeView/CustomTreeView.h>
 #include <mkTreeView/NodeInfo.h>
 
-#include "BufferedStreams.h"
+#include <base/BufferedStreams.h>
 
 #include <base/AtomicFile.h>
-#include <base/FileStream.h>
-#include <base/MemoryStream.h>
 #include <base/ScopeExit.h>
 
 #include <cstring>
-
-#include <sys/stat.h>
 
 void TCustommkTreeView::SaveToStream(TStream* Stream, bool Binary) {
     if (Binary) {
@@ -55,17 +51,10 @@ void TCustommkTreeView::LoadFromStream(TStream* Stream) {
 }
 
 // The reader takes a record in a few small reads and checks the bytes left before each, which
-// on the file itself would cost system calls per node: a regular file is read ahead in large
-// pieces, anything else (a pipe, a device) whole into memory first.
+// on the file itself would cost system calls per node: the file is read ahead in large pieces. A
+// regular file's size is known up front; anything else (a pipe, a device) is read once, only as
+// far as the tree needs, so that an endless source is never read into memory whole.
 void TCustommkTreeView::LoadFromFile(const String& FileName) {
-    TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
-    struct stat info {};
-    if (::fstat(stream.Handle(), &info) == 0 && S_ISREG(info.st_mode)) {
-        TReadAheadStream pieces(&stream);
-        LoadFromStream(&pieces);
-        return;
-    }
-    TMemoryStream content;
-    content.LoadFromStream(&stream);
-    LoadFromStream(&content);
+    TReadAheadFile file(FileName);
+    LoadFromStream(file.Stream());
 }

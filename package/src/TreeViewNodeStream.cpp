@@ -21,6 +21,9 @@
 
 namespace {
 
+// The piece a string of a record grows by when the stream's length is unknown.
+constexpr std::size_t UnknownLengthPiece = 1 << 16;
+
 // The message of a jump of more than one level in indented text.
 constexpr char SInvalidLevel[] = "Invalid level in tree text";
 
@@ -46,8 +49,21 @@ String ReadCutString(TStream* Stream, Integer Length, const char* Name) {
     if (left >= 0 && Length > left)
         Malformed(String(Name) + " of " + IntToStr(Length) +
                   " bytes runs past the end of the stream");
-    String s(static_cast<std::size_t>(Length), '\0');
-    Stream->ReadBuffer(s.data(), Length);
+    String s;
+    if (left >= 0) {
+        s.resize(static_cast<std::size_t>(Length));
+        Stream->ReadBuffer(s.data(), Length);
+    } else {
+        // From a stream of unknown length (a pipe) the string grows piece by piece, as the bytes
+        // come, so that a false length claims no memory the stream never fills.
+        while (static_cast<Integer>(s.size()) < Length) {
+            const std::size_t start = s.size();
+            const auto piece = static_cast<Integer>(std::min<std::size_t>(
+                static_cast<std::size_t>(Length) - start, UnknownLengthPiece));
+            s.resize(start + static_cast<std::size_t>(piece));
+            Stream->ReadBuffer(s.data() + start, piece);
+        }
+    }
     const std::size_t zero = s.find('\0');
     if (zero != String::npos)
         s.resize(zero);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../EndlessFifo.h"
+
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
@@ -232,6 +234,62 @@ TEST_F(MkTreeToolTest, EveryCommandTakesAChainAMillionLevelsDeep) {
               "format: binary\nnodes: 1000000\ndepth: 1000000\nroot_check_type: mktNone\n");
     ASSERT_EQ(Run({"render", Path("deep.mkt"), Path("deep.png")}), 0) << Err.str();
     EXPECT_TRUE(fs::exists(Path("deep.png")));
+}
+
+// A source that never ends, or a huge file with hardly any tree in it, is looked at by its first
+// bytes and read no further than its tree goes: a device of zeros is no tree text and is refused
+// at once, and a huge sparse file is not read into memory before it is looked at.
+TEST_F(MkTreeToolTest, EndlessOrHugeInputsAreReadOnlyAsFarAsTheTreeGoes) {
+    constexpr std::uintmax_t hugeSize = std::uintmax_t{3} << 30;
+    Write("zeros.txt", "");
+    fs::resize_file(Path("zeros.txt"), hugeSize);
+    Write("tree.txt", "A\n\tB\n");
+    fs::resize_file(Path("tree.txt"), hugeSize);
+    struct Row {
+        const char* Command;
+        std::string File;
+        int Status;
+        std::string Output; // the start of standard output, or of the message on standard error
+    } const rows[] = {
+        {"info", "/dev/zero", 1, "Not a tree file"},
+        {"dump", "/dev/zero", 1, "Not a tree file"},
+        {"convert", "/dev/zero", 1, "Not a tree file"},
+        {"info", Path("zeros.txt"), 1, "Not a tree file"},
+        {"dump", Path("zeros.txt"), 1, "Not a tree file"},
+        {"convert", Path("zeros.txt"), 1, "Not a tree file"},
+        {"info", Path("tree.txt"), 0, "format: text\nnodes: 2\ndepth: 2\n"},
+        {"dump", Path("tree.txt"), 0, "\"A\" "},
+        {"convert", Path("tree.txt"), 0, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.Command) + " " + row.File);
+        std::vector<std::string> args{row.Command, row.File};
+        if (std::string(row.Command) == "convert")
+            args.push_back(Path("out.txt"));
+        EXPECT_EQ(Run(args), row.Status) << Err.str();
+        if (row.Status == 0) {
+            EXPECT_EQ(Out.str().substr(0, row.Output.size()), row.Output);
+        } else {
+            const std::string err = Err.str();
+            EXPECT_EQ(err.rfind("mktree: " + row.File + ": ", 0), 0u) << err;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+            EXPECT_NE(err.find(row.Output), std::string::npos) << err;
+        }
+    }
+    EXPECT_EQ(ReadFile("out.txt"), "A\r\n\tB\r\n");
+
+    // A pipe is read as far as the tree it holds: a binary tree of no nodes is whole after its
+    // first ten bytes, however many zeros follow.
+    for (const char* command : {"info", "dump", "convert"}) {
+        SCOPED_TRACE(command);
+        TEndlessFifo fifo(Path("endless"), std::string("\x0DMKT\x0D\x00\x00\x00\x00\x00", 10));
+        std::vector<std::string> args{command, fifo.Path()};
+        if (std::string(command) == "convert")
+            args.push_back(Path("empty.mkt"));
+        EXPECT_EQ(Run(args), 0) << Err.str();
+        EXPECT_LT(fifo.Join(), TEndlessFifo::Cap / 4) << "the rest of the pipe was read";
+    }
+    EXPECT_EQ(ReadFile("empty.mkt"), std::string("\x0DMKT\x0D\x00\x00\x00\x00\x00", 10));
 }
 
 TEST_F(MkTreeToolTest, UsageErrorsExitWithTwoAndHelpWithZero) {
