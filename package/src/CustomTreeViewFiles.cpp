@@ -9,6 +9,32 @@
 #include <base/ScopeExit.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The bytes of the indented text WriteStrings writes: per node its level in tabs, its text and a
+// carriage return and line feed. The walk has a stack of its own, as the writer's has.
+Int64 TextSize(TmkTreeViewNodes* Items) {
+    constexpr Int64 LineEnd = 2;
+    Int64 size = 0;
+    std::vector<std::pair<TmkTreeViewNode*, Integer>> open{{Items->GetRoot(), 0}};
+    while (!open.empty()) {
+        auto& [node, next] = open.back();
+        if (next >= node->GetCount()) {
+            open.pop_back();
+            continue;
+        }
+        TmkTreeViewNode* child = node->GetChildList()[next++];
+        size += static_cast<Int64>(open.size() - 1) + static_cast<Int64>(child->GetText().size()) +
+                LineEnd;
+        open.emplace_back(child, 0);
+    }
+    return size;
+}
+
+} // namespace
 
 void TCustommkTreeView::SaveToStream(TStream* Stream, bool Binary) {
     if (Binary) {
@@ -24,12 +50,19 @@ void TCustommkTreeView::SaveToStream(TStream* Stream, bool Binary) {
 //
 // The writers make two to four small writes per node, each a system call on a file; they reach
 // the file in large pieces instead.
+//
+// Text indents each line by one tab per level, so a deep tree's text grows with the square of
+// its depth (a chain a million deep is half a terabyte): its size is computed first, and a text
+// that cannot fit on the disk is refused before it fills it.
 void TCustommkTreeView::SaveToFile(const String& FileName, bool Binary) {
-    SaveStreamToFileAtomically(FileName, [&](TStream* Stream) {
-        TWriteBehindStream pieces(Stream);
-        SaveToStream(&pieces, Binary);
-        pieces.Flush();
-    });
+    SaveStreamToFileAtomically(
+        FileName,
+        [&](TStream* Stream) {
+            TWriteBehindStream pieces(Stream);
+            SaveToStream(&pieces, Binary);
+            pieces.Flush();
+        },
+        Binary ? -1 : TextSize(FItems.get()));
 }
 
 void TCustommkTreeView::LoadFromStream(TStream* Stream) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "../EndlessFifo.h"
+#include "../SmallDisk.h"
 
 #include <algorithm>
 #include <csignal>
@@ -290,6 +291,28 @@ TEST_F(MkTreeToolTest, EndlessOrHugeInputsAreReadOnlyAsFarAsTheTreeGoes) {
         EXPECT_LT(fifo.Join(), TEndlessFifo::Cap / 4) << "the rest of the pipe was read";
     }
     EXPECT_EQ(ReadFile("empty.mkt"), std::string("\x0DMKT\x0D\x00\x00\x00\x00\x00", 10));
+}
+
+// Text takes a tab per level on every line, so a deep tree's text outgrows its binary file by far:
+// a text that cannot fit on the destination's disk is refused at once, saying how large it would
+// be, and neither fills the disk nor leaves a file.
+TEST_F(MkTreeToolTest, ConvertRefusesATextLargerThanTheFreeSpace) {
+    TSmallDisk disk("convert-free-space");
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Reason();
+    constexpr Integer depth = 400;
+    Write("chain.mkt", ChainFile(depth));
+    // Per line its level in tabs, no text, and a carriage return and line feed.
+    const long long textSize = 1ll * depth * (depth - 1) / 2 + 2ll * depth;
+    const std::string out = disk.Path("chain.txt");
+    EXPECT_EQ(Run({"convert", Path("chain.mkt"), out}), 1);
+    const std::string err = Err.str();
+    EXPECT_EQ(err.rfind("mktree: " + out + ": ", 0), 0u) << err;
+    EXPECT_NE(err.find("It takes " + std::to_string(textSize) + " bytes"), std::string::npos)
+        << err;
+    EXPECT_TRUE(fs::is_empty(disk.Path(""))) << "a file was left";
+    ASSERT_EQ(Run({"convert", Path("chain.mkt"), Path("chain.txt")}), 0) << Err.str();
+    EXPECT_EQ(fs::file_size(Path("chain.txt")), static_cast<std::uintmax_t>(textSize));
 }
 
 TEST_F(MkTreeToolTest, UsageErrorsExitWithTwoAndHelpWithZero) {

@@ -152,6 +152,31 @@ TEST_F(AtomicFileTest, AFullDiskNamesTheFileAndTheReason) {
     EXPECT_EQ(names, std::vector<String>{"tree.mkt"});
 }
 
+// A content of known size that cannot fit on the disk is refused before anything is written,
+// saying how much it takes and how much is free; one that fits is saved.
+TEST_F(AtomicFileTest, AContentLargerThanTheFreeSpaceIsRefusedBeforeItIsWritten) {
+    TSmallDisk disk("atomic-free-space");
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Reason();
+    const String file = disk.Path("tree.txt");
+    Put(file, "old content");
+    constexpr Int64 tooLarge = Int64{1} << 20;
+    bool written = false;
+    try {
+        SaveStreamToFileAtomically(
+            file, [&written](TStream*) { written = true; }, tooLarge);
+        FAIL() << "no error";
+    } catch (const EWriteError& error) {
+        EXPECT_NE(error.Message().find("\"" + file + "\""), String::npos) << error.Message();
+        EXPECT_NE(error.Message().find("It takes " + IntToStr(tooLarge) + " bytes"), String::npos)
+            << error.Message();
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(Content(file), "old content");
+    SaveStreamToFileAtomically(file, Writing("new"), 3);
+    EXPECT_EQ(Content(file), "new");
+}
+
 TEST_F(AtomicFileTest, AMissingFolderRaisesACreateErrorNamingTheFile) {
     const String file = Path("missing/tree.dfm");
     try {

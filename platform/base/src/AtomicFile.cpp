@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -25,6 +26,7 @@ constexpr int MaxNameAttempts = 100;
 // As many links as the system itself follows in one path before it gives up with ELOOP.
 constexpr int MaxLinkHops = 40;
 constexpr char TempSuffix[] = ".tmp";
+constexpr char SNotEnoughSpace[] = "It takes %s bytes, and its disk has %s bytes free";
 
 std::atomic<unsigned> TempCounter{0};
 
@@ -169,6 +171,20 @@ bool IsReadOnly(const String& target, const struct stat& info) {
     return (info.st_mode & AnyWrite) == 0 || ::access(target.c_str(), W_OK) != 0;
 }
 
+// A content whose size is known before it is written must fit beside the old file, which keeps
+// its room until the rename: a save that cannot fit is refused before it fills the disk. A file
+// system that cannot say what is free does not make the save fail.
+void CheckFreeSpace(const String& target, const String& fileName, Int64 size) {
+    struct statvfs disk {};
+    if (size <= 0 || ::statvfs(FolderOf(target).c_str(), &disk) != 0)
+        return;
+    const auto free = static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize;
+    if (static_cast<unsigned long long>(size) > free)
+        throw EWriteError(
+            Format(SFileSaveError, fileName,
+                   Format(SNotEnoughSpace, IntToStr(size), IntToStr(static_cast<Int64>(free)))));
+}
+
 // Pipes and character devices have nothing to flush and say so; a block device does.
 bool FlushFailed(int handle) {
     return ::fsync(handle) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP;
@@ -176,7 +192,7 @@ bool FlushFailed(int handle) {
 
 } // namespace
 
-TAtomicSave::TAtomicSave(const String& fileName)
+TAtomicSave::TAtomicSave(const String& fileName, Int64 size)
     : FFileName(fileName), FTarget(ResolveLinks(fileName)) {
     struct stat old {};
     const bool exists = ::stat(FTarget.c_str(), &old) == 0;
@@ -190,6 +206,7 @@ TAtomicSave::TAtomicSave(const String& fileName)
     }
     if (exists && IsReadOnly(FTarget, old))
         CannotCreate(fileName, EACCES);
+    CheckFreeSpace(FTarget, fileName, size);
     RemoveStaleTempFiles(FTarget);
     FTempName = CreateTempFileBeside(FTarget);
     try {
@@ -232,8 +249,8 @@ void TAtomicSave::Commit() {
 }
 
 void SaveStreamToFileAtomically(const String& fileName,
-                                const std::function<void(TStream* Stream)>& write) {
-    TAtomicSave save(fileName);
+                                const std::function<void(TStream* Stream)>& write, Int64 size) {
+    TAtomicSave save(fileName, size);
     write(save.Stream());
     save.Commit();
 }

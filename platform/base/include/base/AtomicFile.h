@@ -32,8 +32,12 @@ class TFileStream;
 // opened, EWriteError when the file cannot be written, flushed or renamed (naming fileName, never
 // the temporary file, and the system's reason), and lets any exception of write pass after cleaning
 // up.
+//
+// size, when known before the content is written, is the number of bytes write will write: a
+// content that cannot fit on the disk beside the old file is refused with EWriteError saying so
+// before anything is written.
 void SaveStreamToFileAtomically(const String& fileName,
-                                const std::function<void(TStream* Stream)>& write);
+                                const std::function<void(TStream* Stream)>& write, Int64 size = -1);
 
 // A save that stays open while its content is written, for a writer that produces it bit by bit
 // over several calls (a print job writing its pages). The constructor does what
@@ -43,7 +47,7 @@ void SaveStreamToFileAtomically(const String& fileName,
 // removes its temporary file and leaves the old file as it was.
 class TAtomicSave {
 public:
-    explicit TAtomicSave(const String& fileName);
+    explicit TAtomicSave(const String& fileName, Int64 size = -1);
     ~TAtomicSave();
     TAtomicSave(const TAtomicSave&) = delete;
     TAtomicSave& operator=(const TAtomicSave&) = delete;
