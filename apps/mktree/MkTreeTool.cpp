@@ -214,28 +214,30 @@ void DumpLine(std::ostream& Out, TmkTreeViewNode* Node, Integer Level) {
     Out << '\n';
 }
 
-// Calls Visit(node, level) for every node below Root in pre-order, the top level being level 0.
-// The open nodes are a stack of their own rather than nested calls: the loader takes trees a
-// million levels deep, and so must every walk of the tool. Visit returns false to end the walk.
-template <typename TVisit> void ForEachNode(TmkTreeViewNode* Root, TVisit Visit) {
-    std::vector<std::pair<TmkTreeViewNode*, Integer>> open{{Root, 0}};
-    while (!open.empty()) {
-        auto& [node, next] = open.back();
-        if (next >= node->GetCount()) {
-            open.pop_back();
-            continue;
-        }
-        TmkTreeViewNode* child = node->GetChildList()[next++];
-        if (!Visit(child, static_cast<Integer>(open.size()) - 1))
+// Calls Visit(node, level) for every node in pre-order, the top level being level 0, and ends
+// the walk when Visit returns false. The walk steps from node to node (GetNext) and follows the
+// level as it goes, never on the call stack: the loader takes trees a million levels deep, and
+// so must every walk of the tool.
+template <typename TVisit> void ForEachNode(TmkTreeViewNodes* Items, TVisit Visit) {
+    Integer level = 0;
+    for (TmkTreeViewNode* node = Items->GetFirstNode(); node != nullptr;) {
+        if (!Visit(node, level))
             return;
-        open.emplace_back(child, 0);
+        TmkTreeViewNode* next = node->GetNext();
+        if (next != nullptr && next->GetParent() == node)
+            ++level;
+        else if (next != nullptr)
+            for (TmkTreeViewNode* up = node->GetParent(); up != next->GetParent();
+                 up = up->GetParent())
+                --level;
+        node = next;
     }
 }
 
-// The number of levels below Root: 0 for an empty tree, 1 for a flat list.
-Integer Depth(TmkTreeViewNode* Root) {
+// The number of levels: 0 for an empty tree, 1 for a flat list.
+Integer Depth(TmkTreeViewNodes* Items) {
     Integer deepest = 0;
-    ForEachNode(Root, [&deepest](TmkTreeViewNode*, Integer Level) {
+    ForEachNode(Items, [&deepest](TmkTreeViewNode*, Integer Level) {
         deepest = std::max(deepest, Level + 1);
         return true;
     });
@@ -243,8 +245,8 @@ Integer Depth(TmkTreeViewNode* Root) {
 }
 
 // The dump ends where the output stops taking it: what follows could not be written either.
-void Dump(std::ostream& Out, TmkTreeViewNode* Root) {
-    ForEachNode(Root, [&Out](TmkTreeViewNode* Node, Integer Level) {
+void Dump(std::ostream& Out, TmkTreeViewNodes* Items) {
+    ForEachNode(Items, [&Out](TmkTreeViewNode* Node, Integer Level) {
         DumpLine(Out, Node, Level);
         return static_cast<bool>(Out);
     });
@@ -389,13 +391,13 @@ int Run(int argc, const char* const* argv, std::ostream& Out, std::ostream& Err)
             session.Tree()->LoadFromStream(file.Stream());
             TmkTreeViewNodes* items = session.Tree()->GetItems();
             if (command == "info") {
-                const Integer depth = Depth(items->GetRoot());
+                const Integer depth = Depth(items);
                 Out << "format: " << (binary ? "binary" : "text") << '\n'
                     << "nodes: " << items->GetCount() << '\n'
                     << "depth: " << depth << '\n'
                     << "root_check_type: " << Name(items->GetCheckType()) << '\n';
             } else {
-                Dump(Out, items->GetRoot());
+                Dump(Out, items);
             }
             return Finish(Out, Err);
         }

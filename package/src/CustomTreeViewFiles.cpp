@@ -3,34 +3,25 @@
 #include <mkTreeView/CustomTreeView.h>
 #include <mkTreeView/NodeInfo.h>
 
-#include <base/BufferedStreams.h>
+#include "PreOrderWalk.h"
 
 #include <base/AtomicFile.h>
+#include <base/BufferedStreams.h>
 #include <base/ScopeExit.h>
 
 #include <cstring>
-#include <utility>
-#include <vector>
 
 namespace {
 
 // The bytes of the indented text WriteStrings writes: per node its level in tabs, its text and a
-// carriage return and line feed. The walk has a stack of its own, as the writer's has.
+// carriage return and line feed, in the writer's walk.
 Int64 TextSize(TmkTreeViewNodes* Items) {
     constexpr Int64 LineEnd = 2;
     Int64 size = 0;
-    std::vector<std::pair<TmkTreeViewNode*, Integer>> open{{Items->GetRoot(), 0}};
-    while (!open.empty()) {
-        auto& [node, next] = open.back();
-        if (next >= node->GetCount()) {
-            open.pop_back();
-            continue;
-        }
-        TmkTreeViewNode* child = node->GetChildList()[next++];
-        size += static_cast<Int64>(open.size() - 1) + static_cast<Int64>(child->GetText().size()) +
-                LineEnd;
-        open.emplace_back(child, 0);
-    }
+    WalkPreOrder(static_cast<const TmkTreeViewNode*>(Items->GetRoot()),
+                 [&size](const TmkTreeViewNode* Node, Integer Depth) {
+                     size += Depth + static_cast<Int64>(Node->GetText().size()) + LineEnd;
+                 });
     return size;
 }
 

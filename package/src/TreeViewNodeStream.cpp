@@ -8,6 +8,7 @@
 
 #include "NodeExtras.h"
 #include "NodeWatch.h"
+#include "PreOrderWalk.h"
 
 #include <base/CodePage.h>
 #include <base/Stream.h>
@@ -133,19 +134,8 @@ void TmkTreeViewNode::WriteRecord(TStream* Stream, TNodeInfo* Info) {
 // The subtree in pre-order, with a stack of its own: a tree of any depth the component can
 // hold is written without running out of call stack.
 void TmkTreeViewNode::WriteData(TStream* Stream, TNodeInfo* Info) {
-    std::vector<std::pair<const TmkTreeViewNode*, Integer>> open;
     WriteRecord(Stream, Info);
-    open.emplace_back(this, 0);
-    while (!open.empty()) {
-        auto& [node, next] = open.back();
-        if (next >= node->GetCount()) {
-            open.pop_back();
-            continue;
-        }
-        TmkTreeViewNode* child = node->GetChildList()[next++];
-        child->WriteRecord(Stream, Info);
-        open.emplace_back(child, 0);
-    }
+    WalkPreOrder(this, [&](TmkTreeViewNode* Node, Integer) { Node->WriteRecord(Stream, Info); });
 }
 
 namespace {
@@ -458,17 +448,9 @@ void TmkTreeViewNode::WriteStrings(TStream* Stream, Integer Level) {
         Stream->WriteBuffer(line.data(), static_cast<Integer>(line.size()));
     };
     writeLine(this, Level);
-    std::vector<std::pair<const TmkTreeViewNode*, Integer>> open{{this, 0}};
-    while (!open.empty()) {
-        auto& [node, next] = open.back();
-        if (next >= node->GetCount()) {
-            open.pop_back();
-            continue;
-        }
-        const TmkTreeViewNode* child = node->GetChildList()[next++];
-        writeLine(child, Level + static_cast<Integer>(open.size()));
-        open.emplace_back(child, 0);
-    }
+    WalkPreOrder(
+        static_cast<const TmkTreeViewNode*>(this),
+        [&](const TmkTreeViewNode* Node, Integer Depth) { writeLine(Node, Level + 1 + Depth); });
 }
 
 namespace {
