@@ -7,7 +7,6 @@
 #include <base/Format.h>
 #include <base/SysUtils.h>
 
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
