@@ -5,8 +5,8 @@
 
 #include <qtbackend/QtPrinterBackend.h>
 
-#include <base/FileStream.h>
-#include <base/MemoryStream.h>
+#include <base/AtomicFile.h>
+#include <base/BufferedStreams.h>
 #include <comctl/TreeView.h>
 #include <gfx/Bitmap.h>
 #include <gfx/QtInterop.h>
@@ -14,8 +14,8 @@
 #include <vcl/Form.h>
 #include <vcl/Printers.h>
 
+#include <QBuffer>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cctype>
@@ -76,6 +76,8 @@ constexpr Integer PdfMarginMm = 10;
 constexpr Integer PdfPageWidthMm = 210;
 constexpr double ScreenDpi = 96.0;
 constexpr double MillimetresPerInch = 25.4;
+// The tabs dump writes at once for a line's level.
+constexpr Integer IndentBlock = 4096;
 
 // A tree control needs a window; the tool's lives in a form that is never shown, on the
 // headless window kernel, so no screen is needed.
@@ -99,10 +101,13 @@ private:
     TCustommkTreeView* FTree;
 };
 
-bool IsBinary(TMemoryStream& Content) {
-    const auto* bytes = static_cast<const Byte*>(Content.Memory());
-    return Content.GetSize() >= static_cast<Int64>(sizeof mkTreeFileMagic) &&
-           std::equal(std::begin(mkTreeFileMagic), std::end(mkTreeFileMagic), bytes);
+// Whether Stream starts with the binary format's magic; the stream is back at its start after.
+bool IsBinary(TStream* Stream) {
+    Byte magic[sizeof mkTreeFileMagic] = {};
+    const Integer got = Stream->Read(magic, sizeof magic);
+    Stream->SetPosition(0);
+    return got == static_cast<Integer>(sizeof magic) &&
+           std::equal(std::begin(mkTreeFileMagic), std::end(mkTreeFileMagic), magic);
 }
 
 // Output that could not be written is a failure, not a success with nothing to show: the output
@@ -174,9 +179,17 @@ std::string Hex(Integer Value) {
     return buf;
 }
 
-void DumpNode(std::ostream& Out, TmkTreeViewNode* Node, Integer Level) {
-    Out << std::string(static_cast<std::size_t>(Level), '\t') << Quote(Node->GetText())
-        << " check_type=" << Name(Node->GetCheckType())
+// Leading tabs come from one block of them, so that a line deep in the tree costs a few writes
+// and no buffer of its own size.
+void WriteIndent(std::ostream& Out, Integer Level) {
+    static const std::string tabs(IndentBlock, '\t');
+    for (Integer left = Level; left > 0 && Out; left -= IndentBlock)
+        Out.write(tabs.data(), std::min(left, IndentBlock));
+}
+
+void DumpLine(std::ostream& Out, TmkTreeViewNode* Node, Integer Level) {
+    WriteIndent(Out, Level);
+    Out << Quote(Node->GetText()) << " check_type=" << Name(Node->GetCheckType())
         << " check_state=" << Name(Node->GetCheckState()) << " enabled=" << Bool(Node->GetEnabled())
         << " expanded=" << Bool(Node->GetExpanded()) << " selected=" << Bool(Node->GetSelected())
         << " image=" << Node->GetImageIndex() << " selected_image=" << Node->GetSelectedIndex()
@@ -199,15 +212,44 @@ void DumpNode(std::ostream& Out, TmkTreeViewNode* Node, Integer Level) {
             << " font_color=" << Hex(font->GetColor());
     }
     Out << '\n';
-    for (TmkTreeViewNode* child : Node->GetChildList())
-        DumpNode(Out, child, Level + 1);
 }
 
-Integer Depth(const TmkTreeViewNode* Node) {
+// Calls Visit(node, level) for every node in pre-order, the top level being level 0, and ends
+// the walk when Visit returns false. The walk steps from node to node (GetNext) and follows the
+// level as it goes, never on the call stack: the loader takes trees a million levels deep, and
+// so must every walk of the tool.
+template <typename TVisit> void ForEachNode(TmkTreeViewNodes* Items, TVisit Visit) {
+    Integer level = 0;
+    for (TmkTreeViewNode* node = Items->GetFirstNode(); node != nullptr;) {
+        if (!Visit(node, level))
+            return;
+        TmkTreeViewNode* next = node->GetNext();
+        if (next != nullptr && next->GetParent() == node)
+            ++level;
+        else if (next != nullptr)
+            for (TmkTreeViewNode* up = node->GetParent(); up != next->GetParent();
+                 up = up->GetParent())
+                --level;
+        node = next;
+    }
+}
+
+// The number of levels: 0 for an empty tree, 1 for a flat list.
+Integer Depth(TmkTreeViewNodes* Items) {
     Integer deepest = 0;
-    for (const TmkTreeViewNode* child : Node->GetChildList())
-        deepest = std::max(deepest, Depth(child));
-    return deepest + 1;
+    ForEachNode(Items, [&deepest](TmkTreeViewNode*, Integer Level) {
+        deepest = std::max(deepest, Level + 1);
+        return true;
+    });
+    return deepest;
+}
+
+// The dump ends where the output stops taking it: what follows could not be written either.
+void Dump(std::ostream& Out, TmkTreeViewNodes* Items) {
+    ForEachNode(Items, [&Out](TmkTreeViewNode* Node, Integer Level) {
+        DumpLine(Out, Node, Level);
+        return static_cast<bool>(Out);
+    });
 }
 
 bool EndsWith(const std::string& S, const std::string& Suffix) {
@@ -284,15 +326,21 @@ void SavePng(TCustommkTreeView* Tree, const std::string& FileName) {
     TBitmap picture;
     picture.SetSize(Tree->GetCanvasWidth(), Tree->GetCanvasHeight());
     Tree->DrawTree(picture.GetCanvas());
-    // Written beside the file and renamed, so that a failed write leaves the old file whole.
-    QSaveFile file(QString::fromStdString(FileName));
-    QImageWriter writer(&file, "png");
-    if (!file.open(QIODevice::WriteOnly) ||
-        !writer.write(kernel::BitmapImage(picture.GetHandle())) || !file.commit())
-        throw Exception("cannot write the picture: " + (file.error() != QFileDevice::NoError
-                                                            ? file.errorString()
-                                                            : writer.errorString())
-                                                           .toStdString());
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(kernel::BitmapImage(picture.GetHandle())))
+        throw Exception("cannot make the picture: " + writer.errorString().toStdString());
+    // Saved as every file is, so that a failed write leaves the old file whole and names the
+    // file and the system's reason.
+    try {
+        SaveStreamToFileAtomically(FileName, [&png](TStream* Stream) {
+            Stream->WriteBuffer(png.constData(), static_cast<Integer>(png.size()));
+        });
+    } catch (const Exception& error) {
+        throw Exception("cannot write the picture: " + error.Message());
+    }
 }
 
 // The PDF goes through the tree's Print, as an application's printing does, on the Qt printer
@@ -336,21 +384,20 @@ int Run(int argc, const char* const* argv, std::ostream& Out, std::ostream& Err)
                 return UsageError(Err, command + " takes one file");
             current = args[1];
             Session session;
-            // Read once: a pipe or a device gives its data only once.
-            TMemoryStream content;
-            content.LoadFromFile(current);
-            const bool binary = IsBinary(content);
-            session.Tree()->LoadFromStream(&content);
+            // Read once, and only as far as the tree goes: a pipe or a device gives its data
+            // only once, and may never end. The format is told by the first bytes.
+            TReadAheadFile file(current);
+            const bool binary = IsBinary(file.Stream());
+            session.Tree()->LoadFromStream(file.Stream());
             TmkTreeViewNodes* items = session.Tree()->GetItems();
             if (command == "info") {
-                const Integer depth = Depth(items->GetRoot()) - 1;
+                const Integer depth = Depth(items);
                 Out << "format: " << (binary ? "binary" : "text") << '\n'
                     << "nodes: " << items->GetCount() << '\n'
                     << "depth: " << depth << '\n'
                     << "root_check_type: " << Name(items->GetCheckType()) << '\n';
             } else {
-                for (TmkTreeViewNode* node : items->GetRoot()->GetChildList())
-                    DumpNode(Out, node, 0);
+                Dump(Out, items);
             }
             return Finish(Out, Err);
         }

@@ -18,6 +18,8 @@
 #include <QStatusTipEvent>
 #include <QToolButton>
 
+#include <vector>
+
 namespace {
 
 // The side of an image button.
@@ -73,15 +75,30 @@ void TmkTreeViewEditor::DuplicateNodeClick() {
     });
 }
 
+// Copies Source's subtree under Dest in pre-order. The open levels are a stack of their own
+// rather than nested calls, so that a subtree of any depth the tree holds is copied.
 void TmkTreeViewEditor::CopyChildren(TmkTreeViewNode* Source, TmkTreeViewNode* Dest) {
-    // The count is taken once: when Dest lies inside Source (a node cloned under itself cannot
-    // happen here, but a caller may try), the copies would otherwise be copied again forever.
-    const Integer count = Source->GetCount();
-    for (Integer i = 0; i < count; ++i) {
-        TmkTreeViewNode* child = Source->GetItem(i);
-        TmkTreeViewNode* copy = GetTree()->GetItems()->AddChild(Dest, "");
+    struct TOpenLevel {
+        TmkTreeViewNode* Source;
+        TmkTreeViewNode* Dest;
+        Integer Next;
+        // A level's count is taken when it opens: when Dest lies inside Source (a node cloned
+        // under itself cannot happen here, but a caller may try), the copies would otherwise
+        // be copied again forever.
+        Integer Count;
+    };
+    TmkTreeViewNodes* items = GetTree()->GetItems();
+    std::vector<TOpenLevel> open{{Source, Dest, 0, Source->GetCount()}};
+    while (!open.empty()) {
+        TOpenLevel& level = open.back();
+        if (level.Next >= level.Count) {
+            open.pop_back();
+            continue;
+        }
+        TmkTreeViewNode* child = level.Source->GetItem(level.Next++);
+        TmkTreeViewNode* copy = items->AddChild(level.Dest, "");
         copy->Assign(child);
-        CopyChildren(child, copy);
+        open.push_back({child, copy, 0, child->GetCount()});
     }
 }
 

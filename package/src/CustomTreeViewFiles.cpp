@@ -3,16 +3,29 @@
 #include <mkTreeView/CustomTreeView.h>
 #include <mkTreeView/NodeInfo.h>
 
-#include "BufferedStreams.h"
+#include "PreOrderWalk.h"
 
 #include <base/AtomicFile.h>
-#include <base/FileStream.h>
-#include <base/MemoryStream.h>
+#include <base/BufferedStreams.h>
 #include <base/ScopeExit.h>
 
 #include <cstring>
 
-#include <sys/stat.h>
+namespace {
+
+// The bytes of the indented text WriteStrings writes: per node its level in tabs, its text and a
+// carriage return and line feed, in the writer's walk.
+Int64 TextSize(TmkTreeViewNodes* Items) {
+    constexpr Int64 LineEnd = 2;
+    Int64 size = 0;
+    WalkPreOrder(static_cast<const TmkTreeViewNode*>(Items->GetRoot()),
+                 [&size](const TmkTreeViewNode* Node, Integer Depth) {
+                     size += Depth + static_cast<Int64>(Node->GetText().size()) + LineEnd;
+                 });
+    return size;
+}
+
+} // namespace
 
 void TCustommkTreeView::SaveToStream(TStream* Stream, bool Binary) {
     if (Binary) {
@@ -28,12 +41,19 @@ void TCustommkTreeView::SaveToStream(TStream* Stream, bool Binary) {
 //
 // The writers make two to four small writes per node, each a system call on a file; they reach
 // the file in large pieces instead.
+//
+// Text indents each line by one tab per level, so a deep tree's text grows with the square of
+// its depth (a chain a million deep is half a terabyte): its size is computed first, and a text
+// that cannot fit on the disk is refused before it fills it.
 void TCustommkTreeView::SaveToFile(const String& FileName, bool Binary) {
-    SaveStreamToFileAtomically(FileName, [&](TStream* Stream) {
-        TWriteBehindStream pieces(Stream);
-        SaveToStream(&pieces, Binary);
-        pieces.Flush();
-    });
+    SaveStreamToFileAtomically(
+        FileName,
+        [&](TStream* Stream) {
+            TWriteBehindStream pieces(Stream);
+            SaveToStream(&pieces, Binary);
+            pieces.Flush();
+        },
+        Binary ? -1 : TextSize(FItems.get()));
 }
 
 void TCustommkTreeView::LoadFromStream(TStream* Stream) {
@@ -55,17 +75,10 @@ void TCustommkTreeView::LoadFromStream(TStream* Stream) {
 }
 
 // The reader takes a record in a few small reads and checks the bytes left before each, which
-// on the file itself would cost system calls per node: a regular file is read ahead in large
-// pieces, anything else (a pipe, a device) whole into memory first.
+// on the file itself would cost system calls per node: the file is read ahead in large pieces. A
+// regular file's size is known up front; anything else (a pipe, a device) is read once, only as
+// far as the tree needs, so that an endless source is never read into memory whole.
 void TCustommkTreeView::LoadFromFile(const String& FileName) {
-    TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
-    struct stat info {};
-    if (::fstat(stream.Handle(), &info) == 0 && S_ISREG(info.st_mode)) {
-        TReadAheadStream pieces(&stream);
-        LoadFromStream(&pieces);
-        return;
-    }
-    TMemoryStream content;
-    content.LoadFromStream(&stream);
-    LoadFromStream(&content);
+    TReadAheadFile file(FileName);
+    LoadFromStream(file.Stream());
 }

@@ -8,6 +8,7 @@
 
 #include "NodeExtras.h"
 #include "NodeWatch.h"
+#include "PreOrderWalk.h"
 
 #include <base/CodePage.h>
 #include <base/Stream.h>
@@ -20,6 +21,9 @@
 #include <vector>
 
 namespace {
+
+// The piece a string of a record grows by when the stream's length is unknown.
+constexpr std::size_t UnknownLengthPiece = 1 << 16;
 
 // The message of a jump of more than one level in indented text.
 constexpr char SInvalidLevel[] = "Invalid level in tree text";
@@ -46,8 +50,21 @@ String ReadCutString(TStream* Stream, Integer Length, const char* Name) {
     if (left >= 0 && Length > left)
         Malformed(String(Name) + " of " + IntToStr(Length) +
                   " bytes runs past the end of the stream");
-    String s(static_cast<std::size_t>(Length), '\0');
-    Stream->ReadBuffer(s.data(), Length);
+    String s;
+    if (left >= 0) {
+        s.resize(static_cast<std::size_t>(Length));
+        Stream->ReadBuffer(s.data(), Length);
+    } else {
+        // From a stream of unknown length (a pipe) the string grows piece by piece, as the bytes
+        // come, so that a false length claims no memory the stream never fills.
+        while (static_cast<Integer>(s.size()) < Length) {
+            const std::size_t start = s.size();
+            const auto piece = static_cast<Integer>(std::min<std::size_t>(
+                static_cast<std::size_t>(Length) - start, UnknownLengthPiece));
+            s.resize(start + static_cast<std::size_t>(piece));
+            Stream->ReadBuffer(s.data() + start, piece);
+        }
+    }
     const std::size_t zero = s.find('\0');
     if (zero != String::npos)
         s.resize(zero);
@@ -117,19 +134,8 @@ void TmkTreeViewNode::WriteRecord(TStream* Stream, TNodeInfo* Info) {
 // The subtree in pre-order, with a stack of its own: a tree of any depth the component can
 // hold is written without running out of call stack.
 void TmkTreeViewNode::WriteData(TStream* Stream, TNodeInfo* Info) {
-    std::vector<std::pair<const TmkTreeViewNode*, Integer>> open;
     WriteRecord(Stream, Info);
-    open.emplace_back(this, 0);
-    while (!open.empty()) {
-        auto& [node, next] = open.back();
-        if (next >= node->GetCount()) {
-            open.pop_back();
-            continue;
-        }
-        TmkTreeViewNode* child = node->GetChildList()[next++];
-        child->WriteRecord(Stream, Info);
-        open.emplace_back(child, 0);
-    }
+    WalkPreOrder(this, [&](TmkTreeViewNode* Node, Integer) { Node->WriteRecord(Stream, Info); });
 }
 
 namespace {
@@ -448,17 +454,9 @@ void TmkTreeViewNode::WriteStrings(TStream* Stream, Integer Level) {
         Stream->WriteBuffer(line.data(), static_cast<Integer>(line.size()));
     };
     writeLine(this, Level);
-    std::vector<std::pair<const TmkTreeViewNode*, Integer>> open{{this, 0}};
-    while (!open.empty()) {
-        auto& [node, next] = open.back();
-        if (next >= node->GetCount()) {
-            open.pop_back();
-            continue;
-        }
-        const TmkTreeViewNode* child = node->GetChildList()[next++];
-        writeLine(child, Level + static_cast<Integer>(open.size()));
-        open.emplace_back(child, 0);
-    }
+    WalkPreOrder(
+        static_cast<const TmkTreeViewNode*>(this),
+        [&](const TmkTreeViewNode* Node, Integer Depth) { writeLine(Node, Level + 1 + Depth); });
 }
 
 namespace {

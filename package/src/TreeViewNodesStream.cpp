@@ -5,11 +5,13 @@
 #include <mkTreeView/NodeInfo.h>
 #include <mkTreeView/TreeViewNodes.h>
 
+#include <base/BufferedStreams.h>
 #include <base/MemoryStream.h>
 #include <base/ScopeExit.h>
 #include <base/SysUtils.h>
 #include <vcl/Filer.h>
 
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
@@ -46,17 +48,47 @@ void TmkTreeViewNodes::WriteStrings(TStream* Stream) {
         node->WriteStrings(Stream, 0);
 }
 
+namespace {
+
+// The most text the reader takes: its positions are Integers.
+constexpr Int64 MaxTreeTextSize = std::numeric_limits<Integer>::max() - 1;
+
+// Whether Byte is a control character that no line of tree text holds: anything below a space
+// but the tab that indents and the carriage return and line feed that end a line.
+bool IsStrayControl(unsigned char Byte) {
+    return Byte < ' ' && Byte != '\t' && Byte != '\r' && Byte != '\n';
+}
+
+// A file that is not tree text is refused by its first line, before anything is made of it: a
+// tree text starts with a node's text, not with a zero byte or other control characters, which
+// is what a device of zeros or of random bytes gives, or a binary file of another kind.
+void CheckFirstLine(const std::string& Text) {
+    for (const char c : Text) {
+        if (c == '\r' || c == '\n')
+            return;
+        if (IsStrayControl(static_cast<unsigned char>(c))) {
+            char code[8];
+            std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(c) & 0xFFu);
+            throw EReadError(
+                String("Not a tree file: its first line holds the control character ") + code);
+        }
+    }
+}
+
+} // namespace
+
+// The text is read in pieces only as far as its first zero byte, which ends it, and refused as
+// soon as it grows beyond what the reader takes: a source that never ends, or a huge file that
+// holds no text, costs no more than its first pieces.
 void TmkTreeViewNodes::ReadStrings(TStream* Stream) {
-    const Int64 size = Stream->GetSize() - Stream->GetPosition();
-    if (size <= 0)
+    std::string buffer = ReadBounded(Stream, MaxTreeTextSize, "Tree text", 0);
+    if (buffer.empty())
         return;
-    if (size >= std::numeric_limits<Integer>::max())
-        throw EReadError("Tree text of " + IntToStr(size) + " bytes is too large");
+    CheckFirstLine(buffer);
     // The reader walks a zero-terminated buffer, so a zero byte in the text ends it as well.
-    std::string buffer(static_cast<std::size_t>(size) + 1, '\0');
-    buffer.resize(
-        static_cast<std::size_t>(Stream->Read(buffer.data(), static_cast<Integer>(size))) + 1);
-    buffer.back() = '\0';
+    if (const auto zero = buffer.find('\0'); zero != std::string::npos)
+        buffer.resize(zero);
+    buffer.push_back('\0');
     LineNumber = 1;
     const char* p = buffer.data();
     FRoot->ReadStrings(p, 0);

@@ -5,11 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include "../SmallDisk.h"
+
+#include <base/SysUtils.h>
+
+#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -103,6 +112,37 @@ TEST_F(MkTreeRenderTest, FailsWithAClearMessageOnWhatItCannotReadOrWrite) {
         SCOPED_TRACE(row.Name);
         EXPECT_EQ(Run(row.Args), row.Status);
         EXPECT_EQ(Err.str().substr(0, row.Message.size()), row.Message) << Err.str();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A picture that does not fit on the disk keeps the file written before: render exits with 1
+// and one line naming the file and the system's reason, and leaves nothing of its own behind.
+TEST_F(MkTreeRenderTest, AFullDiskKeepsTheEarlierFileAndSaysWhy) {
+    TSmallDisk disk("render-full-disk");
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Reason();
+    for (const char* name : {"kept.png", "kept.pdf"}) {
+        SCOPED_TRACE(name);
+        const std::string out = disk.Path(name);
+        std::ofstream(out, std::ios::binary) << "earlier";
+        disk.Fill();
+        EXPECT_EQ(Run({"render", Path("t.txt"), out, "--expand-all"}), 1);
+        const std::string err = Err.str();
+        EXPECT_EQ(err.rfind("mktree: " + out + ": ", 0), 0u) << err;
+        EXPECT_NE(err.find("\"" + out + "\""), std::string::npos) << err;
+        EXPECT_NE(err.find(SysErrorMessage(ENOSPC)), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        std::ifstream in(out, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier");
+        const QStringList entries =
+            QDir(QString::fromStdString(disk.Path(""))).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(entries, QStringList({TSmallDisk::FillerName, QString(name)}));
+        std::filesystem::remove(out);
+        std::filesystem::remove(disk.Path(TSmallDisk::FillerName));
     }
 }
 

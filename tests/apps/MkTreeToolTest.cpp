@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "../EndlessFifo.h"
+#include "../SmallDisk.h"
+
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
@@ -168,6 +171,148 @@ TEST_F(MkTreeToolTest, ReadsATreeFromAPipe) {
     writer.join();
     EXPECT_EQ(status, 0) << Err.str();
     EXPECT_EQ(Out.str(), "format: binary\nnodes: 5\ndepth: 3\nroot_check_type: mktNone\n");
+}
+
+// A binary tree file of one chain of Depth nodes, each the only child of the one before.
+std::string ChainFile(Integer Depth) {
+    std::string s(reinterpret_cast<const char*>(mkTreeFileMagic), sizeof mkTreeFileMagic);
+    const Byte checkType = 0;
+    const Integer one = 1;
+    s.append(reinterpret_cast<const char*>(&checkType), 1);
+    s.append(reinterpret_cast<const char*>(&one), sizeof one);
+    TNodeInfo info{};
+    info.ParentColor = info.ParentFont = 1;
+    for (Integer level = 0; level < Depth; ++level) {
+        info.Count = level + 1 < Depth ? 1 : 0;
+        s.append(reinterpret_cast<const char*>(&mkNodeInfoFixedSize), sizeof mkNodeInfoFixedSize);
+        s.append(reinterpret_cast<const char*>(&info), mkNodeInfoFixedSize);
+    }
+    return s;
+}
+
+// Counts what is written to it and keeps nothing: the dump of a chain a million deep is half a
+// terabyte of tabs. Runs of tabs are counted without being looked at.
+class CountingBuffer : public std::streambuf {
+public:
+    std::streamsize Count = 0;
+    std::streamsize Newlines = 0;
+
+protected:
+    int_type overflow(int_type c) override {
+        Newlines += c == '\n';
+        ++Count;
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        if (*s != '\t')
+            Newlines += std::count(s, s + n, '\n');
+        Count += n;
+        return n;
+    }
+};
+
+// The loader takes a chain a million levels deep, and so does every command: none walks the
+// tree on the call stack.
+TEST_F(MkTreeToolTest, EveryCommandTakesAChainAMillionLevelsDeep) {
+    constexpr Integer depth = 1000000;
+    Write("deep.mkt", ChainFile(depth));
+    ASSERT_EQ(Run({"info", Path("deep.mkt")}), 0) << Err.str();
+    EXPECT_EQ(Out.str(),
+              "format: binary\nnodes: 1000000\ndepth: 1000000\nroot_check_type: mktNone\n");
+
+    CountingBuffer counting;
+    std::ostream out(&counting);
+    const std::string file = Path("deep.mkt");
+    const char* argv[] = {"mktree", "dump", file.c_str()};
+    ASSERT_EQ(mktree::Run(3, argv, out, Err), 0) << Err.str();
+    EXPECT_EQ(counting.Newlines, depth);
+    const std::streamsize tabs = std::streamsize{depth} * (depth - 1) / 2;
+    EXPECT_GT(counting.Count, tabs);
+
+    ASSERT_EQ(Run({"convert", Path("deep.mkt"), Path("copy.mkt")}), 0) << Err.str();
+    ASSERT_EQ(Run({"info", Path("copy.mkt")}), 0) << Err.str();
+    EXPECT_EQ(Out.str(),
+              "format: binary\nnodes: 1000000\ndepth: 1000000\nroot_check_type: mktNone\n");
+    ASSERT_EQ(Run({"render", Path("deep.mkt"), Path("deep.png")}), 0) << Err.str();
+    EXPECT_TRUE(fs::exists(Path("deep.png")));
+}
+
+// A source that never ends, or a huge file with hardly any tree in it, is looked at by its first
+// bytes and read no further than its tree goes: a device of zeros is no tree text and is refused
+// at once, and a huge sparse file is not read into memory before it is looked at.
+TEST_F(MkTreeToolTest, EndlessOrHugeInputsAreReadOnlyAsFarAsTheTreeGoes) {
+    constexpr std::uintmax_t hugeSize = std::uintmax_t{3} << 30;
+    Write("zeros.txt", "");
+    fs::resize_file(Path("zeros.txt"), hugeSize);
+    Write("tree.txt", "A\n\tB\n");
+    fs::resize_file(Path("tree.txt"), hugeSize);
+    struct Row {
+        const char* Command;
+        std::string File;
+        int Status;
+        std::string Output; // the start of standard output, or of the message on standard error
+    } const rows[] = {
+        {"info", "/dev/zero", 1, "Not a tree file"},
+        {"dump", "/dev/zero", 1, "Not a tree file"},
+        {"convert", "/dev/zero", 1, "Not a tree file"},
+        {"info", Path("zeros.txt"), 1, "Not a tree file"},
+        {"dump", Path("zeros.txt"), 1, "Not a tree file"},
+        {"convert", Path("zeros.txt"), 1, "Not a tree file"},
+        {"info", Path("tree.txt"), 0, "format: text\nnodes: 2\ndepth: 2\n"},
+        {"dump", Path("tree.txt"), 0, "\"A\" "},
+        {"convert", Path("tree.txt"), 0, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.Command) + " " + row.File);
+        std::vector<std::string> args{row.Command, row.File};
+        if (std::string(row.Command) == "convert")
+            args.push_back(Path("out.txt"));
+        EXPECT_EQ(Run(args), row.Status) << Err.str();
+        if (row.Status == 0) {
+            EXPECT_EQ(Out.str().substr(0, row.Output.size()), row.Output);
+        } else {
+            const std::string err = Err.str();
+            EXPECT_EQ(err.rfind("mktree: " + row.File + ": ", 0), 0u) << err;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+            EXPECT_NE(err.find(row.Output), std::string::npos) << err;
+        }
+    }
+    EXPECT_EQ(ReadFile("out.txt"), "A\r\n\tB\r\n");
+
+    // A pipe is read as far as the tree it holds: a binary tree of no nodes is whole after its
+    // first ten bytes, however many zeros follow.
+    for (const char* command : {"info", "dump", "convert"}) {
+        SCOPED_TRACE(command);
+        TEndlessFifo fifo(Path("endless"), std::string("\x0DMKT\x0D\x00\x00\x00\x00\x00", 10));
+        std::vector<std::string> args{command, fifo.Path()};
+        if (std::string(command) == "convert")
+            args.push_back(Path("empty.mkt"));
+        EXPECT_EQ(Run(args), 0) << Err.str();
+        EXPECT_LT(fifo.Join(), TEndlessFifo::Cap / 4) << "the rest of the pipe was read";
+    }
+    EXPECT_EQ(ReadFile("empty.mkt"), std::string("\x0DMKT\x0D\x00\x00\x00\x00\x00", 10));
+}
+
+// Text takes a tab per level on every line, so a deep tree's text outgrows its binary file by far:
+// a text that cannot fit on the destination's disk is refused at once, saying how large it would
+// be, and neither fills the disk nor leaves a file.
+TEST_F(MkTreeToolTest, ConvertRefusesATextLargerThanTheFreeSpace) {
+    TSmallDisk disk("convert-free-space");
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Reason();
+    constexpr Integer depth = 400;
+    Write("chain.mkt", ChainFile(depth));
+    // Per line its level in tabs, no text, and a carriage return and line feed.
+    const long long textSize = 1ll * depth * (depth - 1) / 2 + 2ll * depth;
+    const std::string out = disk.Path("chain.txt");
+    EXPECT_EQ(Run({"convert", Path("chain.mkt"), out}), 1);
+    const std::string err = Err.str();
+    EXPECT_EQ(err.rfind("mktree: " + out + ": ", 0), 0u) << err;
+    EXPECT_NE(err.find("It takes " + std::to_string(textSize) + " bytes"), std::string::npos)
+        << err;
+    EXPECT_TRUE(fs::is_empty(disk.Path(""))) << "a file was left";
+    ASSERT_EQ(Run({"convert", Path("chain.mkt"), Path("chain.txt")}), 0) << Err.str();
+    EXPECT_EQ(fs::file_size(Path("chain.txt")), static_cast<std::uintmax_t>(textSize));
 }
 
 TEST_F(MkTreeToolTest, UsageErrorsExitWithTwoAndHelpWithZero) {

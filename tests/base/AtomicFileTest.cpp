@@ -1,5 +1,8 @@
 #include <base/AtomicFile.h>
 #include <base/Exceptions.h>
+#include <base/SysUtils.h>
+
+#include "../SmallDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +87,94 @@ TEST_F(AtomicFileTest, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
 
     EXPECT_EQ(Content(file), "old content");
     EXPECT_EQ(Entries(), std::vector<String>{"tree.dfm"});
+}
+
+// A file nobody may write is not replaced: a create would fail on it. The test runs as root too,
+// where the system lets every file be written: a file without any write permission counts as
+// read-only all the same, as a file marked read-only does for an administrator.
+TEST_F(AtomicFileTest, AReadOnlyFileIsNotReplaced) {
+    struct Row {
+        const char* Name;
+        fs::perms Permissions;
+        bool Refused;
+    } const rows[] = {
+        {"read-only for all",
+         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, true},
+        {"owner read only", fs::perms::owner_read, true},
+        {"no permission at all", fs::perms::none, true},
+        {"writable by the group only", fs::perms::owner_read | fs::perms::group_write, false},
+        {"writable by the owner", fs::perms::owner_read | fs::perms::owner_write, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const String file = Path("tree.mkt");
+        fs::remove(file);
+        Put(file, "old");
+        fs::permissions(file, row.Permissions);
+        if (!row.Refused && ::access(file.c_str(), W_OK) != 0)
+            continue; // not root: the system itself refuses what the row expects to be saved
+        try {
+            SaveStreamToFileAtomically(file, Writing("new"));
+            EXPECT_FALSE(row.Refused) << "replaced";
+        } catch (const EFCreateError& error) {
+            EXPECT_TRUE(row.Refused) << error.Message();
+            EXPECT_NE(error.Message().find("\"" + file + "\""), String::npos) << error.Message();
+            EXPECT_NE(error.Message().find(SysErrorMessage(EACCES)), String::npos)
+                << error.Message();
+        }
+        fs::permissions(file, fs::perms::owner_all);
+        EXPECT_EQ(Content(file), row.Refused ? "old" : "new");
+        EXPECT_EQ(Entries(), std::vector<String>{"tree.mkt"});
+    }
+}
+
+// A save to a full disk fails, keeps the old file and leaves no temporary file; its error names
+// the file saved and the system's reason, not the hidden temporary file.
+TEST_F(AtomicFileTest, AFullDiskNamesTheFileAndTheReason) {
+    TSmallDisk disk("atomic-full-disk");
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Reason();
+    const String file = disk.Path("tree.mkt");
+    Put(file, "old content");
+    const String big(256 * 1024, 'x');
+    try {
+        SaveStreamToFileAtomically(file, Writing(big));
+        FAIL() << "no error";
+    } catch (const EWriteError& error) {
+        EXPECT_NE(error.Message().find(file), String::npos) << error.Message();
+        EXPECT_EQ(error.Message().find(".tmp"), String::npos) << error.Message();
+        EXPECT_NE(error.Message().find(SysErrorMessage(ENOSPC)), String::npos) << error.Message();
+    }
+    EXPECT_EQ(Content(file), "old content");
+    std::vector<String> names;
+    for (const auto& entry : fs::directory_iterator(fs::path(file).parent_path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<String>{"tree.mkt"});
+}
+
+// A content of known size that cannot fit on the disk is refused before anything is written,
+// saying how much it takes and how much is free; one that fits is saved.
+TEST_F(AtomicFileTest, AContentLargerThanTheFreeSpaceIsRefusedBeforeItIsWritten) {
+    TSmallDisk disk("atomic-free-space");
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Reason();
+    const String file = disk.Path("tree.txt");
+    Put(file, "old content");
+    constexpr Int64 tooLarge = Int64{1} << 20;
+    bool written = false;
+    try {
+        SaveStreamToFileAtomically(
+            file, [&written](TStream*) { written = true; }, tooLarge);
+        FAIL() << "no error";
+    } catch (const EWriteError& error) {
+        EXPECT_NE(error.Message().find("\"" + file + "\""), String::npos) << error.Message();
+        EXPECT_NE(error.Message().find("It takes " + IntToStr(tooLarge) + " bytes"), String::npos)
+            << error.Message();
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(Content(file), "old content");
+    SaveStreamToFileAtomically(file, Writing("new"), 3);
+    EXPECT_EQ(Content(file), "new");
 }
 
 TEST_F(AtomicFileTest, AMissingFolderRaisesACreateErrorNamingTheFile) {

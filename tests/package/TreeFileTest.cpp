@@ -3,6 +3,8 @@
 
 #include "TreeFixture.h"
 
+#include "../EndlessFifo.h"
+
 #include <mkTreeView/NodeInfo.h>
 
 #include <base/FileStream.h>
@@ -501,6 +503,52 @@ TEST_F(TreeFileTest, LoadFromFileAndSaveToFileWorkThroughAPipe) {
         EXPECT_EQ(Shape(), "A(A1(A1a) A2) B(B1) C");
     }
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    std::filesystem::remove_all(dir);
+}
+
+// A file that is no tree text is refused by its first bytes: a device of zeros at once, a huge
+// sparse file without reading it into memory. A tree followed by endless zeros is read only as
+// far as the tree goes, from a huge file as from a pipe that never ends, and loads.
+TEST_F(TreeFileTest, LoadFromFileReadsEndlessOrHugeSourcesOnlyAsFarAsTheTreeGoes) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     (std::string("mktree-endless") + "-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    constexpr std::uintmax_t hugeSize = std::uintmax_t{3} << 30;
+    const std::string zeros = (dir / "zeros.txt").string();
+    std::ofstream(zeros).close();
+    std::filesystem::resize_file(zeros, hugeSize);
+    const std::string text = (dir / "tree.txt").string();
+    std::ofstream(text, std::ios::binary) << "A\n\tB\n";
+    std::filesystem::resize_file(text, hugeSize);
+    for (const std::string& refused : {std::string("/dev/zero"), zeros}) {
+        SCOPED_TRACE(refused);
+        BuildSample();
+        try {
+            Tree->LoadFromFile(refused);
+            ADD_FAILURE() << "no error";
+        } catch (const EReadError& e) {
+            EXPECT_NE(std::string(e.what()).find("Not a tree file"), std::string::npos) << e.what();
+        }
+        ExpectConsistent();
+    }
+    Tree->LoadFromFile(text);
+    EXPECT_EQ(Shape(), "A(B)");
+    struct Row {
+        const char* Name;
+        std::string Head;
+        const char* Shape;
+    } const rows[] = {
+        {"binary", std::string("\x0DMKT\x0D\x00\x00\x00\x00\x00", 10), ""},
+        {"text", "A\r\n\tB\r\n", "A(B)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        BuildSample();
+        TEndlessFifo fifo((dir / "endless").string(), row.Head);
+        Tree->LoadFromFile(fifo.Path());
+        EXPECT_EQ(Shape(), row.Shape);
+        EXPECT_LT(fifo.Join(), TEndlessFifo::Cap / 4) << "the rest of the pipe was read";
+    }
     std::filesystem::remove_all(dir);
 }
 

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -25,6 +26,7 @@ constexpr int MaxNameAttempts = 100;
 // As many links as the system itself follows in one path before it gives up with ELOOP.
 constexpr int MaxLinkHops = 40;
 constexpr char TempSuffix[] = ".tmp";
+constexpr char SNotEnoughSpace[] = "It takes %s bytes, and its disk has %s bytes free";
 
 std::atomic<unsigned> TempCounter{0};
 
@@ -146,58 +148,109 @@ void FlushFolder(const String& folder) {
     ::close(fd);
 }
 
-// A pipe or a device cannot be replaced by a file: its reader or driver waits at that name. The
-// content goes to it directly, as a stream does.
-void WriteDirectly(const String& target, const String& fileName,
-                   const std::function<void(TStream* Stream)>& write) {
-    TFileStream stream(target, fmOpenWrite);
-    write(&stream);
-    // Pipes and character devices have nothing to flush and say so; a block device does.
-    if (::fsync(stream.Handle()) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP)
-        throw EWriteError(Format(SFileSaveError, fileName, SysErrorMessage(errno)));
+// The stream on the temporary file. A write the disk refuses raises an error naming the file the
+// user saves, with the system's reason; the hidden temporary name means nothing to the user.
+class TTempFileStream : public TFileStream {
+public:
+    TTempFileStream(const String& tempName, const String& fileName)
+        : TFileStream(tempName, fmOpenReadWrite), FFileName(fileName) {}
+
+protected:
+    String GetErrorSubject() const override { return FFileName; }
+
+private:
+    String FFileName;
+};
+
+// Whether the user may not write the existing file: the system says so, or the file has no
+// write permission for anyone. The second is a file marked read-only, which a create refuses
+// even for an administrator; renaming over it would replace it all the same, so it is checked
+// here.
+bool IsReadOnly(const String& target, const struct stat& info) {
+    constexpr mode_t AnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+    return (info.st_mode & AnyWrite) == 0 || ::access(target.c_str(), W_OK) != 0;
 }
 
-// Writes a temporary file beside target, flushes it and renames it over target.
-void ReplaceAtomically(const String& target, const String& fileName, const struct stat* old,
-                       const std::function<void(TStream* Stream)>& write) {
-    RemoveStaleTempFiles(target);
-    const String tempName = CreateTempFileBeside(target);
-    try {
-        auto stream = std::make_unique<TFileStream>(tempName, fmOpenReadWrite);
-        if (old != nullptr) {
-            // The owner and group first, as far as this user may give them (changing them may
-            // clear set-id bits), then the permission bits.
-            [[maybe_unused]] const int owned = ::fchown(stream->Handle(), old->st_uid, old->st_gid);
-            ::fchmod(stream->Handle(), old->st_mode & 07777);
-        }
-        write(stream.get());
-        if (::fsync(stream->Handle()) != 0)
-            throw EWriteError(Format(SFileSaveError, fileName, SysErrorMessage(errno)));
-        stream.reset();
-        if (::rename(tempName.c_str(), target.c_str()) != 0)
-            throw EWriteError(Format(SFileSaveError, fileName, SysErrorMessage(errno)));
-    } catch (...) {
-        ::unlink(tempName.c_str());
-        throw;
-    }
-    FlushFolder(FolderOf(target));
+// A content whose size is known before it is written must fit beside the old file, which keeps
+// its room until the rename: a save that cannot fit is refused before it fills the disk. A file
+// system that cannot say what is free does not make the save fail.
+void CheckFreeSpace(const String& target, const String& fileName, Int64 size) {
+    struct statvfs disk {};
+    if (size <= 0 || ::statvfs(FolderOf(target).c_str(), &disk) != 0)
+        return;
+    const auto free = static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize;
+    if (static_cast<unsigned long long>(size) > free)
+        throw EWriteError(
+            Format(SFileSaveError, fileName,
+                   Format(SNotEnoughSpace, IntToStr(size), IntToStr(static_cast<Int64>(free)))));
+}
+
+// Pipes and character devices have nothing to flush and say so; a block device does.
+bool FlushFailed(int handle) {
+    return ::fsync(handle) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP;
 }
 
 } // namespace
 
-void SaveStreamToFileAtomically(const String& fileName,
-                                const std::function<void(TStream* Stream)>& write) {
-    const String target = ResolveLinks(fileName);
+TAtomicSave::TAtomicSave(const String& fileName, Int64 size)
+    : FFileName(fileName), FTarget(ResolveLinks(fileName)) {
     struct stat old {};
-    if (::stat(target.c_str(), &old) != 0) {
-        ReplaceAtomically(target, fileName, nullptr, write);
-        return;
-    }
-    if (S_ISDIR(old.st_mode))
+    const bool exists = ::stat(FTarget.c_str(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode))
         CannotCreate(fileName, EISDIR);
-    if (!S_ISREG(old.st_mode)) {
-        WriteDirectly(target, fileName, write);
+    // A pipe or a device cannot be replaced by a file: its reader or driver waits at that name.
+    // The content goes to it directly, as a stream does.
+    if (exists && !S_ISREG(old.st_mode)) {
+        FStream = std::make_unique<TFileStream>(FTarget, fmOpenWrite);
         return;
     }
-    ReplaceAtomically(target, fileName, &old, write);
+    if (exists && IsReadOnly(FTarget, old))
+        CannotCreate(fileName, EACCES);
+    CheckFreeSpace(FTarget, fileName, size);
+    RemoveStaleTempFiles(FTarget);
+    FTempName = CreateTempFileBeside(FTarget);
+    try {
+        FStream = std::make_unique<TTempFileStream>(FTempName, fileName);
+    } catch (...) {
+        ::unlink(FTempName.c_str());
+        throw;
+    }
+    if (exists) {
+        // The owner and group first, as far as this user may give them (changing them may
+        // clear set-id bits), then the permission bits.
+        [[maybe_unused]] const int owned = ::fchown(FStream->Handle(), old.st_uid, old.st_gid);
+        ::fchmod(FStream->Handle(), old.st_mode & 07777);
+    }
+}
+
+TAtomicSave::~TAtomicSave() {
+    FStream.reset();
+    if (!FTempName.empty())
+        ::unlink(FTempName.c_str());
+}
+
+TStream* TAtomicSave::Stream() const {
+    return FStream.get();
+}
+
+void TAtomicSave::Commit() {
+    if (!FStream)
+        throw EWriteError(Format(SFileSaveError, FFileName, SysErrorMessage(EBADF)));
+    const int handle = FStream->Handle();
+    if (FTempName.empty() ? FlushFailed(handle) : ::fsync(handle) != 0)
+        throw EWriteError(Format(SFileSaveError, FFileName, SysErrorMessage(errno)));
+    FStream.reset();
+    if (FTempName.empty())
+        return;
+    if (::rename(FTempName.c_str(), FTarget.c_str()) != 0)
+        throw EWriteError(Format(SFileSaveError, FFileName, SysErrorMessage(errno)));
+    FTempName.clear();
+    FlushFolder(FolderOf(FTarget));
+}
+
+void SaveStreamToFileAtomically(const String& fileName,
+                                const std::function<void(TStream* Stream)>& write, Int64 size) {
+    TAtomicSave save(fileName, size);
+    write(save.Stream());
+    save.Commit();
 }

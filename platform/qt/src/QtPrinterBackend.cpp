@@ -1,26 +1,25 @@
 #include <qtbackend/QtPrinterBackend.h>
 
-#include <base/Format.h>
+#include "StreamDevice.h"
 
-#include <QFile>
+#include <base/AtomicFile.h>
+#include <base/Consts.h>
+#include <base/Format.h>
+#include <base/SysUtils.h>
+
 #include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include <filesystem>
-#include <system_error>
-
 namespace qtbackend {
 
 namespace {
-
-// The name a PDF has while it is written.
-const QString PartialSuffix = QStringLiteral(".partial");
 
 constexpr char SNoFileName[] = "The PDF printer has no file name to write to";
 constexpr char SCannotStart[] = "Cannot start the print job on %s";
@@ -39,6 +38,7 @@ QtPrinterBackend::QtPrinterBackend()
 QtPrinterBackend::~QtPrinterBackend() {
     if (FPainter && FPainter->isActive())
         Abort();
+    ClosePdf();
 }
 
 std::vector<String> QtPrinterBackend::GetPrinters() {
@@ -85,35 +85,77 @@ TPrintPage QtPrinterBackend::BeginDoc(const TPrintJob& Job) {
     else
         FPdf = FPrinter->outputFormat() == QPrinter::PdfFormat;
     FOutputFile.clear();
-    FPartFile.clear();
+    QPagedPaintDevice* device = FPrinter.get();
     if (FPdf) {
-        // The PDF is written beside its file and renamed over it when the job ends, so that a
-        // failed or aborted job leaves an earlier file of that name whole.
-        const QString target = QFileInfo(FPrinter->outputFileName()).absoluteFilePath();
-        FOutputFile = target.toStdString();
-        FPartFile = (target + PartialSuffix).toStdString();
-        FPrinter->setOutputFileName(QString::fromStdString(FPartFile));
+        OpenPdf(Job.Title);
+        device = FPdfWriter.get();
+    } else {
+        // The document name is the job's name in the queue.
+        FPrinter->setDocName(QString::fromStdString(Job.Title));
     }
-    // The document name is the job's name in the queue and the title of a PDF file.
-    FPrinter->setDocName(QString::fromStdString(Job.Title));
     auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(FPrinter.get())) {
-        if (FPdf)
-            QFile::remove(QString::fromStdString(FPartFile));
+    if (!painter->begin(device)) {
+        ClosePdf();
         throw EPrinter(
             Format(SCannotStart, FPdf ? FOutputFile : FPrinter->printerName().toStdString()));
     }
     // A tree's picture is text and thin lines: kept lossless, it stays sharp in the file.
     painter->setRenderHint(QPainter::LosslessImageRendering);
     FPainter = std::move(painter);
-    const QRect area = FPrinter->pageLayout().paintRectPixels(FPrinter->resolution());
-    return TPrintPage{area.width(), area.height(), FPrinter->resolution(), FPrinter->resolution()};
+    FDevice = device;
+    const int resolution = FPrinter->resolution();
+    const QRect area = device->pageLayout().paintRectPixels(resolution);
+    return TPrintPage{area.width(), area.height(), resolution, resolution};
+}
+
+// The PDF is written by Qt's PDF writer, on the page and at the resolution the printer is set
+// to, into a save of the file that replaces it only when the job ends whole: a failed or aborted
+// job leaves an earlier file of that name as it was. The writer writes through a device that
+// sees every write error, as Qt's own PDF files report none.
+void QtPrinterBackend::OpenPdf(const String& Title) {
+    FOutputFile = QFileInfo(FPrinter->outputFileName()).absoluteFilePath().toStdString();
+    try {
+        FSave = std::make_unique<TAtomicSave>(FOutputFile);
+    } catch (const Exception& error) {
+        throw EPrinter(Format(SCannotStart, FOutputFile) + ". " + error.Message());
+    }
+    FPdfDevice = std::make_unique<StreamDevice>(FSave->Stream());
+    FPdfWriter = std::make_unique<QPdfWriter>(FPdfDevice.get());
+    FPdfWriter->setResolution(FPrinter->resolution());
+    FPdfWriter->setPageLayout(FPrinter->pageLayout());
+    // The title of the file, as a print queue shows a job's name.
+    FPdfWriter->setTitle(QString::fromStdString(Title));
+}
+
+void QtPrinterBackend::ClosePdf() {
+    FPdfWriter.reset();
+    FPdfDevice.reset();
+    FSave.reset();
+}
+
+// Replaces the PDF file by the one written, when all of it was: the painter ended well, no write
+// failed, and the file could be flushed and renamed. Otherwise the file written is removed, and
+// the error names the file and the system's reason.
+void QtPrinterBackend::CommitPdf(bool Ended) {
+    FPdfWriter.reset();
+    const int error = FPdfDevice->Error();
+    FPdfDevice.reset();
+    const std::unique_ptr<TAtomicSave> save = std::move(FSave);
+    if (error != 0)
+        throw EPrinter(Format(SFileSaveError, FOutputFile, SysErrorMessage(error)));
+    if (!Ended)
+        throw EPrinter(Format(SCannotFinish, FOutputFile));
+    try {
+        save->Commit();
+    } catch (const Exception& failure) {
+        throw EPrinter(failure.Message());
+    }
 }
 
 void QtPrinterBackend::NewPage() {
     if (!FPainter)
         throw EPrinter(SNoJob);
-    FPrinter->newPage();
+    FDevice->newPage();
 }
 
 void QtPrinterBackend::DrawPicture(const kernel::PagePicture& Picture) {
@@ -127,36 +169,31 @@ void QtPrinterBackend::DrawPicture(const kernel::PagePicture& Picture) {
 
 void QtPrinterBackend::Finish() {
     FPainter.reset();
+    FDevice = nullptr;
 }
 
 void QtPrinterBackend::EndDoc() {
     if (!FPainter)
         throw EPrinter(SNoJob);
-    bool done = FPainter->end();
+    const bool done = FPainter->end();
     Finish();
     if (FPdf) {
-        std::error_code error;
-        if (done)
-            std::filesystem::rename(FPartFile, FOutputFile, error);
-        if (!done || error) {
-            std::filesystem::remove(FPartFile, error);
-            done = false;
-        }
+        CommitPdf(done);
+        return;
     }
     if (!done)
-        throw EPrinter(
-            Format(SCannotFinish, FPdf ? FOutputFile : FPrinter->printerName().toStdString()));
+        throw EPrinter(Format(SCannotFinish, FPrinter->printerName().toStdString()));
 }
 
 void QtPrinterBackend::Abort() {
     if (!FPainter)
         return;
-    FPrinter->abort();
+    if (!FPdf)
+        FPrinter->abort();
     FPainter->end();
     Finish();
     // An aborted job prints nothing, and leaves no half-written file behind.
-    if (FPdf)
-        QFile::remove(QString::fromStdString(FPartFile));
+    ClosePdf();
 }
 
 bool QtPrinterBackend::ExecPrintDialog(TPrinter* Printer, QWidget* Parent) {

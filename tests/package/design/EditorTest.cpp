@@ -325,6 +325,32 @@ TEST_F(EditorTest, EachCommandActsOnTheSelectedNodes) {
     }
 }
 
+// Cloning copies the subtree with a stack of its own: a chain far deeper than the call stack
+// could follow is copied whole. (Each copied node costs the look-up of its colours, so the chain
+// is not a million deep here.)
+TEST_F(EditorTest, CloningCopiesAChainOfAnyDepth) {
+    constexpr Integer depth = 200000;
+    TmkTreeViewNode* node = Items->GetFirstNode()->GetNextSibling()->GetNextSibling();
+    Items->BeginUpdate();
+    for (Integer level = 0; level < depth; ++level)
+        node = Items->AddChild(node, "n");
+    Items->EndUpdate();
+    Editor = std::make_unique<TmkTreeViewEditor>();
+    Editor->LoadNodes(Items);
+    Editor->show();
+    Settle();
+    Select({"C"});
+    Editor->findChild<QAbstractButton*>("SpeedButton10")->click();
+    Settle();
+    ASSERT_EQ(EditItems()->GetCount(), 5 + depth + (depth + 1));
+    TmkTreeViewNode* copy = Node("C");
+    ASSERT_NE(copy->GetNextSibling(), nullptr) << "the copy comes before the node cloned";
+    Integer copied = 0;
+    for (TmkTreeViewNode* n = copy->GetFirstChild(); n != nullptr; n = n->GetFirstChild())
+        ++copied;
+    EXPECT_EQ(copied, depth);
+}
+
 TEST_F(EditorTest, EnterInTheTextFieldBuildsAFlatList) {
     Select({"B"});
     Editor->Button1->click();

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../../SmallDisk.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -21,7 +23,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <base/SysUtils.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 
@@ -151,7 +156,67 @@ TEST(PrintToPdf, AnAbortedJobLeavesAnEarlierFileWholeAndNoPartBehind) {
     QFile kept(pdf);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("earlier"));
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"kept.pdf"});
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.pdf"});
+    Printer()->SetBackend(nullptr);
+}
+
+// Chooses the PDF printer of the Qt backend, writing to FileName.
+void ChoosePdfPrinter(const std::string& FileName) {
+    qtbackend::InstallPrinter();
+    const std::vector<String> printers = Printer()->GetPrinters();
+    Printer()->SetPrinterIndex(static_cast<Integer>(
+        std::find(printers.begin(), printers.end(), qtbackend::PdfPrinterName) - printers.begin()));
+    Printer()->SetFileName(FileName);
+}
+
+// While a job runs, its file is a hidden temporary one of the same unique naming as every other
+// save's, so that two jobs writing the same file never share one.
+TEST(PrintToPdf, AJobWritesAHiddenTemporaryFileOfItsOwn) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ChoosePdfPrinter(folder.filePath("job.pdf").toStdString());
+    Printer()->BeginDoc();
+    const QStringList during = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+    Printer()->EndDoc();
+    ASSERT_EQ(during.size(), 1) << during.join(' ').toStdString();
+    EXPECT_TRUE(during[0].contains(QRegularExpression("^\\.job\\.pdf\\.[0-9]+\\.[0-9]+\\.tmp$")))
+        << during[0].toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"job.pdf"});
+    Printer()->SetBackend(nullptr);
+}
+
+// A PDF that does not fit on the disk does not replace the file printed before: the job fails
+// naming the file and the system's reason, and leaves nothing of its own behind.
+TEST(PrintToPdf, AFullDiskKeepsTheEarlierFileAndNamesTheFileAndTheReason) {
+    TSmallDisk disk("print-full-disk");
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Reason();
+    const std::string pdf = disk.Path("kept.pdf");
+    {
+        QFile earlier(QString::fromStdString(pdf));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    disk.Fill();
+    auto form = std::make_unique<TForm>(nullptr);
+    auto* tree = new TCustommkTreeView(form.get());
+    tree->SetParent(form.get());
+    tree->GetItems()->AddChild(nullptr, "Printed");
+    form->Show();
+    ChoosePdfPrinter(pdf);
+    try {
+        tree->Print(10, 10, 100, "Full disk");
+        ADD_FAILURE() << "no error";
+    } catch (const EPrinter& error) {
+        EXPECT_NE(error.Message().find("\"" + pdf + "\""), String::npos) << error.Message();
+        EXPECT_NE(error.Message().find(SysErrorMessage(ENOSPC)), String::npos) << error.Message();
+    }
+    QFile kept(QString::fromStdString(pdf));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("earlier"));
+    QStringList entries = QDir(QFileInfo(kept).path()).entryList(QDir::Files | QDir::Hidden);
+    entries.removeAll(TSmallDisk::FillerName);
+    EXPECT_EQ(entries, QStringList{"kept.pdf"});
     Printer()->SetBackend(nullptr);
 }
 

@@ -4,18 +4,25 @@
 // TPrinter's FileName. The default is the system's default printer, or the PDF printer when
 // there is none. A job's title becomes the print queue's name and the PDF's title; pictures go
 // onto the page as images, in device pixels from the printable area's origin. The PDF printer's
-// page is A4 and its printable area the whole page; the file is written beside its name and
-// renamed over it when the job ends, so an aborted or failed job leaves an earlier file whole.
+// page is A4 and its printable area the whole page; the file is saved as every file is
+// (base/AtomicFile.h): written to a hidden temporary file beside its name and renamed over it
+// when the job ends whole, so an aborted or failed job (a full disk) leaves an earlier file whole
+// and raises EPrinter naming the file and the system's reason.
 
 #include <vcl/Printers.h>
 
 #include <memory>
 
+class QPagedPaintDevice;
 class QPainter;
+class QPdfWriter;
 class QPrinter;
 class QWidget;
+class TAtomicSave;
 
 namespace qtbackend {
+
+class StreamDevice;
 
 // The name of the printer that writes PDF files.
 constexpr char PdfPrinterName[] = "PDF file";
@@ -43,13 +50,21 @@ public:
 private:
     void Configure(const TPrintJob& Job);
     void Finish();
+    void OpenPdf(const String& Title);
+    void CommitPdf(bool Ended);
+    void ClosePdf();
 
     std::unique_ptr<QPrinter> FPrinter;
     std::unique_ptr<QPainter> FPainter;
+    // What the painter paints on: the printer, or the PDF writer.
+    QPagedPaintDevice* FDevice = nullptr;
     bool FUseDialogSettings = false;
     bool FPdf = false;
     String FOutputFile;
-    String FPartFile;
+    // A PDF job's file, the device its writer writes through, and the writer.
+    std::unique_ptr<TAtomicSave> FSave;
+    std::unique_ptr<StreamDevice> FPdfDevice;
+    std::unique_ptr<QPdfWriter> FPdfWriter;
 };
 
 // Installs one QtPrinterBackend as the backend of the application-wide Printer and returns it.

@@ -1,16 +1,27 @@
-#include "BufferedStreams.h"
+#include <base/BufferedStreams.h>
+
+#include <base/Exceptions.h>
+#include <base/SysUtils.h>
 
 #include <algorithm>
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace {
 constexpr Integer PieceSize = 1 << 20;
+
+bool IsRegularFile(const TFileStream& File) {
+    struct stat info {};
+    return ::fstat(File.Handle(), &info) == 0 && S_ISREG(info.st_mode);
+}
 } // namespace
 
-TReadAheadStream::TReadAheadStream(TStream* Source)
+TReadAheadStream::TReadAheadStream(TStream* Source, bool SizeKnown)
     : FSource(Source), FBuffer(std::make_unique_for_overwrite<Byte[]>(PieceSize)) {
-    FPosition = FSourcePosition = FBufferStart = Source->GetPosition();
-    FSize = Source->GetSize();
+    // A pipe has no position to ask for: it starts where it is.
+    FPosition = FSourcePosition = FBufferStart = SizeKnown ? Source->GetPosition() : 0;
+    FSize = SizeKnown ? Source->GetSize() : -1;
 }
 
 Integer TReadAheadStream::ReadSource(void* Buffer, Integer Count) {
@@ -56,12 +67,42 @@ Integer TReadAheadStream::Read(void* Buffer, Integer Count) {
 }
 
 Int64 TReadAheadStream::Seek(Int64 Offset, TSeekOrigin Origin) {
+    if (FSize < 0 && Origin == soEnd)
+        return -1;
     const Int64 base = Origin == soBeginning ? 0 : (Origin == soCurrent ? FPosition : FSize);
     const Int64 target = base + Offset;
     if (target < 0)
         return -1;
+    // A source read once goes back no further than the piece at hand, and forward only by
+    // reading.
+    if (FSize < 0 && target != FPosition &&
+        (target < FBufferStart || target > FBufferStart + FFill))
+        return -1;
     FPosition = target;
     return target;
+}
+
+TReadAheadFile::TReadAheadFile(const String& FileName)
+    : FFile(FileName, fmOpenRead | fmShareDenyWrite), FRegular(IsRegularFile(FFile)),
+      FPieces(&FFile, FRegular) {}
+
+String ReadBounded(TStream* Source, Int64 Limit, const String& What, int StopAt) {
+    String content;
+    for (;;) {
+        const std::size_t start = content.size();
+        const Int64 room = Limit + 1 - static_cast<Int64>(start);
+        const auto asked = static_cast<Integer>(std::min<Int64>(PieceSize, room));
+        content.resize(start + static_cast<std::size_t>(asked));
+        const Integer n = std::max(Source->Read(content.data() + start, asked), 0);
+        content.resize(start + static_cast<std::size_t>(n));
+        if (n < asked && Source->GetLastError() != 0)
+            Source->ReadError();
+        if (static_cast<Int64>(content.size()) > Limit)
+            throw EReadError(What + " is larger than " + IntToStr(Limit) + " bytes");
+        if (n < asked || (StopAt >= 0 && std::memchr(content.data() + start, StopAt,
+                                                     static_cast<std::size_t>(n)) != nullptr))
+            return content;
+    }
 }
 
 TWriteBehindStream::TWriteBehindStream(TStream* Target)

@@ -1,5 +1,5 @@
 // The pieces a tree file is read and written in: a failing file is an error, never an early end.
-#include "BufferedStreams.h"
+#include <base/BufferedStreams.h>
 
 #include <base/Exceptions.h>
 #include <base/MemoryStream.h>
