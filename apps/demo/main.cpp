@@ -12,11 +12,13 @@
 
 #include <mkTreeView/mkTreeView.h>
 
+#include <qtbackend/DisplayCheck.h>
 #include <qtbackend/KernelHostWidget.h>
 #include <qtbackend/QtDialogDisplay.h>
 #include <qtbackend/QtPrinterBackend.h>
 #include <qtbackend/QtScreenBackend.h>
 
+#include <base/CommandLine.h>
 #include <gfx/Bitmap.h>
 #include <gfx/QtInterop.h>
 #include <vcl/Application.h>
@@ -47,6 +49,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -69,20 +72,37 @@ struct Options {
     std::string Screenshot = DefaultScreenshot;
 };
 
-Options ParseOptions(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
+const TProgramText Program{
+    "mktree-demo",
+    "usage: mktree-demo [--screenshot PATH] [--print-geometry]\n"
+    "       mktree-demo --help | --version\n",
+    "Shows a tree control with a sample tree, switches for its options and a log of its events.\n"
+    "Without a display, or with --screenshot, it renders the window offscreen, writes a PNG\n"
+    "screenshot (to PATH, else mktree-demo.png in the current folder) and says where.\n"
+    "\n"
+    "  --screenshot PATH  where the offscreen screenshot goes\n"
+    "  --print-geometry   for scripted runs: prints the screen positions of the first nodes and\n"
+    "                     of each option switch once the window shows, and every event too\n"};
+
+// Reads the arguments; returns what is wrong with them, or an empty string.
+std::string ParseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--screenshot" && i + 1 < argc) {
             options.Offscreen = true;
             options.Screenshot = argv[++i];
-        } else if (std::strcmp(argv[i], "--print-geometry") == 0) {
+        } else if (arg == "--screenshot") {
+            return "--screenshot needs a file";
+        } else if (arg == "--print-geometry") {
             options.PrintGeometry = true;
+        } else {
+            return UnexpectedArgumentMessage(arg);
         }
+    }
     const char* platform = std::getenv("QT_QPA_PLATFORM");
-    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    if (!display || (platform && std::strcmp(platform, "offscreen") == 0))
+    if (!qtbackend::DisplayAvailable() || (platform && std::strcmp(platform, "offscreen") == 0))
         options.Offscreen = true;
-    return options;
+    return {};
 }
 
 struct OptionSwitch {
@@ -509,7 +529,11 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    const Options options = ParseOptions(argc, argv);
+    if (const auto status = AnswerHelpOrVersion(argc, argv, Program, std::cout, std::cerr))
+        return *status;
+    Options options;
+    if (const std::string error = ParseOptions(argc, argv, options); !error.empty())
+        return ReportUsageError(Program, error, std::cerr);
     if (options.Offscreen)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
