@@ -5,6 +5,7 @@
 
 #include <qtbackend/QtPrinterBackend.h>
 
+#include <base/CodePage.h>
 #include <base/CommandLine.h>
 #include <base/FileStream.h>
 #include <base/MemoryStream.h>
@@ -29,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mktree {
@@ -55,8 +57,9 @@ const CommandText Commands[] = {
      "                var_type, var_name, var_value, parent_color, color, parent_font and, for a\n"
      "                node with its own font, font_name, font_height, font_pitch, font_style,\n"
      "                font_color). Strings are quoted: characters of the locale's encoding as\n"
-     "                they are, C escapes (\\\" \\\\ \\t \\n \\r \\xHH) for quotes, backslashes,\n"
-     "                control characters and bytes that form no character there\n"},
+     "                they are, C escapes (\\\" \\\\ \\t \\n \\r and \\xHH, always two digits)\n"
+     "                for quotes, backslashes, control characters and each byte that forms no\n"
+     "                character there\n"},
     {"convert", "convert IN OUT [--text | --binary]",
      "                reads IN in either format and writes OUT in the chosen one; by default\n"
      "                binary when OUT ends in .mkt, text otherwise. OUT is replaced atomically.\n",
@@ -167,35 +170,48 @@ int Finish(std::ostream& Out, std::ostream& Err) {
     return FinishOutput(ProgramName, Out, Err);
 }
 
+// The escape of one byte, as a C string writes it.
+std::string EscapedByte(unsigned char Byte) {
+    switch (Byte) {
+    case '"':
+        return "\\\"";
+    case '\\':
+        return "\\\\";
+    case '\n':
+        return "\\n";
+    case '\r':
+        return "\\r";
+    case '\t':
+        return "\\t";
+    default:
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\x%02X", Byte);
+        return buf;
+    }
+}
+
+// Control characters: C0, DEL and C1.
+bool IsControl(char32_t Code) {
+    constexpr char32_t FirstPrintable = 0x20;
+    constexpr char32_t Delete = 0x7F;
+    constexpr char32_t LastC1 = 0x9F;
+    return Code < FirstPrintable || (Code >= Delete && Code <= LastC1);
+}
+
+// A text quoted as a C string. Its characters are the code page's, which is the locale's: they
+// are printed as they are, so that the dump reads as the tree shows them; quotes, backslashes,
+// control characters and bytes that form no character are escaped, so that the bytes can be
+// read back from the dump exactly.
 std::string Quote(const std::string& S) {
     std::string out = "\"";
-    for (const unsigned char c : S) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (c < 0x20 || c >= 0x7F) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\x%02X", c);
-                out += buf;
-            } else {
-                out += static_cast<char>(c);
-            }
+    ForEachAnsiChar(S, [&out](std::string_view Bytes, char32_t Code, bool Valid) {
+        if (Valid && !IsControl(Code) && Code != '"' && Code != '\\') {
+            out += Bytes;
+            return;
         }
-    }
+        for (const char byte : Bytes)
+            out += EscapedByte(static_cast<unsigned char>(byte));
+    });
     return out + "\"";
 }
 
