@@ -1,6 +1,6 @@
 // The demo program: a tree control in a Qt main window, hosted through the Qt backend, with
 // switches for its options, loading and saving of tree files, a pop-up menu built per node on a
-// right click, F1 help contexts, dragging of nodes (within the tree and into a small second tree
+// right click (and by the menu key or Shift+F10), F1 help contexts, dragging of nodes (within the tree and into a small second tree
 // beside it), label editing, and a log of the events it fires. Without a display it renders
 // offscreen, writes a screenshot and exits. With --print-geometry, for scripted runs, it prints
 // the screen positions of a node and of each option switch once the window is shown, so a script
@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -57,7 +58,9 @@
 
 namespace {
 
-constexpr const char* DefaultScreenshot = "mktree-demo.png";
+// The screenshot's file name when --screenshot names none; it goes into the temporary folder,
+// never into the current folder, which is usually the checkout.
+constexpr const char* DefaultScreenshotName = "mktree-demo.png";
 constexpr int LogLimit = 500;
 constexpr Integer PrintMarginMm = 10;
 constexpr Integer PrintMaxWidthMm = 190;
@@ -69,7 +72,7 @@ constexpr int DropTreeWidth = 150;
 struct Options {
     bool Offscreen = false;
     bool PrintGeometry = false;
-    std::string Screenshot = DefaultScreenshot;
+    std::string Screenshot = QDir(QDir::tempPath()).filePath(DefaultScreenshotName).toStdString();
 };
 
 const TProgramText Program{
@@ -78,7 +81,7 @@ const TProgramText Program{
     "       mktree-demo --help | --version\n",
     "Shows a tree control with a sample tree, switches for its options and a log of its events.\n"
     "Without a display, or with --screenshot, it renders the window offscreen, writes a PNG\n"
-    "screenshot (to PATH, else mktree-demo.png in the current folder) and says where.\n"
+    "screenshot (to PATH, else mktree-demo.png in the temporary folder) and says where.\n"
     "\n"
     "  --screenshot PATH  where the offscreen screenshot goes\n"
     "  --print-geometry   for scripted runs: prints the screen positions of the first nodes and\n"
@@ -327,6 +330,8 @@ private:
         };
         FTree->OnPopup = [this](TObject*, TmkTreeViewNode* Node, bool& AskParent,
                                 TPopupMenu*& Menu) { BuildPopup(Node, AskParent, Menu); };
+        FKeyboardPopup->OnPopup = [this](TObject*) { BuildKeyboardPopup(); };
+        FTree->SetPopupMenu(FKeyboardPopup.get());
         // Nodes with children name a context by their level; leaves let their parent answer.
         FTree->SetHelpContext(1);
         FTree->OnHelpContext = [this](TObject*, TmkTreeViewNode* Node, Integer& Context) {
@@ -347,18 +352,41 @@ private:
     // of their own for leaves further down, which ask their parents first.
     void BuildPopup(TmkTreeViewNode* Node, bool& AskParent, TPopupMenu*& Menu) {
         Log("OnPopup " + Name(Node));
-        if (Node->GetCount() == 0 && Node->GetParent() != nullptr)
+        if (!OffersMenu(Node))
             return;
         AskParent = false;
-        FPopup->GetItems()->Clear();
-        const auto add = [this](const std::string& Caption, std::function<void()> Action) {
+        FillMenu(FPopup.get(), Node);
+        Menu = FPopup.get();
+    }
+
+    // The right button asks OnPopup, which the keyboard's context menu (the menu key, Shift+F10)
+    // does not: that one opens the tree's PopupMenu, filled here as the right click's menu is,
+    // for the caret node or the nearest of its parents that offers one.
+    void BuildKeyboardPopup() {
+        TmkTreeViewNode* node = FTree->GetSelection();
+        while (node != nullptr && !OffersMenu(node))
+            node = node->GetParent();
+        Log("Keyboard menu for " + Name(node));
+        if (node != nullptr)
+            FillMenu(FKeyboardPopup.get(), node);
+        else
+            FKeyboardPopup->GetItems()->Clear();
+    }
+
+    static bool OffersMenu(TmkTreeViewNode* Node) {
+        return Node->GetCount() > 0 || Node->GetParent() == nullptr;
+    }
+
+    void FillMenu(TPopupMenu* Menu, TmkTreeViewNode* Node) {
+        Menu->GetItems()->Clear();
+        const auto add = [this, Menu](const std::string& Caption, std::function<void()> Action) {
             auto* item = new TMenuItem(nullptr);
             item->SetCaption(Caption);
             item->OnClick = [this, Caption, Action](TObject*) {
                 Log("Menu \"" + Caption + "\"");
                 Action();
             };
-            FPopup->GetItems()->Add(item);
+            Menu->GetItems()->Add(item);
         };
         const String text = Node->GetText();
         add(Node->GetExpanded() ? "Collapse \"" + text + "\"" : "Expand \"" + text + "\"",
@@ -376,7 +404,6 @@ private:
             if (TmkTreeViewNode* n = Find(text))
                 n->Delete();
         });
-        Menu = FPopup.get();
     }
 
     TmkTreeViewNode* Find(const String& Text) {
@@ -524,6 +551,7 @@ private:
     QLabel* FHelpLabel = nullptr;
     std::vector<QCheckBox*> FSwitches;
     std::unique_ptr<TPopupMenu> FPopup = std::make_unique<TPopupMenu>(nullptr);
+    std::unique_ptr<TPopupMenu> FKeyboardPopup = std::make_unique<TPopupMenu>(nullptr);
 };
 
 } // namespace
