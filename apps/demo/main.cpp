@@ -1,10 +1,11 @@
 // The demo program: a tree control in a Qt main window, hosted through the Qt backend, with
 // switches for its options, loading and saving of tree files, a pop-up menu built per node on a
-// right click (and by the menu key or Shift+F10), F1 help contexts, dragging of nodes (within the tree and into a small second tree
-// beside it), label editing, and a log of the events it fires. Without a display it renders
-// offscreen, writes a screenshot and exits. With --print-geometry, for scripted runs, it prints
-// the screen positions of a node and of each option switch once the window is shown, so a script
-// can click them, and writes every event to standard output too, one line each.
+// right click (and by the menu key or Shift+F10), F1 help contexts, dragging of nodes (within
+// the tree and into a small second tree beside it), label editing, and a log of the events it
+// fires. Without a display it renders offscreen, writes a screenshot and exits. With
+// --print-geometry, for scripted runs, it prints the screen positions of a node and of each
+// option switch once the window is shown, so a script can click them, and writes every event to
+// standard output too, one line each.
 
 #include "SampleTree.h"
 
