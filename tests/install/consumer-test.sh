@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, runs the installed mktree from there, and builds
 # the getting-started example against it as another project would, once through
-# find_package(mkTreeView CONFIG) and once through pkg-config; runs both offscreen and checks
-# what they print.
+# find_package(mkTreeView CONFIG) with the CMakeLists.txt copied from the getting-started page and
+# once through pkg-config; runs both offscreen and checks what they print.
 #   consumer-test.sh BUILD_DIR SOURCE_DIR CXX_COMPILER
 set -euo pipefail
 build=$1
@@ -33,7 +33,15 @@ if grep -q "$build" "$work/mktree-dynamic.out"; then
 fi
 
 echo "== find_package"
-cmake -S "$example" -B "$work/cmake" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" \
+# The project a reader makes by copying the getting-started page: its CMakeLists.txt, and the
+# example's main.cpp that the page links.
+project=$work/from-the-page
+mkdir -p "$project"
+bash "$(dirname "$0")/quoted-block.sh" "$source/docs/getting-started.md" \
+  examples/tree-on-a-form/CMakeLists.txt >"$project/CMakeLists.txt"
+grep -q "^cmake_minimum_required" "$project/CMakeLists.txt"
+cp "$example/main.cpp" "$project/"
+cmake -S "$project" -B "$work/cmake" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" \
       -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
 cmake --build "$work/cmake"
 "$work/cmake/tree-on-a-form" | tee "$work/cmake.out"
