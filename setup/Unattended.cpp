@@ -96,11 +96,7 @@ String ParseOptions(int argc, char** argv, TOptions& options) {
 // Messages meant for a message box separate lines with a line feed and a carriage return; a
 // terminal wants the line feed alone.
 String ForTerminal(const String& text) {
-    String out;
-    for (char c : text)
-        if (c != '\r')
-            out += c;
-    return out;
+    return AdjustLineBreaks(text, tlbsLF);
 }
 
 int Fail(const String& message) {

@@ -2,6 +2,8 @@
 
 #include "AnsiText.h"
 
+#include <base/SysUtils.h>
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -38,8 +40,10 @@ const char* CaptionOf(TMsgDlgBtn button) {
 
 TModalResult QtDialogBackend::MessageBox(const String& Title, const String& Msg,
                                          TMsgDlgType DlgType, TMsgDlgButtons Buttons) {
-    QMessageBox box(IconOf(DlgType), qtbackend::FromAnsi(Title), qtbackend::FromAnsi(Msg),
-                    QMessageBox::NoButton, QApplication::activeWindow());
+    // A message's CR LF or LF CR is one line break; Qt would draw each of the two as one.
+    QMessageBox box(IconOf(DlgType), qtbackend::FromAnsi(Title),
+                    qtbackend::FromAnsi(AdjustLineBreaks(Msg, tlbsLF)), QMessageBox::NoButton,
+                    QApplication::activeWindow());
     std::vector<std::pair<QPushButton*, TModalResult>> results;
     for (TMsgDlgBtn button : Buttons) {
         QPushButton* push =
