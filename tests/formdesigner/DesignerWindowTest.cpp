@@ -11,6 +11,7 @@
 #include <ObjectInspector.h>
 
 #include <designide/DesignEditors.h>
+#include <vcl/Form.h>
 #include <vcl/PropInfo.h>
 #include <vcl/WinControl.h>
 
@@ -284,4 +285,34 @@ TEST_F(DesignerWindowTest, SetsUnfoldIntoMembersCursorsShowTheirNamesAndValuesTh
     EXPECT_TRUE(again->isChecked());
     QTest::mouseClick(again, Qt::LeftButton);
     EXPECT_FALSE(panel->GetFont()->GetStyle().Contains(fsItalic));
+}
+
+// The form shows as the form it is: inside a frame, under a title bar that shows its Caption;
+// the controls keep their places in its client area, and a press on the title bar selects it.
+TEST_F(DesignerWindowTest, TheFormShowsItsCaptionInATitleBarAndAFrame) {
+    TControl* panel = DropPanel();
+    ASSERT_NE(panel, nullptr);
+    DesignSurface* surface = FWindow->Surface();
+    const QRect title = surface->TitleBarRect();
+    const QRect client = surface->ClientRect();
+    ASSERT_GT(title.height(), 0);
+    EXPECT_EQ(client.top(), title.bottom() + 1);
+    EXPECT_GT(client.left(), 0) << "a frame on the left";
+    auto* form = dynamic_cast<TCustomForm*>(FWindow->GetRoot());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(Overlay()->geometry(), client);
+    EXPECT_EQ(client.size(), QSize(form->GetWidth(), form->GetHeight()));
+
+    const QImage before = surface->grab(title).toImage();
+    form->SetCaption("A form with another caption");
+    surface->SyncToRoot();
+    const QImage after = surface->grab(title).toImage();
+    EXPECT_NE(before, after) << "the title bar shows the caption";
+    form->SetCaption("");
+    surface->SyncToRoot();
+    const QImage empty = surface->grab(title).toImage();
+    EXPECT_NE(empty, before);
+
+    QTest::mouseClick(surface, Qt::LeftButton, {}, title.center());
+    EXPECT_EQ(surface->GetSelection(), form);
 }
