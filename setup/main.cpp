@@ -15,7 +15,8 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
-    if (const auto status = AnswerHelpOrVersion(argc, argv, SetupProgramText(), std::cout, std::cerr))
+    if (const auto status =
+            AnswerHelpOrVersion(argc, argv, SetupProgramText(), std::cout, std::cerr))
         return *status;
     if (!TakeMachineOption(argc, argv))
         return ReportUsageError(SetupProgramText(), "--machine needs a folder", std::cerr);

@@ -1,10 +1,11 @@
 #pragma once
 // The form surface: the form being designed, shown through the Qt backend inside a window frame
 // with a title bar that shows its Caption, as the form looks when the program runs, with a
-// transparent layer on top of its client area that takes the designer's mouse input (the controls on the form get none, as at
-// design time), and draws the grab handles of the selected component. A click with a palette
-// component chosen drops a new one; otherwise a click selects, a drag moves, a drag on a handle
-// resizes, a double click runs the component editor's Edit and a right click its menu of verbs.
+// transparent layer on top of its client area that takes the designer's mouse input (the controls
+// on the form get none, as at design time), and draws the grab handles of the selected component. A
+// click with a palette component chosen drops a new one; otherwise a click selects, a drag moves, a
+// drag on a handle resizes, a double click runs the component editor's Edit and a right click its
+// menu of verbs.
 
 #include <QPoint>
 #include <QRect>

@@ -206,8 +206,8 @@ void ObjectInspector::AddSetMembers(QTreeWidgetItem* Row, TPropertyEditor* Edito
             Guarded([Editor, i, Checked] {
                 const std::uint64_t bit = std::uint64_t{1} << i;
                 const auto old = static_cast<std::uint64_t>(Editor->GetOrdValue());
-                Editor->SetValue(SetText(Editor->GetPropInfo()->Names,
-                                         Checked ? old | bit : old & ~bit));
+                Editor->SetValue(
+                    SetText(Editor->GetPropInfo()->Names, Checked ? old | bit : old & ~bit));
             });
             Refresh();
         });

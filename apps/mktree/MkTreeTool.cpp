@@ -20,11 +20,11 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 
 #include <cstdio>
 #include <memory>
@@ -60,18 +60,21 @@ const CommandText Commands[] = {
      "                they are, C escapes (\\\" \\\\ \\t \\n \\r and \\xHH, always two digits)\n"
      "                for quotes, backslashes, control characters and each byte that forms no\n"
      "                character there\n"},
-    {"convert", "convert IN OUT [--text | --binary]",
+    {"convert",
+     "convert IN OUT [--text | --binary]",
      "                reads IN in either format and writes OUT in the chosen one; by default\n"
      "                binary when OUT ends in .mkt, text otherwise. OUT is replaced atomically.\n",
      {"--text", "--binary"}},
-    {"render", "render FILE OUT.png|OUT.pdf [--expand-all] [--width PX]",
+    {"render",
+     "render FILE OUT.png|OUT.pdf [--expand-all] [--width PX]",
      "                draws the tree as the tree control shows it (fonts, colours, check marks,\n"
      "                expansion as stored, or every node expanded with --expand-all) in a control\n"
      "                PX pixels wide (16 to 8192, default 400). A .png holds the whole tree's\n"
      "                picture; a .pdf is one A4 page with that picture printed 10 mm from the\n"
      "                top-left corner, at the size it has on a 96 dpi screen (at most the page's\n"
      "                width less the margins), cut off at the page's foot. OUT is replaced.\n",
-     {"--expand-all", "--width"}, "--width"},
+     {"--expand-all", "--width"},
+     "--width"},
 };
 
 constexpr char ProgramName[] = "mktree";
@@ -92,8 +95,8 @@ constexpr char ExitStatus[] =
 TProgramText ProgramText() {
     TProgramText text{ProgramName, {}, String(Introduction) + "\n"};
     for (const CommandText& command : Commands) {
-        text.Usage += (text.Usage.empty() ? UsageStart : UsageIndent) + String(command.Synopsis) +
-                      "\n";
+        text.Usage +=
+            (text.Usage.empty() ? UsageStart : UsageIndent) + String(command.Synopsis) + "\n";
         text.Help += "  " + String(command.Synopsis) + "\n" + command.Description;
     }
     text.Usage += UsageIndent + String(ProgramOptions) + "\n";
@@ -102,8 +105,9 @@ TProgramText ProgramText() {
 }
 
 const CommandText* FindCommand(const std::string& Name) {
-    const auto found = std::find_if(std::begin(Commands), std::end(Commands),
-                                    [&](const CommandText& command) { return Name == command.Name; });
+    const auto found =
+        std::find_if(std::begin(Commands), std::end(Commands),
+                     [&](const CommandText& command) { return Name == command.Name; });
     return found != std::end(Commands) ? found : nullptr;
 }
 
@@ -391,13 +395,17 @@ int Run(int argc, const char* const* argv, std::ostream& Out, std::ostream& Err)
     const std::string command = args[0];
     const CommandText* known = FindCommand(command);
     if (known == nullptr) {
-        if (command == "help" || command == "-h")
-            return *AnswerHelpOrVersion(2, std::array{"mktree", "--help"}.data(), ProgramText(),
+        if (command == "help" || command == "-h") {
+            // The same answer as to --help.
+            const char* const asHelp[] = {ProgramName, "--help"};
+            return *AnswerHelpOrVersion(static_cast<int>(std::size(asHelp)), asHelp, ProgramText(),
                                         Out, Err);
-        if (const std::optional<int> status = AnswerHelpOrVersion(argc, argv, ProgramText(), Out, Err))
+        }
+        if (const std::optional<int> status =
+                AnswerHelpOrVersion(argc, argv, ProgramText(), Out, Err))
             return *status;
-        return UsageError(Err, (IsOptionArgument(command) ? "unknown option " : "unknown command ") +
-                                   command);
+        return UsageError(
+            Err, (IsOptionArgument(command) ? "unknown option " : "unknown command ") + command);
     }
     // Each command answers --help with its own usage and help.
     if (const std::optional<int> status =

@@ -113,15 +113,30 @@ TEST_F(MkTreeToolTest, DumpPrintsTextsInTheLocalesEncodingAndEscapesTheRestSoTha
         std::string Text;
         std::string Quoted;
     } const rows[] = {
-        {"UTF-8 letters as they are", CP_UTF8NAME, "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC",
-         "\"Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\""},
+        {"UTF-8 letters as they are", CP_UTF8NAME,
+         "Gr\xC3\xBC\xC3\x9F"
+         "e \xE2\x82\xAC",
+         "\"Gr\xC3\xBC\xC3\x9F"
+         "e \xE2\x82\xAC\""},
         {"quotes and backslashes", CP_UTF8NAME, "a \"b\" c\\d", "\"a \\\"b\\\" c\\\\d\""},
-        {"C0 controls and DEL", CP_UTF8NAME, "a\x01" "b\x7F", "\"a\\x01b\\x7F\""},
-        {"a C1 control in UTF-8", CP_UTF8NAME, "a\xC2\x85" "b", "\"a\\xC2\\x85b\""},
+        {"C0 controls and DEL", CP_UTF8NAME,
+         "a\x01"
+         "b\x7F",
+         "\"a\\x01b\\x7F\""},
+        {"a C1 control in UTF-8", CP_UTF8NAME,
+         "a\xC2\x85"
+         "b",
+         "\"a\\xC2\\x85b\""},
         {"bytes that are no UTF-8", CP_UTF8NAME, "a\xC3(\xFF", "\"a\\xC3(\\xFF\""},
-        {"Windows-1252 letters as they are", CP_WINDOWS1252, "Gr\xFC\xDF" "e \x80",
-         "\"Gr\xFC\xDF" "e \x80\""},
-        {"a byte Windows-1252 lacks", CP_WINDOWS1252, "a\x81" "b", "\"a\\x81b\""},
+        {"Windows-1252 letters as they are", CP_WINDOWS1252,
+         "Gr\xFC\xDF"
+         "e \x80",
+         "\"Gr\xFC\xDF"
+         "e \x80\""},
+        {"a byte Windows-1252 lacks", CP_WINDOWS1252,
+         "a\x81"
+         "b",
+         "\"a\\x81b\""},
     };
     const String codePage = GetAnsiCodePage();
     for (const Row& row : rows) {

@@ -107,8 +107,8 @@ TEST_F(DesignerFixture, TheHelpContentsShowLongTitlesWhole) {
     const String title = "A very long title of a topic that does not fit into the contents pane";
     THelpFile file{"Test Help", {{"Long", title, {"TTestPanel"}, html}}};
     std::ofstream(Path("long.hlp"), std::ios::binary) << HelpFileText(file);
-    std::ofstream(Path("long.cnt"), std::ios::binary) << ":Base long.hlp\r\n1 " << title
-                                                       << "=Long\r\n";
+    std::ofstream(Path("long.cnt"), std::ios::binary)
+        << ":Base long.hlp\r\n1 " << title << "=Long\r\n";
     HelpViewer viewer;
     viewer.ShowHit({Path("long.hlp"), Path("long.cnt"), "Long"});
     viewer.show();

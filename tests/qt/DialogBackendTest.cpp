@@ -63,8 +63,8 @@ struct PickerRun {
 };
 
 // Opens the picker at Proposed; Act may change the choice before Choose is clicked.
-PickerRun RunPicker(const QString& Proposed,
-                    const std::function<void(QDialog*)>& Act = [](QDialog*) {}) {
+PickerRun RunPicker(
+    const QString& Proposed, const std::function<void(QDialog*)>& Act = [](QDialog*) {}) {
     PickerRun run;
     QTimer::singleShot(0, [&run, &Act] {
         auto* picker = qobject_cast<QDialog*>(QApplication::activeModalWidget());

@@ -23,8 +23,8 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace {
