@@ -160,9 +160,10 @@ void DesignSurface::paintEvent(QPaintEvent*) {
     title.rect = TitleBarRect();
     title.text = QString::fromStdString(AnsiToUtf8(FRoot->GetCaption()));
     // The title bar of a form that runs: its caption and the buttons to minimise, maximise and
-    // close it (the system menu would show Qt's icon, the form has none of its own here).
-    title.titleBarFlags =
-        Qt::Window | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+    // close it. The style draws the close button only for a window with a system menu; the menu's
+    // own button is left out, as it would show Qt's icon where the form has none of its own.
+    title.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
     title.titleBarState = Qt::WindowActive;
     title.state |= QStyle::State_Active;
     title.subControls = QStyle::SC_TitleBarLabel | QStyle::SC_TitleBarMinButton |
