@@ -1,6 +1,6 @@
-# What `cmake --install` puts into a prefix: the component's shared library (libmkTreeView70.so),
-# the shared platform library it stands on (libmkTreePlatform.so: every platform layer and the Qt
-# backend), every public header, a CMake package (find_package(mkTreeView CONFIG) ->
+# What `cmake --install` puts into a prefix: the mktree tool (bin/mktree), the component's shared
+# library (libmkTreeView70.so), the shared platform library it stands on (libmkTreePlatform.so:
+# every platform layer and the Qt backend), every public header, a CMake package (find_package(mkTreeView CONFIG) ->
 # mkTreeView::mkTreeView, mkTreeView::Qt) and pkg-config files (mkTreeView, mkTreeView-qt). The
 # layers' static libraries are not installed: a program must hold one copy of the platform, the
 # one its component library uses.
@@ -31,6 +31,11 @@ install(TARGETS mkTreeView70 mkTreePlatform mkTreeViewQt
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The tool finds the libraries beside it in the prefix, wherever the prefix lies.
+file(RELATIVE_PATH MKTREE_BIN_TO_LIB /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CMAKE_INSTALL_LIBDIR})
+set_target_properties(mktree PROPERTIES INSTALL_RPATH "$ORIGIN/${MKTREE_BIN_TO_LIB}")
+install(TARGETS mktree RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 set(MKTREE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/mkTreeView)
 install(EXPORT mkTreeViewTargets NAMESPACE mkTreeView:: DESTINATION ${MKTREE_CMAKE_DIR})

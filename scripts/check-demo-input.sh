@@ -2,7 +2,8 @@
 # Runs the demo on a virtual display and uses it with real mouse and keyboard events (xdotool):
 # a click on a node, then a click on an option switch, which must toggle (the fault this guards
 # against: after a click in the tree the rest of the window stopped answering the mouse), then
-# F1 on the node, which must ask for a help context. The demo's event log on standard output
+# F1 on the node, which must ask for a help context, then the menu key and Shift+F10, each of
+# which must open the tree's pop-up menu for the caret node, whose first entry is then chosen. The demo's event log on standard output
 # tells what happened. Usage: scripts/check-demo-input.sh [DEMO] [SCREENSHOT.png] (the
 # screenshot needs ImageMagick's import).
 set -euo pipefail
@@ -56,5 +57,25 @@ wait_for 'event: Option Lines off'
 click "$mx" "$my"
 xdotool key F1
 wait_for 'event: Help asked for context'
+# The keyboard's context menu: the menu key, then Shift+F10; each time the first entry (expand
+# or collapse) is chosen with the keys, so the menu must have been on the screen.
+xdotool key Menu
+wait_for 'event: Keyboard menu for "'
+sleep 0.5
 [ -n "$shot" ] && import -window root "$shot"
-echo "check-demo-input: a click in the tree, then an option switch, then F1: all answered"
+xdotool key Down Return
+wait_for 'event: Menu "'
+menus=$(grep -c 'event: Menu "' "$log")
+xdotool key shift+F10
+sleep 0.5
+xdotool key Down Return
+for _ in $(seq 1 50); do
+  [ "$(grep -c 'event: Menu "' "$log")" -gt "$menus" ] && break
+  sleep 0.2
+done
+[ "$(grep -c 'event: Menu "' "$log")" -gt "$menus" ] || {
+  echo "check-demo-input: Shift+F10 opened no menu; the log's end:" >&2
+  tail -n 20 "$log" >&2
+  exit 1
+}
+echo "check-demo-input: a click in the tree, an option switch, F1, the menu key and Shift+F10: all answered"

@@ -10,14 +10,31 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <unistd.h>
 
 namespace {
 
 constexpr char Usage[] =
-    "usage: setup --unattended --install|--uninstall --versions N[,N...] [--dest PATH]\n"
+    "usage: setup [--machine DIR]\n"
+    "       setup --unattended --install|--uninstall --versions N[,N...] [--dest PATH]\n"
     "             [--source DIR] [--machine DIR]\n"
-    "  N is a Delphi version from 4 to 7; PATH a DOS path (C:\\...) or a Linux path.\n";
+    "       setup --help | --version\n";
+
+constexpr char Help[] =
+    "Setup installs the component's packages, help and sample from the distribution folder\n"
+    "into the machine folder (--machine DIR, else $MKT_MACHINE, else\n"
+    "~/.local/share/mkTreeView/machine) and registers them with the Delphi versions found\n"
+    "there. Without --unattended it shows its wizard, which needs a display and installs from\n"
+    "the current folder; --unattended takes the same steps without a window:\n"
+    "\n"
+    "  --install | --uninstall   what to do\n"
+    "  --versions N[,N...]       the Delphi versions, each from 4 to 7\n"
+    "  --dest PATH               where to install: a DOS path (C:\\...) or a Linux path;\n"
+    "                            by default the wizard's proposed folder\n"
+    "  --source DIR              the distribution folder, by default the current folder\n"
+    "\n"
+    "Exit status: 0 success, 1 a failure (the message on standard error), 2 a usage error.\n";
 
 struct TOptions {
     bool install = false;
@@ -46,7 +63,8 @@ bool ParseVersions(const String& text, std::vector<int>& versions) {
     return !versions.empty();
 }
 
-bool ParseOptions(int argc, char** argv, TOptions& options) {
+// Reads the unattended mode's arguments; returns what is wrong with them, or an empty string.
+String ParseOptions(int argc, char** argv, TOptions& options) {
     for (int i = 1; i < argc; ++i) {
         const String arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -58,25 +76,27 @@ bool ParseOptions(int argc, char** argv, TOptions& options) {
             options.uninstall = true;
         else if (arg == "--versions" && hasValue) {
             if (!ParseVersions(argv[++i], options.versions))
-                return false;
+                return String("--versions takes Delphi versions from 4 to 7, not ") + argv[i];
         } else if (arg == "--dest" && hasValue && argv[i + 1][0] != 0)
             options.destination = argv[++i];
         else if (arg == "--source" && hasValue && argv[i + 1][0] != 0)
             options.source = argv[++i];
+        else if (arg == "--versions" || arg == "--dest" || arg == "--source")
+            return arg + " needs a value";
         else
-            return false;
+            return UnexpectedArgumentMessage(arg);
     }
-    return options.install != options.uninstall && !options.versions.empty();
+    if (options.install == options.uninstall)
+        return "give one of --install and --uninstall";
+    if (options.versions.empty())
+        return "--versions is missing";
+    return {};
 }
 
 // Messages meant for a message box separate lines with a line feed and a carriage return; a
 // terminal wants the line feed alone.
 String ForTerminal(const String& text) {
-    String out;
-    for (char c : text)
-        if (c != '\r')
-            out += c;
-    return out;
+    return AdjustLineBreaks(text, tlbsLF);
 }
 
 int Fail(const String& message) {
@@ -85,6 +105,11 @@ int Fail(const String& message) {
 }
 
 } // namespace
+
+const TProgramText& SetupProgramText() {
+    static const TProgramText text{"setup", Usage, Help};
+    return text;
+}
 
 bool IsUnattended(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
@@ -95,10 +120,8 @@ bool IsUnattended(int argc, char** argv) {
 
 int RunUnattended(int argc, char** argv) {
     TOptions options;
-    if (!ParseOptions(argc, argv, options)) {
-        std::fputs(Usage, stderr);
-        return ExitUsage;
-    }
+    if (const String error = ParseOptions(argc, argv, options); !error.empty())
+        return ReportUsageError(SetupProgramText(), error, std::cerr);
     const String windowsFolder = TSetupActions::ReadWindowsFolder();
     const String systemFolder = TSetupActions::ReadSystemFolder();
     // A Linux destination gets its DOS name before the current folder changes, so that the

@@ -7,20 +7,33 @@
 #include "installer.h"
 
 #include <base/Machine.h>
+#include <qtbackend/DisplayCheck.h>
 #include <qtbackend/QtDialogBackend.h>
 
 #include <QApplication>
 
-#include <cstdio>
+#include <iostream>
 
 int main(int argc, char** argv) {
-    if (!TakeMachineOption(argc, argv)) {
-        std::fputs("setup: --machine needs a folder\n", stderr);
+    if (const auto status =
+            AnswerHelpOrVersion(argc, argv, SetupProgramText(), std::cout, std::cerr))
+        return *status;
+    if (!TakeMachineOption(argc, argv))
+        return ReportUsageError(SetupProgramText(), "--machine needs a folder", std::cerr);
+    if (IsUnattended(argc, argv)) {
+        EnsureMachineFolders();
+        return RunUnattended(argc, argv);
+    }
+    // The wizard takes no arguments but the machine folder.
+    if (argc > 1)
+        return ReportUsageError(SetupProgramText(), UnexpectedArgumentMessage(argv[1]), std::cerr);
+    if (!qtbackend::DisplayAvailable()) {
+        std::cerr << qtbackend::NoDisplayMessage(
+                         "setup", "setup --unattended installs without one (see setup --help)")
+                  << '\n';
         return ExitUsage;
     }
     EnsureMachineFolders();
-    if (IsUnattended(argc, argv))
-        return RunUnattended(argc, argv);
 
     QApplication app(argc, argv);
     QtDialogBackend dialogs;

@@ -1,10 +1,11 @@
 // The demo program: a tree control in a Qt main window, hosted through the Qt backend, with
 // switches for its options, loading and saving of tree files, a pop-up menu built per node on a
-// right click, F1 help contexts, dragging of nodes (within the tree and into a small second tree
-// beside it), label editing, and a log of the events it fires. Without a display it renders
-// offscreen, writes a screenshot and exits. With --print-geometry, for scripted runs, it prints
-// the screen positions of a node and of each option switch once the window is shown, so a script
-// can click them, and writes every event to standard output too, one line each.
+// right click (and by the menu key or Shift+F10), F1 help contexts, dragging of nodes (within
+// the tree and into a small second tree beside it), label editing, and a log of the events it
+// fires. Without a display it renders offscreen, writes a screenshot and exits. With
+// --print-geometry, for scripted runs, it prints the screen positions of a node and of each
+// option switch once the window is shown, so a script can click them, and writes every event to
+// standard output too, one line each.
 
 #include "SampleTree.h"
 
@@ -12,11 +13,13 @@
 
 #include <mkTreeView/mkTreeView.h>
 
+#include <qtbackend/DisplayCheck.h>
 #include <qtbackend/KernelHostWidget.h>
 #include <qtbackend/QtDialogDisplay.h>
 #include <qtbackend/QtPrinterBackend.h>
 #include <qtbackend/QtScreenBackend.h>
 
+#include <base/CommandLine.h>
 #include <gfx/Bitmap.h>
 #include <gfx/QtInterop.h>
 #include <vcl/Application.h>
@@ -27,6 +30,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -47,6 +51,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -54,7 +59,9 @@
 
 namespace {
 
-constexpr const char* DefaultScreenshot = "mktree-demo.png";
+// The screenshot's file name when --screenshot names none; it goes into the temporary folder,
+// never into the current folder, which is usually the checkout.
+constexpr const char* DefaultScreenshotName = "mktree-demo.png";
 constexpr int LogLimit = 500;
 constexpr Integer PrintMarginMm = 10;
 constexpr Integer PrintMaxWidthMm = 190;
@@ -66,23 +73,40 @@ constexpr int DropTreeWidth = 150;
 struct Options {
     bool Offscreen = false;
     bool PrintGeometry = false;
-    std::string Screenshot = DefaultScreenshot;
+    std::string Screenshot = QDir(QDir::tempPath()).filePath(DefaultScreenshotName).toStdString();
 };
 
-Options ParseOptions(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
+const TProgramText Program{
+    "mktree-demo",
+    "usage: mktree-demo [--screenshot PATH] [--print-geometry]\n"
+    "       mktree-demo --help | --version\n",
+    "Shows a tree control with a sample tree, switches for its options and a log of its events.\n"
+    "Without a display, or with --screenshot, it renders the window offscreen, writes a PNG\n"
+    "screenshot (to PATH, else mktree-demo.png in the temporary folder) and says where.\n"
+    "\n"
+    "  --screenshot PATH  where the offscreen screenshot goes\n"
+    "  --print-geometry   for scripted runs: prints the screen positions of the first nodes and\n"
+    "                     of each option switch once the window shows, and every event too\n"};
+
+// Reads the arguments; returns what is wrong with them, or an empty string.
+std::string ParseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--screenshot" && i + 1 < argc) {
             options.Offscreen = true;
             options.Screenshot = argv[++i];
-        } else if (std::strcmp(argv[i], "--print-geometry") == 0) {
+        } else if (arg == "--screenshot") {
+            return "--screenshot needs a file";
+        } else if (arg == "--print-geometry") {
             options.PrintGeometry = true;
+        } else {
+            return UnexpectedArgumentMessage(arg);
         }
+    }
     const char* platform = std::getenv("QT_QPA_PLATFORM");
-    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    if (!display || (platform && std::strcmp(platform, "offscreen") == 0))
+    if (!qtbackend::DisplayAvailable() || (platform && std::strcmp(platform, "offscreen") == 0))
         options.Offscreen = true;
-    return options;
+    return {};
 }
 
 struct OptionSwitch {
@@ -307,6 +331,8 @@ private:
         };
         FTree->OnPopup = [this](TObject*, TmkTreeViewNode* Node, bool& AskParent,
                                 TPopupMenu*& Menu) { BuildPopup(Node, AskParent, Menu); };
+        FKeyboardPopup->OnPopup = [this](TObject*) { BuildKeyboardPopup(); };
+        FTree->SetPopupMenu(FKeyboardPopup.get());
         // Nodes with children name a context by their level; leaves let their parent answer.
         FTree->SetHelpContext(1);
         FTree->OnHelpContext = [this](TObject*, TmkTreeViewNode* Node, Integer& Context) {
@@ -327,18 +353,41 @@ private:
     // of their own for leaves further down, which ask their parents first.
     void BuildPopup(TmkTreeViewNode* Node, bool& AskParent, TPopupMenu*& Menu) {
         Log("OnPopup " + Name(Node));
-        if (Node->GetCount() == 0 && Node->GetParent() != nullptr)
+        if (!OffersMenu(Node))
             return;
         AskParent = false;
-        FPopup->GetItems()->Clear();
-        const auto add = [this](const std::string& Caption, std::function<void()> Action) {
+        FillMenu(FPopup.get(), Node);
+        Menu = FPopup.get();
+    }
+
+    // The right button asks OnPopup, which the keyboard's context menu (the menu key, Shift+F10)
+    // does not: that one opens the tree's PopupMenu, filled here as the right click's menu is,
+    // for the caret node or the nearest of its parents that offers one.
+    void BuildKeyboardPopup() {
+        TmkTreeViewNode* node = FTree->GetSelection();
+        while (node != nullptr && !OffersMenu(node))
+            node = node->GetParent();
+        Log("Keyboard menu for " + Name(node));
+        if (node != nullptr)
+            FillMenu(FKeyboardPopup.get(), node);
+        else
+            FKeyboardPopup->GetItems()->Clear();
+    }
+
+    static bool OffersMenu(TmkTreeViewNode* Node) {
+        return Node->GetCount() > 0 || Node->GetParent() == nullptr;
+    }
+
+    void FillMenu(TPopupMenu* Menu, TmkTreeViewNode* Node) {
+        Menu->GetItems()->Clear();
+        const auto add = [this, Menu](const std::string& Caption, std::function<void()> Action) {
             auto* item = new TMenuItem(nullptr);
             item->SetCaption(Caption);
             item->OnClick = [this, Caption, Action](TObject*) {
                 Log("Menu \"" + Caption + "\"");
                 Action();
             };
-            FPopup->GetItems()->Add(item);
+            Menu->GetItems()->Add(item);
         };
         const String text = Node->GetText();
         add(Node->GetExpanded() ? "Collapse \"" + text + "\"" : "Expand \"" + text + "\"",
@@ -356,7 +405,6 @@ private:
             if (TmkTreeViewNode* n = Find(text))
                 n->Delete();
         });
-        Menu = FPopup.get();
     }
 
     TmkTreeViewNode* Find(const String& Text) {
@@ -504,12 +552,17 @@ private:
     QLabel* FHelpLabel = nullptr;
     std::vector<QCheckBox*> FSwitches;
     std::unique_ptr<TPopupMenu> FPopup = std::make_unique<TPopupMenu>(nullptr);
+    std::unique_ptr<TPopupMenu> FKeyboardPopup = std::make_unique<TPopupMenu>(nullptr);
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const Options options = ParseOptions(argc, argv);
+    if (const auto status = AnswerHelpOrVersion(argc, argv, Program, std::cout, std::cerr))
+        return *status;
+    Options options;
+    if (const std::string error = ParseOptions(argc, argv, options); !error.empty())
+        return ReportUsageError(Program, error, std::cerr);
     if (options.Offscreen)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -2,6 +2,7 @@
 
 #include <qtbackend/KernelHostWidget.h>
 
+#include <base/CodePage.h>
 #include <gfx/Brush.h>
 #include <gfx/Gdi.h>
 #include <vcl/Form.h>
@@ -10,6 +11,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <algorithm>
 
@@ -78,7 +81,8 @@ private:
 
 DesignSurface::DesignSurface(QWidget* parent) : QWidget(parent) {
     setObjectName("designSurface");
-    FHost = new qtbackend::KernelHostWidget(this);
+    FClient = new QWidget(this);
+    FHost = new qtbackend::KernelHostWidget(FClient);
     FOverlay = new OverlayWidget(this);
     FOverlay->raise();
 }
@@ -109,11 +113,67 @@ void DesignSurface::SyncToRoot() {
         const auto offset = [](Integer v) { return std::clamp<Integer>(v, 0, MaxFormSide); };
         const QSize size(side(FRoot->GetWidth()), side(FRoot->GetHeight()));
         const QPoint place(offset(FRoot->GetLeft()), offset(FRoot->GetTop()));
-        setFixedSize(size);
+        const int frame = FrameWidth();
+        setFixedSize(size + QSize(2 * frame, 2 * frame + TitleBarHeight()));
+        FClient->setGeometry(ClientRect());
         FHost->setGeometry(QRect(-place, size + QSize(place.x(), place.y())));
-        FOverlay->setGeometry(QRect(QPoint(0, 0), size));
+        FOverlay->setGeometry(ClientRect());
     }
+    update();
     FOverlay->update();
+}
+
+int DesignSurface::FrameWidth() const {
+    return style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+}
+
+int DesignSurface::TitleBarHeight() const {
+    QStyleOptionTitleBar option;
+    option.initFrom(this);
+    return style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, this);
+}
+
+QRect DesignSurface::TitleBarRect() const {
+    const int frame = FrameWidth();
+    return QRect(frame, frame, width() - 2 * frame, TitleBarHeight());
+}
+
+QRect DesignSurface::ClientRect() const {
+    const int frame = FrameWidth();
+    return QRect(QPoint(frame, frame + TitleBarHeight()),
+                 QSize(width() - 2 * frame, height() - 2 * frame - TitleBarHeight()));
+}
+
+void DesignSurface::paintEvent(QPaintEvent*) {
+    if (FRoot == nullptr)
+        return;
+    QPainter painter(this);
+    QStyleOptionFrame frame;
+    frame.initFrom(this);
+    frame.rect = rect();
+    frame.lineWidth = FrameWidth();
+    frame.state |= QStyle::State_Active;
+    style()->drawPrimitive(QStyle::PE_FrameWindow, &frame, &painter, this);
+
+    QStyleOptionTitleBar title;
+    title.initFrom(this);
+    title.rect = TitleBarRect();
+    title.text = QString::fromStdString(AnsiToUtf8(FRoot->GetCaption()));
+    // The title bar of a form that runs: its caption and the buttons to minimise, maximise and
+    // close it. The style draws the close button only for a window with a system menu; the menu's
+    // own button is left out, as it would show Qt's icon where the form has none of its own.
+    title.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+    title.titleBarState = Qt::WindowActive;
+    title.state |= QStyle::State_Active;
+    title.subControls = QStyle::SC_TitleBarLabel | QStyle::SC_TitleBarMinButton |
+                        QStyle::SC_TitleBarMaxButton | QStyle::SC_TitleBarCloseButton;
+    style()->drawComplexControl(QStyle::CC_TitleBar, &title, &painter, this);
+}
+
+void DesignSurface::mousePressEvent(QMouseEvent*) {
+    if (FRoot != nullptr)
+        Select(FRoot);
 }
 
 void DesignSurface::Select(TComponent* Component) {

@@ -1,9 +1,11 @@
 #pragma once
-// The form surface: the form being designed, shown through the Qt backend, with a transparent
-// layer on top that takes the designer's mouse input (the controls on the form get none, as at
-// design time), and draws the grab handles of the selected component. A click with a palette
-// component chosen drops a new one; otherwise a click selects, a drag moves, a drag on a handle
-// resizes, a double click runs the component editor's Edit and a right click its menu of verbs.
+// The form surface: the form being designed, shown through the Qt backend inside a window frame
+// with a title bar that shows its Caption, as the form looks when the program runs, with a
+// transparent layer on top of its client area that takes the designer's mouse input (the controls
+// on the form get none, as at design time), and draws the grab handles of the selected component. A
+// click with a palette component chosen drops a new one; otherwise a click selects, a drag moves, a
+// drag on a handle resizes, a double click runs the component editor's Edit and a right click its
+// menu of verbs.
 
 #include <QPoint>
 #include <QRect>
@@ -31,8 +33,11 @@ public:
     QWidget* Overlay() const;
     // Shows Root (its window goes into the host); null shows nothing.
     void SetRoot(TCustomForm* Root);
-    // Follows the root's size after a change of its properties.
+    // Follows the root's size and caption after a change of its properties.
     void SyncToRoot();
+    // Where the form's title bar and its client area (the overlay's place) lie on the surface.
+    QRect TitleBarRect() const;
+    QRect ClientRect() const;
 
     TComponent* GetSelection() const { return FSelection; }
     void Select(TComponent* Component);
@@ -52,6 +57,11 @@ public:
     std::function<void()> OnDeleteKey;
     std::function<void()> OnHelpKey;
 
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    // A press on the frame or the title bar selects the form.
+    void mousePressEvent(QMouseEvent* Event) override;
+
 private:
     class OverlayWidget;
     friend class OverlayWidget;
@@ -62,6 +72,12 @@ private:
     void Release();
     void PaintSelection(QWidget* Target);
 
+    int FrameWidth() const;
+    int TitleBarHeight() const;
+
+    // Clips the form's window to the client area: the host lies partly outside it when the form's
+    // Left and Top are not zero.
+    QWidget* FClient = nullptr;
     qtbackend::KernelHostWidget* FHost = nullptr;
     OverlayWidget* FOverlay = nullptr;
     TCustomForm* FRoot = nullptr;

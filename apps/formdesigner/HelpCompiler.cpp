@@ -12,6 +12,7 @@
 
 #include "HelpFile.h"
 
+#include <base/CommandLine.h>
 #include <base/SysUtils.h>
 
 #include <QFile>
@@ -26,8 +27,18 @@
 
 namespace {
 
-constexpr int ExitUsage = 2;
 constexpr int ExitFailure = 1;
+constexpr int ArgumentCount = 4;
+
+const TProgramText Program{
+    "formdesigner-helpc",
+    "usage: formdesigner-helpc TOC DOCS_FOLDER OUT.hlp OUT.cnt\n"
+    "       formdesigner-helpc --help | --version\n",
+    "Makes the component's help file OUT.hlp and its contents file OUT.cnt from the table of\n"
+    "contents TOC and the Markdown topics under DOCS_FOLDER that it names (see\n"
+    "docs/help-format.md).\n"
+    "\n"
+    "Exit status: 0 success, 1 a file that cannot be read or written, 2 a usage error.\n"};
 constexpr char TitleDirective[] = ":Title ";
 
 std::vector<String> Lines(const String& FileName) {
@@ -93,10 +104,14 @@ int Compile(const String& Toc, const String& Docs, const String& HlpName, const 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::cerr << "usage: formdesigner-helpc TOC DOCS_FOLDER OUT.hlp OUT.cnt\n";
-        return ExitUsage;
-    }
+    if (const auto status = AnswerHelpOrVersion(argc, argv, Program, std::cout, std::cerr))
+        return *status;
+    for (int i = 1; i < argc; ++i)
+        if (IsOptionArgument(argv[i]))
+            return ReportUsageError(Program, UnexpectedArgumentMessage(argv[i]), std::cerr);
+    if (argc != ArgumentCount + 1)
+        return ReportUsageError(Program, "takes a table of contents, a folder and two files",
+                                std::cerr);
     QGuiApplication app(argc, argv);
     try {
         return Compile(argv[1], argv[2], argv[3], argv[4]);

@@ -23,6 +23,10 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     FContents = new QTreeWidget(splitter);
     FContents->setObjectName("helpContents");
     FContents->header()->hide();
+    // Titles are not cut: the column is as wide as the longest title, and the pane scrolls
+    // sideways when that is wider than the pane; each title is its item's tool tip as well.
+    FContents->header()->setStretchLastSection(false);
+    FContents->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     FBrowser = new QTextBrowser(splitter);
     FBrowser->setObjectName("helpBrowser");
     FBrowser->setOpenExternalLinks(true);
@@ -46,6 +50,7 @@ void HelpViewer::ShowHit(const THelpHit& Hit) {
         QTreeWidgetItem* item =
             levels.empty() ? new QTreeWidgetItem(FContents) : new QTreeWidgetItem(levels.back());
         item->setText(0, QString::fromStdString(entry.Caption));
+        item->setToolTip(0, item->text(0));
         item->setData(0, TopicRole, QString::fromStdString(entry.TopicId));
         levels.push_back(item);
     }

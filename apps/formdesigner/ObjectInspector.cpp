@@ -6,12 +6,15 @@
 #include <vcl/Dialogs.h>
 #include <vcl/PropInfo.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
+
+#include <cstdint>
 
 namespace formdesigner {
 
@@ -20,6 +23,8 @@ namespace {
 // How deep sub-properties unfold: an object that holds itself must not unfold forever.
 constexpr int MaxDepth = 3;
 constexpr int EditorRole = Qt::UserRole + 1;
+// A set's value is a bit mask of 64 bits.
+constexpr std::size_t MaxSetMembers = 64;
 constexpr char NameRow[] = "Name";
 constexpr char UnknownError[] = "The operation failed with an error of unknown kind.";
 
@@ -35,6 +40,15 @@ std::unique_ptr<TPropertyEditor> EditorFor(IDesigner* Designer, TPersistent* Ins
         return std::make_unique<TClassProperty>(Designer, std::vector<TPersistent*>{Instance},
                                                 Prop);
     return std::make_unique<TPropertyEditor>(Designer, std::vector<TPersistent*>{Instance}, Prop);
+}
+
+// A set's value as the inspector writes it: its members' names in brackets, in member order.
+String SetText(const std::vector<String>& Members, std::uint64_t Mask) {
+    String text;
+    for (std::size_t i = 0; i < Members.size() && i < MaxSetMembers; ++i)
+        if ((Mask >> i) & 1u)
+            text += (text.empty() ? "" : ",") + Members[i];
+    return "[" + text + "]";
 }
 
 } // namespace
@@ -174,6 +188,31 @@ void ObjectInspector::AddRow(QTreeWidgetItem* Parent, std::unique_ptr<TPropertyE
         if (TPersistent* object = prop->GetObject(editor->GetComponent(0)))
             AddProperties(row, object, Path + ".", Depth + 1);
     }
+    if (prop->Kind == TPropKind::Set && !editor->GetAttributes().Contains(paReadOnly))
+        AddSetMembers(row, editor, Path);
+}
+
+void ObjectInspector::AddSetMembers(QTreeWidgetItem* Row, TPropertyEditor* Editor,
+                                    const QString& Path) {
+    const std::vector<String>& members = Editor->GetPropInfo()->Names;
+    const auto mask = static_cast<std::uint64_t>(Editor->GetOrdValue());
+    for (std::size_t i = 0; i < members.size() && i < MaxSetMembers; ++i) {
+        auto* member = new QTreeWidgetItem(Row, QStringList{Q(members[i])});
+        member->setData(0, Qt::UserRole, Path + "." + Q(members[i]));
+        auto* box = new QCheckBox();
+        box->setObjectName("member");
+        box->setChecked(((mask >> i) & 1u) != 0);
+        connect(box, &QCheckBox::clicked, this, [this, Editor, i](bool Checked) {
+            Guarded([Editor, i, Checked] {
+                const std::uint64_t bit = std::uint64_t{1} << i;
+                const auto old = static_cast<std::uint64_t>(Editor->GetOrdValue());
+                Editor->SetValue(
+                    SetText(Editor->GetPropInfo()->Names, Checked ? old | bit : old & ~bit));
+            });
+            Refresh();
+        });
+        setItemWidget(member, 1, box);
+    }
 }
 
 QWidget* ObjectInspector::MakeEditorWidget(TPropertyEditor* Editor) {
@@ -189,6 +228,7 @@ QWidget* ObjectInspector::MakeEditorWidget(TPropertyEditor* Editor) {
         for (const String& v : Editor->GetValues())
             combo->addItem(Q(v));
         combo->setCurrentText(value);
+        combo->setToolTip(value);
         connect(combo, &QComboBox::activated, this, [this, Editor, combo](int) {
             const String text = combo->currentText().toStdString();
             Guarded([Editor, &text] {
@@ -202,8 +242,10 @@ QWidget* ObjectInspector::MakeEditorWidget(TPropertyEditor* Editor) {
         edit->setObjectName("value");
         edit->setFrame(false);
         edit->setReadOnly(attributes.Contains(paReadOnly));
-        // A value wider than the column shows its beginning, as the class name of "(TFont)".
+        // A value wider than the column shows its beginning, as the class name of "(TFont)";
+        // its tool tip shows it whole.
         edit->setCursorPosition(0);
+        edit->setToolTip(value);
         connect(edit, &QLineEdit::editingFinished, this, [this, Editor, edit] {
             const String text = edit->text().toStdString();
             if (!edit->isReadOnly())

@@ -3,7 +3,8 @@
 // filer's class tables, each shown and changed through its property editor: the one a package
 // registered for it, else the designer's own for its kind. A value list becomes a drop-down, a
 // dialog an ellipsis button that runs the editor's Edit, and sub-properties (a class property
-// such as Font) unfold below their property. The component's name comes first, as "Name".
+// such as Font) unfold below their property, as a set property (Options) unfolds into one check
+// box per member. A value's tool tip shows it whole. The component's name comes first, as "Name".
 
 #include <QTreeWidget>
 
@@ -39,6 +40,8 @@ private:
                        int Depth);
     void AddRow(QTreeWidgetItem* Parent, std::unique_ptr<TPropertyEditor> Editor,
                 const QString& Path, int Depth);
+    // One row with a check box per member of a set property, below the property's row.
+    void AddSetMembers(QTreeWidgetItem* Row, TPropertyEditor* Editor, const QString& Path);
     void AddNameRow();
     QWidget* MakeEditorWidget(TPropertyEditor* Editor);
     // Runs an action of an editor widget; errors are shown, and a refresh asked for meanwhile

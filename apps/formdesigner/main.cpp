@@ -10,26 +10,40 @@
 #include "IdeSettings.h"
 #include "PackageLoader.h"
 
+#include <qtbackend/DisplayCheck.h>
 #include <qtbackend/QtDialogBackend.h>
 #include <qtbackend/QtDialogDisplay.h>
 #include <qtbackend/QtScreenBackend.h>
 
+#include <base/CommandLine.h>
 #include <base/Machine.h>
 
 #include <QApplication>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 
 namespace {
 
-constexpr int ExitUsage = 2;
 constexpr int ExitFailure = 1;
 
-const char Usage[] = "usage: formdesigner [--machine DIR] [--root DIR] [FORM]\n"
-                     "       formdesigner --list-palette [--machine DIR] [--root DIR]\n";
+const TProgramText Program{
+    "formdesigner",
+    "usage: formdesigner [--machine DIR] [--root DIR] [FORM]\n"
+    "       formdesigner --list-palette [--machine DIR] [--root DIR]\n"
+    "       formdesigner --help | --version\n",
+    "The form designer loads the packages that the machine's registry lists under the IDE's\n"
+    "\"Known Packages\", shows their palette, a form (FORM, a .dfm file, when given) and the\n"
+    "Object Inspector; it needs a display. --list-palette prints the palette and the packages\n"
+    "that failed to load instead, without a window.\n"
+    "\n"
+    "  --machine DIR   the machine folder (else $MKT_MACHINE, else\n"
+    "                  ~/.local/share/mkTreeView/machine)\n"
+    "  --root DIR      the IDE's root folder, by default the program's own folder\n"
+    "\n"
+    "Exit status: 0 success, 1 a registry or file that cannot be read at start, 2 a usage\n"
+    "error or no display.\n"};
 
 struct Options {
     bool ListPalette = false;
@@ -37,7 +51,8 @@ struct Options {
     String Form;
 };
 
-bool ParseOptions(int argc, char** argv, Options& options) {
+// Reads the arguments; returns what is wrong with them, or an empty string.
+String ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const String arg = argv[i];
         if (arg == "--list-palette") {
@@ -46,13 +61,15 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.Root = argv[++i];
         } else if (arg.rfind("--root=", 0) == 0) {
             options.Root = arg.substr(std::strlen("--root="));
-        } else if (!arg.empty() && arg[0] != '-' && options.Form.empty()) {
+        } else if (arg == "--root") {
+            return "--root needs a folder";
+        } else if (!arg.empty() && !IsOptionArgument(arg) && options.Form.empty()) {
             options.Form = arg;
         } else {
-            return false;
+            return UnexpectedArgumentMessage(arg);
         }
     }
-    return true;
+    return {};
 }
 
 // The designer's own folder, the IDE's root folder: where the program lives, unless --root
@@ -109,10 +126,18 @@ int Run(const Options& options, int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = AnswerHelpOrVersion(argc, argv, Program, std::cout, std::cerr))
+        return *status;
+    if (!TakeMachineOption(argc, argv))
+        return ReportUsageError(Program, "--machine needs a folder", std::cerr);
     Options options;
-    if (!TakeMachineOption(argc, argv) || !ParseOptions(argc, argv, options)) {
-        std::fputs(Usage, stderr);
-        return ExitUsage;
+    if (const String error = ParseOptions(argc, argv, options); !error.empty())
+        return ReportUsageError(Program, error, std::cerr);
+    if (!options.ListPalette && !qtbackend::DisplayAvailable()) {
+        std::cerr << qtbackend::NoDisplayMessage(
+                         Program.Name, "formdesigner --list-palette lists the palette without one")
+                  << '\n';
+        return ExitUsageError;
     }
     // A registry or file the designer cannot read at start ends it with the reason, not a crash.
     try {

@@ -7,6 +7,8 @@
 
 #include <base/AtomicFile.h>
 #include <base/BufferedStreams.h>
+#include <base/CodePage.h>
+#include <base/CommandLine.h>
 #include <comctl/TreeView.h>
 #include <gfx/Bitmap.h>
 #include <gfx/QtInterop.h>
@@ -22,48 +24,111 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mktree {
 namespace {
 
-constexpr char Usage[] = "usage: mktree info FILE\n"
-                         "       mktree dump FILE\n"
-                         "       mktree convert IN OUT [--text | --binary]\n"
-                         "       mktree render FILE OUT.png|OUT.pdf [--expand-all] [--width PX]\n"
-                         "       mktree --help\n";
+// Each command with its arguments and what it does; the program's usage and help are made of
+// these, and each command answers --help with its own.
+struct CommandText {
+    const char* Name;
+    const char* Synopsis;
+    const char* Description;
+    // The options the command takes, and the one among them that is followed by a value.
+    std::vector<std::string> Options = {};
+    std::string ValueOption = {};
+};
 
-constexpr char Help[] =
+const CommandText Commands[] = {
+    {"info", "info FILE",
+     "                the format, the number of nodes, the depth and the top level's check type\n"},
+    {"dump", "dump FILE",
+     "                one line per node in pre-order: the level as leading tabs, the quoted\n"
+     "                text, then key=value attributes (check_type, check_state, enabled,\n"
+     "                expanded, selected, image, selected_image, state_image, overlay, data,\n"
+     "                var_type, var_name, var_value, parent_color, color, parent_font and, for a\n"
+     "                node with its own font, font_name, font_height, font_pitch, font_style,\n"
+     "                font_color). Strings are quoted: characters of the locale's encoding as\n"
+     "                they are, C escapes (\\\" \\\\ \\t \\n \\r and \\xHH, always two digits)\n"
+     "                for quotes, backslashes, control characters and each byte that forms no\n"
+     "                character there\n"},
+    {"convert",
+     "convert IN OUT [--text | --binary]",
+     "                reads IN in either format and writes OUT in the chosen one; by default\n"
+     "                binary when OUT ends in .mkt, text otherwise. OUT is replaced atomically.\n",
+     {"--text", "--binary"}},
+    {"render",
+     "render FILE OUT.png|OUT.pdf [--expand-all] [--width PX]",
+     "                draws the tree as the tree control shows it (fonts, colours, check marks,\n"
+     "                expansion as stored, or every node expanded with --expand-all) in a control\n"
+     "                PX pixels wide (16 to 8192, default 400). A .png holds the whole tree's\n"
+     "                picture; a .pdf is one A4 page with that picture printed 10 mm from the\n"
+     "                top-left corner, at the size it has on a 96 dpi screen (at most the page's\n"
+     "                width less the margins), cut off at the page's foot. OUT is replaced.\n",
+     {"--expand-all", "--width"},
+     "--width"},
+};
+
+constexpr char ProgramName[] = "mktree";
+constexpr char UsageStart[] = "usage: mktree ";
+constexpr char UsageIndent[] = "       mktree ";
+constexpr char ProgramOptions[] = "--help | --version";
+
+constexpr char Introduction[] =
     "mktree reads and writes tree files of the tree-view component: the binary format (.mkt)\n"
     "and indented text (one line per node, one tab per level). Either format is recognised\n"
-    "on reading, by the binary format's magic.\n"
-    "\n"
-    "  info FILE     the format, the number of nodes, the depth and the top level's check type\n"
-    "  dump FILE     one line per node in pre-order: the level as leading tabs, the quoted\n"
-    "                text, then key=value attributes (check_type, check_state, enabled,\n"
-    "                expanded, selected, image, selected_image, state_image, overlay, data,\n"
-    "                var_type, var_name, var_value, parent_color, color, parent_font and, for a\n"
-    "                node with its own font, font_name, font_height, font_pitch, font_style,\n"
-    "                font_color); strings are quoted with C escapes\n"
-    "  convert IN OUT [--text | --binary]\n"
-    "                reads IN in either format and writes OUT in the chosen one; by default\n"
-    "                binary when OUT ends in .mkt, text otherwise. OUT is replaced atomically.\n"
-    "  render FILE OUT.png|OUT.pdf [--expand-all] [--width PX]\n"
-    "                draws the tree as the tree control shows it (fonts, colours, check marks,\n"
-    "                expansion as stored, or every node expanded with --expand-all) in a control\n"
-    "                PX pixels wide (default 400). A .png holds the whole tree's picture; a .pdf\n"
-    "                is one A4 page with that picture printed 10 mm from the top-left corner,\n"
-    "                at the size it has on a 96 dpi screen (at most the page's width less the\n"
-    "                margins), cut off at the page's foot. OUT is replaced.\n"
-    "\n"
+    "on reading, by the binary format's magic. Every command answers --help; --machine DIR\n"
+    "chooses the machine folder, as for every program of the product.\n";
+
+constexpr char ExitStatus[] =
     "Exit status: 0 success, 1 a file cannot be read or written or is malformed (one line on\n"
     "standard error names it), 2 a usage error.\n";
+
+TProgramText ProgramText() {
+    TProgramText text{ProgramName, {}, String(Introduction) + "\n"};
+    for (const CommandText& command : Commands) {
+        text.Usage +=
+            (text.Usage.empty() ? UsageStart : UsageIndent) + String(command.Synopsis) + "\n";
+        text.Help += "  " + String(command.Synopsis) + "\n" + command.Description;
+    }
+    text.Usage += UsageIndent + String(ProgramOptions) + "\n";
+    text.Help += "\n" + String(ExitStatus);
+    return text;
+}
+
+const CommandText* FindCommand(const std::string& Name) {
+    const auto found =
+        std::find_if(std::begin(Commands), std::end(Commands),
+                     [&](const CommandText& command) { return Name == command.Name; });
+    return found != std::end(Commands) ? found : nullptr;
+}
+
+// The first option among a command's arguments that the command does not take, or nothing.
+std::string UnknownOption(const CommandText& Command, const std::vector<std::string>& Args) {
+    for (std::size_t i = 1; i < Args.size(); ++i) {
+        if (!IsOptionArgument(Args[i]))
+            continue;
+        if (std::find(Command.Options.begin(), Command.Options.end(), Args[i]) ==
+            Command.Options.end())
+            return Args[i];
+        if (Args[i] == Command.ValueOption)
+            ++i;
+    }
+    return {};
+}
+
+TProgramText CommandProgramText(const CommandText& Command) {
+    return {ProgramName, UsageStart + String(Command.Synopsis) + "\n",
+            String(Command.Description) + "\n" + ExitStatus};
+}
 
 constexpr Integer DefaultRenderWidth = 400;
 // Wide enough for a check mark and a short text, narrow enough never to need a huge bitmap.
@@ -110,48 +175,52 @@ bool IsBinary(TStream* Stream) {
            std::equal(std::begin(mkTreeFileMagic), std::end(mkTreeFileMagic), magic);
 }
 
-// Output that could not be written is a failure, not a success with nothing to show: the output
-// is flushed and its state checked before the tool says it is done.
 int Finish(std::ostream& Out, std::ostream& Err) {
-    errno = 0;
-    Out.flush();
-    if (Out)
-        return 0;
-    const int error = errno;
-    Err << "mktree: cannot write to standard output" << (error != 0 ? ": " : "")
-        << (error != 0 ? std::strerror(error) : "") << '\n';
-    return 1;
+    return FinishOutput(ProgramName, Out, Err);
 }
 
+// The escape of one byte, as a C string writes it.
+std::string EscapedByte(unsigned char Byte) {
+    switch (Byte) {
+    case '"':
+        return "\\\"";
+    case '\\':
+        return "\\\\";
+    case '\n':
+        return "\\n";
+    case '\r':
+        return "\\r";
+    case '\t':
+        return "\\t";
+    default:
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\x%02X", Byte);
+        return buf;
+    }
+}
+
+// Control characters: C0, DEL and C1.
+bool IsControl(char32_t Code) {
+    constexpr char32_t FirstPrintable = 0x20;
+    constexpr char32_t Delete = 0x7F;
+    constexpr char32_t LastC1 = 0x9F;
+    return Code < FirstPrintable || (Code >= Delete && Code <= LastC1);
+}
+
+// A text quoted as a C string. Its characters are the code page's, which is the locale's: they
+// are printed as they are, so that the dump reads as the tree shows them; quotes, backslashes,
+// control characters and bytes that form no character are escaped, so that the bytes can be
+// read back from the dump exactly.
 std::string Quote(const std::string& S) {
     std::string out = "\"";
-    for (const unsigned char c : S) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (c < 0x20 || c >= 0x7F) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\x%02X", c);
-                out += buf;
-            } else {
-                out += static_cast<char>(c);
-            }
+    ForEachAnsiChar(S, [&out](std::string_view Bytes, char32_t Code, bool Valid) {
+        if (Valid && !IsControl(Code) && Code != '"' && Code != '\\') {
+            out += Bytes;
+            return;
         }
-    }
+        for (const char byte : Bytes)
+            out += EscapedByte(static_cast<unsigned char>(byte));
+    });
     return out + "\"";
 }
 
@@ -258,8 +327,7 @@ bool EndsWith(const std::string& S, const std::string& Suffix) {
 }
 
 int UsageError(std::ostream& Err, const std::string& Message) {
-    Err << "mktree: " << Message << '\n' << Usage;
-    return 2;
+    return ReportUsageError(ProgramText(), Message, Err);
 }
 
 std::string Lower(std::string S) {
@@ -373,10 +441,26 @@ int Run(int argc, const char* const* argv, std::ostream& Out, std::ostream& Err)
     if (args.empty())
         return UsageError(Err, "no command");
     const std::string command = args[0];
-    if (command == "--help" || command == "-h" || command == "help") {
-        Out << Usage << '\n' << Help;
-        return Finish(Out, Err);
+    const CommandText* known = FindCommand(command);
+    if (known == nullptr) {
+        if (command == "help" || command == "-h") {
+            // The same answer as to --help.
+            const char* const asHelp[] = {ProgramName, "--help"};
+            return *AnswerHelpOrVersion(static_cast<int>(std::size(asHelp)), asHelp, ProgramText(),
+                                        Out, Err);
+        }
+        if (const std::optional<int> status =
+                AnswerHelpOrVersion(argc, argv, ProgramText(), Out, Err))
+            return *status;
+        return UsageError(
+            Err, (IsOptionArgument(command) ? "unknown option " : "unknown command ") + command);
     }
+    // Each command answers --help with its own usage and help.
+    if (const std::optional<int> status =
+            AnswerHelpOrVersion(argc - 1, argv + 1, CommandProgramText(*known), Out, Err))
+        return *status;
+    if (const std::string option = UnknownOption(*known, args); !option.empty())
+        return UsageError(Err, "unknown option " + option);
     std::string current;
     try {
         if (command == "info" || command == "dump") {

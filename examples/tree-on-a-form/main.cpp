@@ -1,6 +1,7 @@
 // A tree with check boxes on a Qt form, beside a label that follows the caret.
 // Built against the installed package (find_package(mkTreeView) or pkg-config mkTreeView-qt).
 
+#include <base/CodePage.h>
 #include <mkTreeView/mkTreeView.h>
 #include <qtbackend/QtScreenBackend.h>
 #include <qtbackend/mkTreeViewWidget.h>
@@ -37,8 +38,9 @@ int main(int argc, char** argv) {
     items->AddChild(fruit, "Plums");
     fruit->Expand(false);
 
+    // Node texts are Strings in the ANSI code page; Qt wants UTF-8.
     tree->OnChange = [caption](TObject*, TmkTreeViewNode* node) {
-        caption->setText(QString::fromStdString(node ? node->GetText() : std::string()));
+        caption->setText(QString::fromStdString(node ? AnsiToUtf8(node->GetText()) : String()));
     };
     tree->OnChecked = [](TObject*, TmkTreeViewNode* node) {
         std::printf("%s: %s\n", node->GetText().c_str(),

@@ -36,6 +36,7 @@ TmkTreeViewEditor::TmkTreeViewEditor(QWidget* parent)
     for (QLineEdit* edit : {edtTextEdit, edtVarName, edtVarValue, edtVarType, IntegralEdit})
         edit->installEventFilter(this);
     Tree->installEventFilter(this);
+    KeepCheckTypeLabelWide();
     BuildPopupMenu();
     WireTree();
     FormCreate();

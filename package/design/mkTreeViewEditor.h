@@ -147,6 +147,7 @@ private:
     // changes nodes runs through it: an exception must not cross Qt's event loop.
     void Guarded(const std::function<void()>& Handler);
     void SetFieldsEnabled(bool Enabled);
+    void KeepCheckTypeLabelWide();
     void ShowCheckBox(QCheckBox* Box, bool Agree, bool Checked);
     void ShowEdit(QLineEdit* Edit, bool Agree, const String& Text);
     void ClearEdit(QLineEdit* Edit);

@@ -9,9 +9,14 @@
 
 #include <QApplication>
 
+#include <algorithm>
+
 namespace {
 
 constexpr char CountFormat[] = "Number of the selected node(s):  %d";
+// The check type's label names the selected nodes' children or, with nothing selected, the root.
+constexpr char ChildrenCheckTypeCaption[] = "Children Check Type";
+constexpr char RootCheckTypeCaption[] = "Root Check Type";
 
 QString FromString(const String& S) {
     return QString::fromLocal8Bit(S.data(), qsizetype(S.size()));
@@ -194,7 +199,7 @@ void TmkTreeViewEditor::TreeChange(TObject*, TmkTreeViewNode*) {
         ShowCheckBox(ParentFontBox, SelectedNodesAgree(nfParentFont), f->GetParentFont());
         ShowCheckBox(ParentColorBox, SelectedNodesAgree(nfParentColor), f->GetParentColor());
         ShowCheckBox(EnabledBox, SelectedNodesAgree(nfEnabled), f->GetEnabled());
-        CheckTypeLabel->setText("Children Check Type");
+        CheckTypeLabel->setText(ChildrenCheckTypeCaption);
         CheckStyleCombo->setCurrentIndex(SelectedNodesAgree(nfCheckType) ? f->GetCheckType() : -1);
         ShowEdit(IntegralEdit, SelectedNodesAgree(nfMultiHeight), IntToStr(f->GetMultiHeight()));
         ShowEdit(edtVarName, SelectedNodesAgree(nfVarName), f->GetVarName());
@@ -202,11 +207,24 @@ void TmkTreeViewEditor::TreeChange(TObject*, TmkTreeViewNode*) {
         ShowEdit(edtVarType, SelectedNodesAgree(nfVarType), IntToStr(f->GetVarType()));
         ShowEdit(edtTextEdit, SelectedNodesAgree(nfText), f->GetText());
     } else {
-        CheckTypeLabel->setText("Root Check Type");
+        CheckTypeLabel->setText(RootCheckTypeCaption);
         CheckStyleCombo->setCurrentIndex(tree->GetItems()->GetCheckType());
         for (QLineEdit* edit : {IntegralEdit, edtVarName, edtVarValue, edtVarType, edtTextEdit})
             ClearEdit(edit);
     }
+}
+
+// The label's column is as wide as its widest label, so the label keeps the width of its longer
+// caption: otherwise the whole form would move whenever the selection comes or goes.
+void TmkTreeViewEditor::KeepCheckTypeLabelWide() {
+    const QString shown = CheckTypeLabel->text();
+    int width = 0;
+    for (const char* caption : {ChildrenCheckTypeCaption, RootCheckTypeCaption}) {
+        CheckTypeLabel->setText(caption);
+        width = std::max(width, CheckTypeLabel->sizeHint().width());
+    }
+    CheckTypeLabel->setText(shown);
+    CheckTypeLabel->setMinimumWidth(width);
 }
 
 // ---- field handlers ----

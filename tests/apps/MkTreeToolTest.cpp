@@ -4,6 +4,8 @@
 
 #include <mkTreeView/NodeInfo.h>
 
+#include <base/CodePage.h>
+
 #include <gtest/gtest.h>
 
 #include "../EndlessFifo.h"
@@ -86,6 +88,74 @@ TEST_F(MkTreeToolTest, DumpPrintsOneLinePerNodeWithTabsQuotedTextAndAttributes) 
                   lines[0].substr(lines[0].find("color=0x") + 6, 10) + " parent_font=true");
     EXPECT_EQ(lines[2].substr(0, 7), "\t\t\"A1a\"");
     EXPECT_EQ(lines[4].rfind("\"B \\\"q\\\"\" check_type=", 0), 0u) << lines[4];
+}
+
+// Reads a string of the dump back into its bytes: the inverse of the tool's quoting.
+std::string Unquote(const std::string& Quoted) {
+    std::string out;
+    for (std::size_t i = 1; i + 1 < Quoted.size(); ++i) {
+        if (Quoted[i] != '\\') {
+            out += Quoted[i];
+            continue;
+        }
+        const char escape = Quoted[++i];
+        if (escape == 'x') {
+            out += static_cast<char>(std::stoi(Quoted.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += escape == 'n' ? '\n' : escape == 'r' ? '\r' : escape == 't' ? '\t' : escape;
+        }
+    }
+    return out;
+}
+
+TEST_F(MkTreeToolTest, DumpPrintsTextsInTheLocalesEncodingAndEscapesTheRestSoThatItRoundTrips) {
+    struct Row {
+        const char* Name;
+        const char* CodePage;
+        std::string Text;
+        std::string Quoted;
+    } const rows[] = {
+        {"UTF-8 letters as they are", CP_UTF8NAME,
+         "Gr\xC3\xBC\xC3\x9F"
+         "e \xE2\x82\xAC",
+         "\"Gr\xC3\xBC\xC3\x9F"
+         "e \xE2\x82\xAC\""},
+        {"quotes and backslashes", CP_UTF8NAME, "a \"b\" c\\d", "\"a \\\"b\\\" c\\\\d\""},
+        {"C0 controls and DEL", CP_UTF8NAME,
+         "a\x01"
+         "b\x7F",
+         "\"a\\x01b\\x7F\""},
+        {"a C1 control in UTF-8", CP_UTF8NAME,
+         "a\xC2\x85"
+         "b",
+         "\"a\\xC2\\x85b\""},
+        {"bytes that are no UTF-8", CP_UTF8NAME, "a\xC3(\xFF", "\"a\\xC3(\\xFF\""},
+        {"Windows-1252 letters as they are", CP_WINDOWS1252,
+         "Gr\xFC\xDF"
+         "e \x80",
+         "\"Gr\xFC\xDF"
+         "e \x80\""},
+        {"a byte Windows-1252 lacks", CP_WINDOWS1252,
+         "a\x81"
+         "b",
+         "\"a\\x81b\""},
+    };
+    const String codePage = GetAnsiCodePage();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        SetAnsiCodePage(row.CodePage);
+        // The text is the second node's: a first line with control characters is no tree file.
+        Write("t.txt", "first\r\n" + row.Text + "\r\n");
+        const int status = Run({"dump", Path("t.txt")});
+        SetAnsiCodePage(codePage);
+        ASSERT_EQ(status, 0) << Err.str();
+        const std::string dump = Out.str();
+        const std::string line = dump.substr(dump.find('\n') + 1);
+        const std::string quoted = line.substr(0, line.find(" check_type="));
+        EXPECT_EQ(quoted, row.Quoted);
+        EXPECT_EQ(Unquote(quoted), row.Text);
+    }
 }
 
 TEST_F(MkTreeToolTest, ConvertChoosesTheFormatByExtensionOrOption) {

@@ -175,6 +175,28 @@ TEST(SysUtils, StringReplaceIgnoringCaseKeepsUtf8Positions) {
     EXPECT_EQ(StringReplace("\xC4\xB1x-ix", "IX", "#", {rfReplaceAll, rfIgnoreCase}), "#-#");
 }
 
+TEST(SysUtils, AdjustLineBreaksMakesEachBreakOneOfTheChosenForm) {
+    struct Row {
+        const char* name;
+        const char* s;
+        const char* lf;
+        const char* crlf;
+    } const rows[] = {
+        {"CR LF", "a\r\nb", "a\nb", "a\r\nb"},
+        {"LF CR", "a\n\rb", "a\nb", "a\r\nb"},
+        {"lone CR and LF", "a\rb\nc", "a\nb\nc", "a\r\nb\r\nc"},
+        {"two breaks", "a\r\n\r\nb", "a\n\nb", "a\r\n\r\nb"},
+        {"LF LF stays two", "a\n\nb", "a\n\nb", "a\r\n\r\nb"},
+        {"a break at the end", "a\n\r", "a\n", "a\r\n"},
+        {"no break", "ab", "ab", "ab"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(AdjustLineBreaks(row.s, tlbsLF), row.lf);
+        EXPECT_EQ(AdjustLineBreaks(row.s, tlbsCRLF), row.crlf);
+    }
+}
+
 TEST(SysUtils, QuotedStrDoublesQuotes) {
     EXPECT_EQ(QuotedStr(""), "''");
     EXPECT_EQ(QuotedStr("it's"), "'it''s'");

@@ -11,12 +11,14 @@
 #include <ObjectInspector.h>
 
 #include <designide/DesignEditors.h>
+#include <vcl/Form.h>
 #include <vcl/PropInfo.h>
 #include <vcl/WinControl.h>
 
 #include <base/Machine.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -247,4 +249,70 @@ TEST_F(DesignerWindowTest, DeleteKeyRemovesTheSelectedControl) {
     EXPECT_EQ(FWindow->GetRoot()->GetComponentCount(), 0);
     EXPECT_EQ(FWindow->Surface()->GetSelection(), FWindow->GetRoot());
     EXPECT_TRUE(TitleMarked());
+}
+
+// A set property unfolds into one check box per member, each of which includes or excludes its
+// member; a cursor shows its name; every value's tool tip shows it whole.
+TEST_F(DesignerWindowTest, SetsUnfoldIntoMembersCursorsShowTheirNamesAndValuesTheirWholeText) {
+    TControl* panel = DropPanel();
+    ASSERT_NE(panel, nullptr);
+    Settle();
+    ObjectInspector* inspector = FWindow->Inspector();
+    auto value = [inspector](const char* Path) {
+        return inspector->itemWidget(inspector->FindRow(Path), 1)->findChild<QLineEdit*>("value");
+    };
+    ASSERT_NE(inspector->FindRow("Cursor"), nullptr);
+    EXPECT_EQ(value("Cursor")->text(), "crDefault");
+    EXPECT_EQ(value("Font")->toolTip(), value("Font")->text());
+
+    QTreeWidgetItem* style = inspector->FindRow("Font.Style");
+    ASSERT_NE(style, nullptr);
+    ASSERT_EQ(style->childCount(), 4);
+    EXPECT_EQ(style->child(1)->text(0), "fsItalic");
+    QTreeWidgetItem* italic = inspector->FindRow("Font.Style.fsItalic");
+    ASSERT_EQ(italic, style->child(1));
+    auto* box = qobject_cast<QCheckBox*>(inspector->itemWidget(italic, 1));
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isChecked());
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_TRUE(panel->GetFont()->GetStyle().Contains(fsItalic));
+    EXPECT_TRUE(TitleMarked());
+    Settle();
+    EXPECT_EQ(value("Font.Style")->text(), "[fsItalic]");
+    auto* again = qobject_cast<QCheckBox*>(
+        inspector->itemWidget(inspector->FindRow("Font.Style.fsItalic"), 1));
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isChecked());
+    QTest::mouseClick(again, Qt::LeftButton);
+    EXPECT_FALSE(panel->GetFont()->GetStyle().Contains(fsItalic));
+}
+
+// The form shows as the form it is: inside a frame, under a title bar that shows its Caption;
+// the controls keep their places in its client area, and a press on the title bar selects it.
+TEST_F(DesignerWindowTest, TheFormShowsItsCaptionInATitleBarAndAFrame) {
+    TControl* panel = DropPanel();
+    ASSERT_NE(panel, nullptr);
+    DesignSurface* surface = FWindow->Surface();
+    const QRect title = surface->TitleBarRect();
+    const QRect client = surface->ClientRect();
+    ASSERT_GT(title.height(), 0);
+    EXPECT_EQ(client.top(), title.bottom() + 1);
+    EXPECT_GT(client.left(), 0) << "a frame on the left";
+    auto* form = dynamic_cast<TCustomForm*>(FWindow->GetRoot());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(Overlay()->geometry(), client);
+    EXPECT_EQ(client.size(), QSize(form->GetWidth(), form->GetHeight()));
+
+    const QImage before = surface->grab(title).toImage();
+    form->SetCaption("A form with another caption");
+    surface->SyncToRoot();
+    const QImage after = surface->grab(title).toImage();
+    EXPECT_NE(before, after) << "the title bar shows the caption";
+    form->SetCaption("");
+    surface->SyncToRoot();
+    const QImage empty = surface->grab(title).toImage();
+    EXPECT_NE(empty, before);
+
+    QTest::mouseClick(surface, Qt::LeftButton, {}, title.center());
+    EXPECT_EQ(surface->GetSelection(), form);
 }

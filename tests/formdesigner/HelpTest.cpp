@@ -99,3 +99,24 @@ TEST_F(DesignerFixture, F1OnTheSelectionOpensItsTopic) {
     ASSERT_EQ(window.Help()->Contents()->topLevelItemCount(), 1);
     EXPECT_EQ(window.Help()->Contents()->currentItem()->text(0), "The panel");
 }
+
+// A title longer than the contents pane is wide can be read whole: the column is as wide as the
+// title, and the title is its tool tip too.
+TEST_F(DesignerFixture, TheHelpContentsShowLongTitlesWhole) {
+    const String html = "<p>A topic.</p>\n";
+    const String title = "A very long title of a topic that does not fit into the contents pane";
+    THelpFile file{"Test Help", {{"Long", title, {"TTestPanel"}, html}}};
+    std::ofstream(Path("long.hlp"), std::ios::binary) << HelpFileText(file);
+    std::ofstream(Path("long.cnt"), std::ios::binary)
+        << ":Base long.hlp\r\n1 " << title << "=Long\r\n";
+    HelpViewer viewer;
+    viewer.ShowHit({Path("long.hlp"), Path("long.cnt"), "Long"});
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    QTreeWidget* contents = viewer.Contents();
+    QTreeWidgetItem* item = contents->topLevelItem(0);
+    const int textWidth = contents->fontMetrics().horizontalAdvance(item->text(0));
+    ASSERT_LT(contents->viewport()->width(), textWidth) << "the title is longer than the pane";
+    EXPECT_GE(contents->columnWidth(0), textWidth) << "the title is cut";
+    EXPECT_EQ(item->toolTip(0), item->text(0));
+}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary prefix and builds the getting-started example against it
-# as another project would, once through find_package(mkTreeView CONFIG) and once through
-# pkg-config; runs both offscreen and checks what they print.
+# Installs the build into a temporary prefix, runs the installed mktree from there, and builds
+# the getting-started example against it as another project would, once through
+# find_package(mkTreeView CONFIG) with the CMakeLists.txt copied from the getting-started page and
+# once through pkg-config; runs both offscreen and checks what they print.
 #   consumer-test.sh BUILD_DIR SOURCE_DIR CXX_COMPILER
 set -euo pipefail
 build=$1
@@ -17,8 +18,30 @@ for file in include/mkTreeView70/mkTreeView/mkTreeView.h include/mkTreeView70/qt
   [ -f "$work/prefix/$file" ] || { echo "not installed: $file"; exit 1; }
 done
 
+echo "== mktree"
+printf 'Fruit\r\n\tPears\r\n' >"$work/fruit.txt"
+(cd / && env -u LD_LIBRARY_PATH "$work/prefix/bin/mktree" info "$work/fruit.txt") | tee "$work/mktree.out"
+grep -q "nodes: 2" "$work/mktree.out"
+"$work/prefix/bin/mktree" --help >"$work/mktree-help.out"
+grep -q "^usage: mktree info FILE" "$work/mktree-help.out"
+# It finds its libraries in the prefix, not in the build.
+readelf -d "$work/prefix/bin/mktree" >"$work/mktree-dynamic.out"
+grep -q 'R.*PATH.*\$ORIGIN/\.\./lib' "$work/mktree-dynamic.out"
+if grep -q "$build" "$work/mktree-dynamic.out"; then
+  echo "the installed mktree looks for libraries in the build"
+  exit 1
+fi
+
 echo "== find_package"
-cmake -S "$example" -B "$work/cmake" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" \
+# The project a reader makes by copying the getting-started page: its CMakeLists.txt, and the
+# example's main.cpp that the page links.
+project=$work/from-the-page
+mkdir -p "$project"
+bash "$(dirname "$0")/quoted-block.sh" "$source/docs/getting-started.md" \
+  examples/tree-on-a-form/CMakeLists.txt >"$project/CMakeLists.txt"
+grep -q "^cmake_minimum_required" "$project/CMakeLists.txt"
+cp "$example/main.cpp" "$project/"
+cmake -S "$project" -B "$work/cmake" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" \
       -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
 cmake --build "$work/cmake"
 "$work/cmake/tree-on-a-form" | tee "$work/cmake.out"

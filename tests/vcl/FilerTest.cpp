@@ -241,6 +241,14 @@ const TextCase TextCases[] = {
      "    20}\n"
      "  OnChange = TreeChange\n"
      "end\n"},
+    {"CursorsByName", [](TTestTree* tree) { tree->SetCursor(crHandPoint); },
+     "object Tree: TTestTree\n"
+     "  Left = 0\n"
+     "  Top = 0\n"
+     "  Width = 0\n"
+     "  Height = 0\n"
+     "  Cursor = crHandPoint\n"
+     "end\n"},
     {"LongStringsAreSplit",
      [](TTestTree* tree) {
          tree->SetTitle(String(64, 'a') + "b");
@@ -292,6 +300,20 @@ TEST_F(FilerTest, ReadsVariantsOfTheTextForm) {
         ASSERT_NE(tree, nullptr);
         EXPECT_EQ(tree->GetLeft(), row.Left);
         EXPECT_EQ(tree->GetTitle(), row.Title);
+    }
+}
+
+// A cursor is read by its name and, as files written before cursors had names hold it, by its
+// number.
+TEST_F(FilerTest, ReadsCursorsByNameAndByNumber) {
+    for (const char* cursor : {"crHandPoint", "-21"}) {
+        SCOPED_TRACE(cursor);
+        TMemoryStream stream;
+        std::unique_ptr<TComponent> read(ReadComponentFromStream(
+            Fill(&stream, String("object T1: TTestTree\n  Cursor = ") + cursor + "\nend\n")));
+        auto* tree = dynamic_cast<TTestTree*>(read.get());
+        ASSERT_NE(tree, nullptr);
+        EXPECT_EQ(tree->GetCursor(), crHandPoint);
     }
 }
 

@@ -283,6 +283,25 @@ bool AnsiSameStr(const String& s1, const String& s2) {
     return s1 == s2;
 }
 
+String AdjustLineBreaks(const String& s, TTextLineBreakStyle style) {
+    const char* const lineBreak = style == tlbsCRLF ? "\r\n" : "\n";
+    String out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c != '\r' && c != '\n') {
+            out += c;
+            continue;
+        }
+        out += lineBreak;
+        // The other character of a pair belongs to the same break.
+        const char other = c == '\r' ? '\n' : '\r';
+        if (i + 1 < s.size() && s[i + 1] == other)
+            ++i;
+    }
+    return out;
+}
+
 String StringReplace(const String& s, const String& oldPattern, const String& newPattern,
                      TReplaceFlags flags) {
     if (oldPattern.empty())

@@ -1,10 +1,12 @@
 #include <qtbackend/QtDialogBackend.h>
 
 #include "AnsiText.h"
+#include "FolderPicker.h"
+
+#include <base/SysUtils.h>
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -38,8 +40,10 @@ const char* CaptionOf(TMsgDlgBtn button) {
 
 TModalResult QtDialogBackend::MessageBox(const String& Title, const String& Msg,
                                          TMsgDlgType DlgType, TMsgDlgButtons Buttons) {
-    QMessageBox box(IconOf(DlgType), qtbackend::FromAnsi(Title), qtbackend::FromAnsi(Msg),
-                    QMessageBox::NoButton, QApplication::activeWindow());
+    // A message's CR LF or LF CR is one line break; Qt would draw each of the two as one.
+    QMessageBox box(IconOf(DlgType), qtbackend::FromAnsi(Title),
+                    qtbackend::FromAnsi(AdjustLineBreaks(Msg, tlbsLF)), QMessageBox::NoButton,
+                    QApplication::activeWindow());
     std::vector<std::pair<QPushButton*, TModalResult>> results;
     for (TMsgDlgBtn button : Buttons) {
         QPushButton* push =
@@ -58,16 +62,11 @@ TModalResult QtDialogBackend::MessageBox(const String& Title, const String& Msg,
 }
 
 bool QtDialogBackend::BrowseForFolder(const String& Title, String& Folder, bool ShowPath) {
-    QFileDialog dialog(QApplication::activeWindow(), qtbackend::FromAnsi(Title),
-                       QString::fromLocal8Bit(Folder.c_str()));
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly, true);
-    // Qt's own dialog shows the path of the folder being chosen in its name field and its
-    // location bar; a native one may not.
-    dialog.setOption(QFileDialog::DontUseNativeDialog, ShowPath);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    qtbackend::FolderPicker picker(QApplication::activeWindow(), qtbackend::FromAnsi(Title),
+                                   QString::fromLocal8Bit(Folder.c_str()), ShowPath);
+    if (picker.exec() != QDialog::Accepted)
         return false;
-    Folder = dialog.selectedFiles().front().toLocal8Bit().toStdString();
+    Folder = picker.Folder().toLocal8Bit().toStdString();
     return true;
 }
 

@@ -47,6 +47,53 @@ struct TColorName {
     const char* Name;
 };
 
+struct TCursorName {
+    TCursor Cursor;
+    const char* Name;
+};
+
+// The built-in cursors, named as form files and the Object Inspector name them.
+constexpr TCursorName CursorNames[] = {
+    {crDefault, "crDefault"},
+    {crNone, "crNone"},
+    {crArrow, "crArrow"},
+    {crCross, "crCross"},
+    {crIBeam, "crIBeam"},
+    {crSizeNESW, "crSizeNESW"},
+    {crSizeNS, "crSizeNS"},
+    {crSizeNWSE, "crSizeNWSE"},
+    {crSizeWE, "crSizeWE"},
+    {crUpArrow, "crUpArrow"},
+    {crHourGlass, "crHourGlass"},
+    {crDrag, "crDrag"},
+    {crNoDrop, "crNoDrop"},
+    {crHSplit, "crHSplit"},
+    {crVSplit, "crVSplit"},
+    {crMultiDrag, "crMultiDrag"},
+    {crNo, "crNo"},
+    {crHandPoint, "crHandPoint"},
+    {crSizeAll, "crSizeAll"},
+};
+
+// The two directions through a table of named constants: entries with a value and a name.
+template <class Table> bool ValueToName(const Table& table, Int64 value, String& name) {
+    for (const auto& [entryValue, entryName] : table)
+        if (entryValue == value) {
+            name = entryName;
+            return true;
+        }
+    return false;
+}
+
+template <class Table> bool NameToValue(const Table& table, const String& name, Int64& value) {
+    for (const auto& [entryValue, entryName] : table)
+        if (SameText(name, entryName)) {
+            value = entryValue;
+            return true;
+        }
+    return false;
+}
+
 // The colour constants a form file names instead of writing their values.
 constexpr TColorName ColorNames[] = {
     {clBlack, "clBlack"},
@@ -223,21 +270,19 @@ const TClassInfo* FindClass(const String& className) {
 }
 
 bool ColorToIdent(Int64 color, String& ident) {
-    for (const auto& entry : ColorNames)
-        if (entry.Color == color) {
-            ident = entry.Name;
-            return true;
-        }
-    return false;
+    return ValueToName(ColorNames, color, ident);
 }
 
 bool IdentToColor(const String& ident, Int64& color) {
-    for (const auto& entry : ColorNames)
-        if (SameText(ident, entry.Name)) {
-            color = entry.Color;
-            return true;
-        }
-    return false;
+    return NameToValue(ColorNames, ident, color);
+}
+
+bool CursorToIdent(Int64 cursor, String& ident) {
+    return ValueToName(CursorNames, cursor, ident);
+}
+
+bool IdentToCursor(const String& ident, Int64& cursor) {
+    return NameToValue(CursorNames, ident, cursor);
 }
 
 void RegisterPlatformClasses() {
@@ -288,7 +333,8 @@ void RegisterPlatformClasses() {
             .Int("Top", &TControl::GetTop, &TControl::SetTop, std::nullopt)
             .Int("Width", &TControl::GetWidth, &TControl::SetWidth, std::nullopt)
             .Int("Height", &TControl::GetHeight, &TControl::SetHeight, std::nullopt)
-            .Int("Cursor", &TControl::GetCursor, &TControl::SetCursor, crDefault)
+            .Ident("Cursor", &TControl::GetCursor, &TControl::SetCursor, crDefault, CursorToIdent,
+                   IdentToCursor)
             .Str("Hint", &TControl::GetHint, &TControl::SetHint)
             .Int("HelpContext", &TControl::GetHelpContext, &TControl::SetHelpContext, 0)
             .Bool("ParentColor", &TControl::GetParentColor, &TControl::SetParentColor, true)

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace {
@@ -527,6 +528,33 @@ TEST_F(EditorTest, GrowingTheFormStretchesTheTreeAndKeepsTheRestAtTheRight) {
     EXPECT_EQ(Editor->width() -
                   Editor->GroupBox2->mapTo(Editor.get(), QPoint(Editor->GroupBox2->width(), 0)).x(),
               groupFromRight);
+}
+
+// Where every widget of the form lies ("x,y wxh"), by its object name.
+std::map<std::string, std::string> Layout(QWidget* Form) {
+    std::map<std::string, std::string> layout;
+    for (QWidget* widget : Form->findChildren<QWidget*>()) {
+        if (widget->objectName().isEmpty())
+            continue;
+        const QPoint at = widget->mapTo(Form, QPoint());
+        layout[widget->objectName().toStdString()] =
+            std::to_string(at.x()) + "," + std::to_string(at.y()) + " " +
+            std::to_string(widget->width()) + "x" + std::to_string(widget->height());
+    }
+    return layout;
+}
+
+// Selecting the first node changes the check type's label ("Root Check Type" becomes "Children
+// Check Type"); nothing of the form may move or change its size for it.
+TEST_F(EditorTest, TheLayoutStaysStillWhenTheFirstNodeIsSelected) {
+    const std::map<std::string, std::string> before = Layout(Editor.get());
+    ASSERT_EQ(Editor->CheckTypeLabel->text(), "Root Check Type");
+    Click(Node("A"));
+    ASSERT_EQ(EditItems()->GetSelectedCount(), 1);
+    ASSERT_EQ(Editor->CheckTypeLabel->text(), "Children Check Type");
+    const std::map<std::string, std::string> after = Layout(Editor.get());
+    for (const auto& [name, place] : before)
+        EXPECT_EQ(after.at(name), place) << name;
 }
 
 TEST_F(EditorTest, ScreenshotOfTheDialog) {

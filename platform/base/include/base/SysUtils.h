@@ -92,6 +92,11 @@ String StringReplace(const String& s, const String& oldPattern, const String& ne
 // Puts s in single quotes, doubling the quotes inside.
 String QuotedStr(const String& s);
 
+// Gives every line break of s the chosen form: CR LF, LF CR, a lone CR and a lone LF are each one
+// line break (the old platform's messages use all of them), written as LF or as CR LF.
+enum TTextLineBreakStyle { tlbsLF, tlbsCRLF };
+String AdjustLineBreaks(const String& s, TTextLineBreakStyle style);
+
 // ---- File names ----
 
 inline constexpr char PathDelim = '/';

@@ -1,6 +1,7 @@
 #pragma once
 // The platform's message boxes, folder picker and document opener on Qt: QMessageBox,
-// QFileDialog and QDesktopServices. A program installs one at start with SetDialogBackend.
+// a folder picker of its own (FolderPicker) and QDesktopServices. A program installs one at start
+// with SetDialogBackend.
 
 #include <vcl/Dialogs.h>
 

@@ -147,6 +147,9 @@ void RegisterPlatformClasses();
 // The colour constants by name ("clWindow", "clRed"), as form files write colours.
 bool ColorToIdent(Int64 color, String& ident);
 bool IdentToColor(const String& ident, Int64& color);
+// The built-in cursors by name ("crHandPoint"), as form files write cursors.
+bool CursorToIdent(Int64 cursor, String& ident);
+bool IdentToCursor(const String& ident, Int64& cursor);
 
 // Builds the description of class T whose base class is Base.
 template <class T, class Base = void> class TClassBuilder {
