@@ -12,6 +12,7 @@ packages=(
   xvfb xauth                        # a virtual display for screenshots of real windows
   poppler-utils                     # pdfinfo, pdfimages, pdftoppm: tests read printed PDFs back
   doxygen                           # the API reference (scripts/build-docs.sh)
+  clang-format                      # the formatting check of changed files (scripts/check-format.sh)
   xdotool                           # real mouse and key events for the scripted run of the demo
 )
 

@@ -6,7 +6,7 @@
 #include <comctl/Edit.h>
 #include <comctl/TreeView.h>
 
-#include <unordered_map>
+#include <win/WindowObjects.h>
 
 namespace {
 
@@ -15,37 +15,9 @@ constexpr int kDefaultIndent = 19;
 constexpr int kDefaultScrollTime = 200;
 constexpr int kMinScrollTime = 100;
 
-// The tree of each window. Messages come in runs for one window, so the tree found last is kept
-// beside the map and answered first.
-class TTreeTable {
-public:
-    TTreeView* Find(HWND hwnd) {
-        if (hwnd == FLastWindow)
-            return FLastTree;
-        const auto it = FMap.find(hwnd);
-        if (it == FMap.end())
-            return nullptr;
-        FLastWindow = hwnd;
-        FLastTree = it->second;
-        return FLastTree;
-    }
-    void Add(HWND hwnd, TTreeView* tree) { FMap.emplace(hwnd, tree); }
-    void Erase(HWND hwnd) {
-        FMap.erase(hwnd);
-        if (hwnd == FLastWindow) {
-            FLastWindow = nullptr;
-            FLastTree = nullptr;
-        }
-    }
-
-private:
-    std::unordered_map<HWND, TTreeView*> FMap;
-    HWND FLastWindow = nullptr;
-    TTreeView* FLastTree = nullptr;
-};
-
-TTreeTable& Trees() {
-    static TTreeTable trees;
+// The tree of each window.
+TWindowObjects<TTreeView*>& Trees() {
+    static TWindowObjects<TTreeView*> trees;
     return trees;
 }
 
@@ -77,7 +49,7 @@ LRESULT TTreeView::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (msg != WM_NCCREATE)
             return DefWindowProc(hwnd, msg, wParam, lParam);
         const auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        trees.Add(hwnd, new TTreeView(hwnd, *create));
+        trees.Bind(hwnd, new TTreeView(hwnd, *create));
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
     // The outermost message of a window frees what was deleted during it, also when an error

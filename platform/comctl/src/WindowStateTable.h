@@ -6,27 +6,27 @@
 // to a notification, say) return safely into the code that sent the notification.
 
 #include <win/WinUser.h>
+#include <win/WindowObjects.h>
 
 #include <memory>
-#include <unordered_map>
 
 // TControl is constructed from its HWND and answers `LRESULT WindowProc(UINT, WPARAM, LPARAM)`.
 template <typename TControl>
 LRESULT StateTableWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    static std::unordered_map<HWND, std::shared_ptr<TControl>> controls;
+    static TWindowObjects<std::shared_ptr<TControl>> controls;
     std::shared_ptr<TControl> control;
     if (msg == WM_NCCREATE) {
         // A stale entry from a window the kernel dropped without WM_NCDESTROY must not be
         // mistaken for this one.
         control = std::make_shared<TControl>(hwnd);
-        controls[hwnd] = control;
-    } else if (auto found = controls.find(hwnd); found != controls.end()) {
-        control = found->second;
+        controls.Bind(hwnd, control);
     } else {
-        return DefWindowProc(hwnd, msg, wParam, lParam);
+        control = controls.Find(hwnd);
+        if (control == nullptr)
+            return DefWindowProc(hwnd, msg, wParam, lParam);
     }
     const LRESULT result = control->WindowProc(msg, wParam, lParam);
     if (msg == WM_NCDESTROY || (msg == WM_NCCREATE && result == 0))
-        controls.erase(hwnd);
+        controls.Erase(hwnd);
     return result;
 }

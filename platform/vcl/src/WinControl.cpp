@@ -7,47 +7,16 @@
 
 #include <base/Consts.h>
 
+#include <win/WindowObjects.h>
+
 #include <algorithm>
-#include <unordered_map>
 
 namespace {
 
 // Which control each window belongs to. A window is bound to its control by the first message
-// it receives while the control creates it, and unbound when it is destroyed. Messages come in
-// runs for one window, so the window found last is kept beside the map and answered first.
-class TWindowControls {
-public:
-    TWinControl* Find(HWND hwnd) {
-        if (hwnd == FLastWindow)
-            return FLastControl;
-        const auto it = FMap.find(hwnd);
-        if (it == FMap.end())
-            return nullptr;
-        FLastWindow = hwnd;
-        FLastControl = it->second;
-        return FLastControl;
-    }
-    void Bind(HWND hwnd, TWinControl* control) {
-        FMap[hwnd] = control;
-        FLastWindow = hwnd;
-        FLastControl = control;
-    }
-    void Erase(HWND hwnd) {
-        FMap.erase(hwnd);
-        if (hwnd == FLastWindow) {
-            FLastWindow = nullptr;
-            FLastControl = nullptr;
-        }
-    }
-
-private:
-    std::unordered_map<HWND, TWinControl*> FMap;
-    HWND FLastWindow = nullptr;
-    TWinControl* FLastControl = nullptr;
-};
-
-TWindowControls& WindowControls() {
-    static TWindowControls controls;
+// it receives while the control creates it, and unbound when it is destroyed.
+TWindowObjects<TWinControl*>& WindowControls() {
+    static TWindowObjects<TWinControl*> controls;
     return controls;
 }
 
