@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../SmallDisk.h"
+#include <SmallDisk.h>
 
 #include <base/SysUtils.h>
 

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../EndlessFifo.h"
-#include "../SmallDisk.h"
+#include <EndlessFifo.h>
+#include <SmallDisk.h>
 
 #include <algorithm>
 #include <csignal>

@@ -2,7 +2,9 @@
 #include <base/Exceptions.h>
 #include <base/SysUtils.h>
 
-#include "../SmallDisk.h"
+#include <SmallDisk.h>
+
+#include <Raises.h>
 
 #include <gtest/gtest.h>
 
@@ -137,14 +139,12 @@ TEST_F(AtomicFileTest, AFullDiskNamesTheFileAndTheReason) {
     const String file = disk.Path("tree.mkt");
     Put(file, "old content");
     const String big(256 * 1024, 'x');
-    try {
-        SaveStreamToFileAtomically(file, Writing(big));
-        FAIL() << "no error";
-    } catch (const EWriteError& error) {
-        EXPECT_NE(error.Message().find(file), String::npos) << error.Message();
-        EXPECT_EQ(error.Message().find(".tmp"), String::npos) << error.Message();
-        EXPECT_NE(error.Message().find(SysErrorMessage(ENOSPC)), String::npos) << error.Message();
-    }
+    const auto error =
+        RaisedBy<EWriteError>([&] { SaveStreamToFileAtomically(file, Writing(big)); });
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->Message().find(file), String::npos) << error->Message();
+    EXPECT_EQ(error->Message().find(".tmp"), String::npos) << error->Message();
+    EXPECT_NE(error->Message().find(SysErrorMessage(ENOSPC)), String::npos) << error->Message();
     EXPECT_EQ(Content(file), "old content");
     std::vector<String> names;
     for (const auto& entry : fs::directory_iterator(fs::path(file).parent_path()))
@@ -162,15 +162,14 @@ TEST_F(AtomicFileTest, AContentLargerThanTheFreeSpaceIsRefusedBeforeItIsWritten)
     Put(file, "old content");
     constexpr Int64 tooLarge = Int64{1} << 20;
     bool written = false;
-    try {
+    const auto error = RaisedBy<EWriteError>([&] {
         SaveStreamToFileAtomically(
             file, [&written](TStream*) { written = true; }, tooLarge);
-        FAIL() << "no error";
-    } catch (const EWriteError& error) {
-        EXPECT_NE(error.Message().find("\"" + file + "\""), String::npos) << error.Message();
-        EXPECT_NE(error.Message().find("It takes " + IntToStr(tooLarge) + " bytes"), String::npos)
-            << error.Message();
-    }
+    });
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->Message().find("\"" + file + "\""), String::npos) << error->Message();
+    EXPECT_NE(error->Message().find("It takes " + IntToStr(tooLarge) + " bytes"), String::npos)
+        << error->Message();
     EXPECT_FALSE(written);
     EXPECT_EQ(Content(file), "old content");
     SaveStreamToFileAtomically(file, Writing("new"), 3);
@@ -179,12 +178,10 @@ TEST_F(AtomicFileTest, AContentLargerThanTheFreeSpaceIsRefusedBeforeItIsWritten)
 
 TEST_F(AtomicFileTest, AMissingFolderRaisesACreateErrorNamingTheFile) {
     const String file = Path("missing/tree.dfm");
-    try {
-        SaveStreamToFileAtomically(file, Writing("x"));
-        FAIL() << "no error";
-    } catch (const EFCreateError& error) {
-        EXPECT_NE(error.Message().find(file), String::npos) << error.Message();
-    }
+    const auto error =
+        RaisedBy<EFCreateError>([&] { SaveStreamToFileAtomically(file, Writing("x")); });
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->Message().find(file), String::npos) << error->Message();
 }
 
 // A link is saved through: its target gets the content, in the target's own folder, and the link

@@ -1,6 +1,8 @@
 #include <base/CodePage.h>
 #include <base/Exceptions.h>
 
+#include <Raises.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -99,12 +101,8 @@ TEST_F(CodePage, InvalidUnicodeInputBecomesQuestionMarks) {
 }
 
 TEST_F(CodePage, UnknownNameIsRefusedAndKeepsTheSetting) {
-    try {
-        SetAnsiCodePage("NO-SUCH-CODEPAGE");
-        ADD_FAILURE() << "accepted";
-    } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message(), "Code page \"NO-SUCH-CODEPAGE\" is not supported");
-    }
+    EXPECT_TRUE(Raises<EConvertError>([&] { SetAnsiCodePage("NO-SUCH-CODEPAGE"); },
+                                      "Code page \"NO-SUCH-CODEPAGE\" is not supported"));
     EXPECT_THROW(SetAnsiCodePage(""), EConvertError);
     EXPECT_EQ(GetAnsiCodePage(), CP_WINDOWS1252);
     EXPECT_EQ(AnsiToUtf8("\x80"), "\u20AC");

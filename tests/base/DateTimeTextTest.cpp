@@ -1,5 +1,7 @@
 #include <base/DateTimeText.h>
 
+#include <Raises.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -95,12 +97,9 @@ TEST_F(DateTimeTextTest, TimesFollowTheTimeFormat) {
 
 TEST_F(DateTimeTextTest, FailedConversionsNameTheText) {
     FormatSettings() = GermanSettings();
-    try {
-        StrToFloat("1.5");
-        FAIL();
-    } catch (const EConvertError& e) {
-        EXPECT_STREQ(e.what(), "'1.5' is not a valid floating point value");
-    }
+    const auto error = RaisedBy<EConvertError>([] { StrToFloat("1.5"); });
+    ASSERT_TRUE(error);
+    EXPECT_STREQ(error->what(), "'1.5' is not a valid floating point value");
     EXPECT_THROW(StrToDate("31.02.2024"), EConvertError);
     EXPECT_THROW(StrToTime("x"), EConvertError);
 }

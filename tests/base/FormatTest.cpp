@@ -2,6 +2,8 @@
 #include <base/Format.h>
 #include <base/SysUtils.h>
 
+#include <Raises.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -91,13 +93,9 @@ TEST_P(FormatTable, ProducesExpectedTextOrRefuses) {
         EXPECT_EQ(FormatV(row.fmt, row.args), row.expected);
         return;
     }
-    try {
-        FormatV(row.fmt, row.args);
-        FAIL() << "accepted";
-    } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message(),
-                  String("Format '") + row.fmt + "' invalid or incompatible with argument");
-    }
+    EXPECT_TRUE(Raises<EConvertError>([&] { FormatV(row.fmt, row.args); },
+                                      String("Format '") + row.fmt +
+                                          "' invalid or incompatible with argument"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FormatTable, ::testing::ValuesIn(FormatRows),

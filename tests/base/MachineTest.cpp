@@ -2,12 +2,14 @@
 #include <base/SysUtils.h>
 #include <base/TextFile.h>
 
+#include <MachineFolder.h>
+
+#include <Raises.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 namespace {
 
@@ -16,28 +18,10 @@ namespace fs = std::filesystem;
 // A fresh machine folder per test, chosen for the whole process while the test runs.
 class MachineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        FDir = fs::path(::testing::TempDir()) /
-               ("machine_" + std::to_string(::getpid()) + "_" + info->name());
-        fs::remove_all(FDir);
-        fs::create_directories(FDir);
-        SetMachineFolder(FDir.string());
-        ASSERT_TRUE(EnsureMachineFolders());
-    }
-    void TearDown() override {
-        SetMachineFolder(String());
-        fs::remove_all(FDir);
-    }
-    String DriveC() const { return (FDir / "drive_c").string(); }
-    static String Content(const String& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    void SetUp() override { ASSERT_TRUE(EnsureMachineFolders()); }
+    String DriveC() const { return (FMachine.Dir() / "drive_c").string(); }
 
-    fs::path FDir;
+    TMachineFolder FMachine{"machine"};
 };
 
 TEST_F(MachineTest, DosPathsMapOntoTheMachineFolderWithoutRegardToCase) {
@@ -69,7 +53,7 @@ TEST_F(MachineTest, LinuxPathsGetDosNamesOnDriveCOrZ) {
     EXPECT_EQ(UnixPathToDos(DriveC() + "/windows/system32"), "C:\\windows\\system32");
     EXPECT_EQ(UnixPathToDos("/usr/share"), "Z:\\usr\\share");
     EXPECT_EQ(UnixPathToDos("/"), "Z:\\");
-    EXPECT_EQ(DosPathToUnix(UnixPathToDos(FDir.string())), FDir.string());
+    EXPECT_EQ(DosPathToUnix(UnixPathToDos(FMachine.Dir().string())), FMachine.Dir().string());
 }
 
 TEST_F(MachineTest, AFreshMachineHasTheWindowsAndSystemFolders) {
@@ -117,19 +101,16 @@ TEST_F(MachineTest, TextFilesReadEveryLineEndAndAppendAtTheEnd) {
     Append(file);
     WriteLn(file, "five");
     CloseFile(file);
-    EXPECT_EQ(Content(DriveC() + "/lines.txt"), "one\r\ntwo\nthree\rfourfive\r\n");
+    EXPECT_EQ(FileContent(DriveC() + "/lines.txt"), "one\r\ntwo\nthree\rfourfive\r\n");
 }
 
 TEST_F(MachineTest, TextFileErrorsUseTheRunTimeLibraryTexts) {
     TextFile file;
     AssignFile(file, "C:\\missing.txt");
-    try {
-        Reset(file);
-        FAIL() << "no error";
-    } catch (const EInOutError& error) {
-        EXPECT_EQ(error.Message(), "File not found");
-        EXPECT_EQ(error.ErrorCode, 2);
-    }
+    const auto error = RaisedBy<EInOutError>([&] { Reset(file); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Message(), "File not found");
+    EXPECT_EQ(error->ErrorCode, 2);
     EXPECT_THROW(Append(file), EInOutError);
     String line;
     EXPECT_THROW(ReadLn(file, line), EInOutError);

@@ -2,6 +2,8 @@
 #include <base/Consts.h>
 #include <base/Exceptions.h>
 
+#include <Raises.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,12 +70,8 @@ TEST(Persistent, AssignUsesWhicheverSideKnowsTheOther) {
 }
 
 TEST(Classes, ListErrorFormatsTheOffendingValue) {
-    try {
-        ListError(SListIndexError, -1);
-        FAIL() << "no error";
-    } catch (const EListError& e) {
-        EXPECT_EQ(e.Message(), "List index out of bounds (-1)");
-    }
+    EXPECT_TRUE(Raises<EListError>([&] { ListError(SListIndexError, -1); },
+                                   "List index out of bounds (-1)"));
 }
 
 } // namespace

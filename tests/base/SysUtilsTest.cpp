@@ -2,6 +2,8 @@
 #include <base/Exceptions.h>
 #include <base/SysUtils.h>
 
+#include <Raises.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -50,12 +52,9 @@ TEST(SysUtils, StrToIntAcceptsDecimalAndHexAndRefusesTheRest) {
         } else {
             EXPECT_EQ(value, -999);
             EXPECT_EQ(StrToIntDef(row.text, 7), 7);
-            try {
-                StrToInt(row.text);
-                ADD_FAILURE() << "accepted";
-            } catch (const EConvertError& e) {
-                EXPECT_EQ(e.Message(), "'" + String(row.text) + "' is not a valid integer value");
-            }
+            EXPECT_TRUE(
+                Raises<EConvertError>([&] { StrToInt(row.text); },
+                                      "'" + String(row.text) + "' is not a valid integer value"));
         }
     }
 }

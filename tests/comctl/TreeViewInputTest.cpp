@@ -4,6 +4,8 @@
 
 #include <comctl/Edit.h>
 
+#include <ScriptedScreen.h>
+
 using TTreeViewInputTest = TTreeViewTest;
 
 TEST_F(TTreeViewInputTest, ClickOnALabelReportsTheClickThenSelectsByMouse) {
@@ -315,23 +317,6 @@ TEST_F(TTreeViewInputTest, AParentThatHooksTheEditWhileAskedStillEndsTheEditWith
     EXPECT_EQ(Text(A), "Q");
     EXPECT_EQ(Send(TVM_GETEDITCONTROL), 0);
 }
-
-namespace {
-
-// A screen whose events are a script: each look at the events plays the next step.
-class TScriptedScreen : public kernel::ScreenBackend {
-public:
-    std::vector<std::function<void()>> Steps;
-    void ProcessEvents() override {
-        if (Next < Steps.size())
-            Steps[Next++]();
-    }
-
-private:
-    std::size_t Next = 0;
-};
-
-} // namespace
 
 TEST_F(TTreeViewInputTest, WithAScreenThePressIsTrackedBeforeButtonDownReturns) {
     BuildSample();

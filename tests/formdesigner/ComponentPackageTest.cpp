@@ -72,8 +72,8 @@ String Content(const fs::path& File) {
 } // namespace
 
 TEST_F(DesignerFixture, ComponentPackagesFromTheSystemFolderDesignATree) {
-    const fs::path system = FDir / "drive_c" / "windows" / "system32";
-    const fs::path vcl = FDir / "dest" / "vcl" / "d7";
+    const fs::path system = FMachine.Dir() / "drive_c" / "windows" / "system32";
+    const fs::path vcl = FMachine.Dir() / "dest" / "vcl" / "d7";
     fs::create_directories(vcl);
     fs::copy_file(RUNTIME_PACKAGE, system / "mkTreeStd70.bpl");
     fs::copy_file(DESIGN_PACKAGE, vcl / "mkTreeLib70.bpl");
@@ -94,7 +94,7 @@ TEST_F(DesignerFixture, ComponentPackagesFromTheSystemFolderDesignATree) {
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(FindClassInfo(tree)->Name(), "TmkTreeView");
     EXPECT_EQ(tree->GetName(), "mkTreeView1");
-    const fs::path form = FDir / "tree.dfm";
+    const fs::path form = FMachine.Dir() / "tree.dfm";
     ASSERT_TRUE(window.SaveFormFile(form.string(), TFormEncoding::Text));
     std::unique_ptr<QMenu> verbs = window.BuildVerbMenu(tree, nullptr);
     EXPECT_EQ(verbs->actions().size(), 5);

@@ -39,12 +39,8 @@ bool TScriptedDialogs::ExecuteFile(TOpenDialog& Dialog) {
 void DesignerFixture::SetUp() {
     qttest::App();
     qtbackend::Install(qttest::App());
-    char pattern[] = "/tmp/formdesigner-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    FDir = pattern;
-    FRoot = FDir / "ide";
+    FRoot = FMachine.Dir() / "ide";
     std::filesystem::create_directories(FRoot);
-    SetMachineFolder(FDir.string());
     SetDialogBackend(&FDialogs);
     SetDialogDisplay(&FDialogs);
     ASSERT_TRUE(formdesigner::EnsureIdeSettings(FRoot.string()).empty());
@@ -55,9 +51,6 @@ void DesignerFixture::TearDown() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetDialogDisplay(nullptr);
     SetDialogBackend(nullptr);
-    SetMachineFolder(String());
-    std::error_code ec;
-    std::filesystem::remove_all(FDir, ec);
 }
 
 void DesignerFixture::RegisterPackage(const String& Path) {

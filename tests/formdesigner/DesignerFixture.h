@@ -3,6 +3,8 @@
 // them, message boxes and the standard file dialogs answered by script, and the test package
 // registered in "Known Packages".
 
+#include <MachineFolder.h>
+
 #include <base/Types.h>
 #include <vcl/Dialogs.h>
 #include <vcl/Registry.h>
@@ -47,9 +49,9 @@ protected:
     static void WriteValue(HKEY Root, const String& Key, const String& Name, const String& Value);
     // A designer window on the packages of the registry, shown offscreen.
     formdesigner::DesignerWindow& OpenDesigner();
-    String Path(const String& Name) const { return (FDir / Name).string(); }
+    String Path(const String& Name) const { return (FMachine.Dir() / Name).string(); }
 
-    std::filesystem::path FDir;
+    TMachineFolder FMachine{"formdesigner"};
     std::filesystem::path FRoot; // the IDE's root folder
     TScriptedDialogs FDialogs;
     std::unique_ptr<formdesigner::DesignerWindow> FWindow;

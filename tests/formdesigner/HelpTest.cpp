@@ -90,7 +90,7 @@ TEST_F(DesignerFixture, F1OnTheSelectionOpensItsTopic) {
     EXPECT_EQ(FDialogs.Messages[0], "No help is installed for TTestPanel");
     EXPECT_EQ(window.Help(), nullptr);
 
-    RegisterHelp(FRoot, FDir.string(), "test.hlp");
+    RegisterHelp(FRoot, FMachine.Dir().string(), "test.hlp");
     QTest::keyClick(overlay, Qt::Key_F1);
     ASSERT_NE(window.Help(), nullptr);
     EXPECT_TRUE(window.Help()->isVisible());

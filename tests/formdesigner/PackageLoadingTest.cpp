@@ -3,6 +3,8 @@
 
 #include "DesignerFixture.h"
 
+#include <Raises.h>
+
 #include <DesignerWindow.h>
 #include <IdeSettings.h>
 #include <PackageLoader.h>
@@ -53,25 +55,21 @@ TEST_F(DesignerFixture, StartMakesTheIdeKeysAndKeepsWhatIsThere) {
 }
 
 TEST_F(DesignerFixture, StartWritesNoSettingsWhileAWineServerRunsOnTheMachineFolder) {
-    std::filesystem::remove(FDir / "user.reg");
-    TFakeWineServer server(FDir, FDir / "wine-server");
-    EXPECT_EQ(EnsureIdeSettings(Path("other")),
-              std::vector<String>{WineServerRunningMessage(FDir.string(), server.Process())});
-    EXPECT_FALSE(std::filesystem::exists(FDir / "user.reg"));
+    std::filesystem::remove(FMachine.Dir() / "user.reg");
+    TFakeWineServer server(FMachine.Dir(), FMachine.Dir() / "wine-server");
+    EXPECT_EQ(EnsureIdeSettings(Path("other")), std::vector<String>{WineServerRunningMessage(
+                                                    FMachine.Dir().string(), server.Process())});
+    EXPECT_FALSE(std::filesystem::exists(FMachine.Dir() / "user.reg"));
     EXPECT_FALSE(std::filesystem::exists(Path("other")));
 }
 
 TEST_F(DesignerFixture, StartRefusesAUserRegistryThatIsAnEndlessSource) {
-    const std::filesystem::path userReg = FDir / "user.reg";
+    const std::filesystem::path userReg = FMachine.Dir() / "user.reg";
     std::filesystem::remove(userReg);
     std::filesystem::create_symlink("/dev/zero", userReg);
-    try {
-        EnsureIdeSettings(Path("other"));
-        ADD_FAILURE() << "read";
-    } catch (const ERegistryException& error) {
-        EXPECT_EQ(error.Message(), "Cannot read the registry file \"" + userReg.string() +
-                                       "\". It is not a regular file");
-    }
+    EXPECT_TRUE(Raises<ERegistryException>([&] { EnsureIdeSettings(Path("other")); },
+                                           "Cannot read the registry file \"" + userReg.string() +
+                                               "\". It is not a regular file"));
 }
 
 TEST_F(DesignerFixture, KnownPackagesLoadOrAreReportedAndSkipped) {
@@ -148,7 +146,7 @@ TEST_F(DesignerFixture, ListPalettePrintsPagesComponentsAndFailures) {
     RegisterPackage("C:\\nowhere\\mkGone70.bpl");
     int code = -1;
     const String output = RunCommand(String(FORMDESIGNER_EXE) + " --list-palette --machine " +
-                                         FDir.string() + " --root " + FRoot.string(),
+                                         FMachine.Dir().string() + " --root " + FRoot.string(),
                                      code);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(output, "Tests: TTestPanel\n"

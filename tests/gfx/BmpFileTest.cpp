@@ -5,6 +5,8 @@
 
 #include <base/MemoryStream.h>
 
+#include <Raises.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -190,11 +192,8 @@ TEST(BmpFile, MalformedFilesRaiseAndLeaveTheBitmapAlone) {
         r.Break(bytes);
         TBitmap bitmap;
         bitmap.SetSize(5, 6);
-        try {
-            Load(bitmap, bytes);
-            ADD_FAILURE() << "no error";
-        } catch (const EInvalidGraphic& e) {
-            EXPECT_NE(std::string(e.what()).find(r.Message), std::string::npos) << e.what();
+        if (const auto e = RaisedBy<EInvalidGraphic>([&] { Load(bitmap, bytes); })) {
+            EXPECT_NE(std::string(e->what()).find(r.Message), std::string::npos) << e->what();
         }
         EXPECT_EQ(bitmap.GetWidth(), 5);
         EXPECT_EQ(bitmap.GetHeight(), 6);

@@ -3,6 +3,8 @@
 
 #include "TreeFixture.h"
 
+#include <Raises.h>
+
 #include <comctl/TreeView.h>
 
 #include <algorithm>
@@ -163,18 +165,9 @@ TEST_F(NodeTest, ACollapsedAncestorHidesTheNodeAndGetNextVisibleSkipsIt) {
 }
 
 TEST_F(NodeTest, GetItemPastTheEndRaisesTheUnformattedMessage) {
-    try {
-        N("A")->GetItem(2);
-        FAIL() << "no error";
-    } catch (const EmkTreeViewError& e) {
-        EXPECT_EQ(e.Message(), "List index out of bounds (%d)");
-    }
-    try {
-        N("A")->GetItem(-1);
-        FAIL() << "no error";
-    } catch (const EListError& e) {
-        EXPECT_EQ(e.Message(), "List index out of bounds (-1)");
-    }
+    EXPECT_TRUE(
+        Raises<EmkTreeViewError>([&] { N("A")->GetItem(2); }, "List index out of bounds (%d)"));
+    EXPECT_TRUE(Raises<EListError>([&] { N("A")->GetItem(-1); }, "List index out of bounds (-1)"));
     EXPECT_EQ(N("A")->GetItem(1), N("A2"));
 }
 

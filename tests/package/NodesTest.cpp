@@ -4,6 +4,8 @@
 
 #include "TreeFixture.h"
 
+#include <Raises.h>
+
 #include <comctl/TreeView.h>
 
 #include <functional>
@@ -219,12 +221,8 @@ TEST_F(NodesTest, AbsoluteIndexesFollowPreOrderAndABadIndexRaises) {
         EXPECT_EQ(Items->GetNodeFromIndex(i)->GetText(), order[i]);
         EXPECT_EQ(N(order[i])->GetAbsoluteIndex(), i);
     }
-    try {
-        Items->GetNodeFromIndex(7);
-        FAIL() << "no error";
-    } catch (const EListError& e) {
-        EXPECT_EQ(e.Message(), "List index out of bounds (7)");
-    }
+    EXPECT_TRUE(
+        Raises<EListError>([&] { Items->GetNodeFromIndex(7); }, "List index out of bounds (7)"));
     Items->Insert(N("A2"), "X");
     EXPECT_EQ(N("A2")->GetAbsoluteIndex(), 4) << "an insertion renumbers";
     EXPECT_EQ(Items->GetNode(N("B")->GetItemId()), N("B"));

@@ -3,7 +3,8 @@
 
 #include "TreeFixture.h"
 
-#include "../EndlessFifo.h"
+#include <EndlessFifo.h>
+#include <Raises.h>
 
 #include <mkTreeView/NodeInfo.h>
 
@@ -340,11 +341,8 @@ TEST_F(TreeFileTest, MalformedStreamsRaiseReadErrorsAndLeaveAConsistentTree) {
         SCOPED_TRACE(row.Name);
         std::string bad = good;
         row.Damage(bad);
-        try {
-            Load(bad);
-            ADD_FAILURE() << "no error";
-        } catch (const EReadError& e) {
-            EXPECT_NE(std::string(e.what()).find(row.Message), std::string::npos) << e.what();
+        if (const auto e = RaisedBy<EReadError>([&] { Load(bad); })) {
+            EXPECT_NE(std::string(e->what()).find(row.Message), std::string::npos) << e->what();
         }
         // Every node read whole stays, with its fields; none is made for the failing record.
         EXPECT_EQ(Shape(), row.Left);
@@ -363,11 +361,8 @@ TEST_F(TreeFileTest, AStreamCutOffKeepsTheNodesReadWholeWithTheirFields) {
     const std::string whole = Save();
     // Cut inside the child's record (its text is the last thing in the stream).
     const std::string cut = whole.substr(0, whole.size() - 3);
-    try {
-        Load(cut);
-        ADD_FAILURE() << "no error";
-    } catch (const EReadError& e) {
-        EXPECT_NE(std::string(e.what()).find("cut short"), std::string::npos) << e.what();
+    if (const auto e = RaisedBy<EReadError>([&] { Load(cut); })) {
+        EXPECT_NE(std::string(e->what()).find("cut short"), std::string::npos) << e->what();
     }
     EXPECT_EQ(Shape(), "first parent");
     EXPECT_EQ(N("first")->GetVarName(), "name");
@@ -409,12 +404,9 @@ TEST_F(TreeFileTest, AChainOfRecordsEndingTooSoonKeepsWhatWasRead) {
         s.append(reinterpret_cast<const char*>(&size), 4);
         s.append(reinterpret_cast<const char*>(&info), 100);
     }
-    try {
-        Load(s);
-        ADD_FAILURE() << "no error";
-    } catch (const EReadError& e) {
-        EXPECT_NE(std::string(e.what()).find("more than the stream holds"), std::string::npos)
-            << e.what();
+    if (const auto e = RaisedBy<EReadError>([&] { Load(s); })) {
+        EXPECT_NE(std::string(e->what()).find("more than the stream holds"), std::string::npos)
+            << e->what();
     }
     EXPECT_EQ(Items->GetCount(), records);
     ExpectConsistent();
@@ -523,11 +515,9 @@ TEST_F(TreeFileTest, LoadFromFileReadsEndlessOrHugeSourcesOnlyAsFarAsTheTreeGoes
     for (const std::string& refused : {std::string("/dev/zero"), zeros}) {
         SCOPED_TRACE(refused);
         BuildSample();
-        try {
-            Tree->LoadFromFile(refused);
-            ADD_FAILURE() << "no error";
-        } catch (const EReadError& e) {
-            EXPECT_NE(std::string(e.what()).find("Not a tree file"), std::string::npos) << e.what();
+        if (const auto e = RaisedBy<EReadError>([&] { Tree->LoadFromFile(refused); })) {
+            EXPECT_NE(std::string(e->what()).find("Not a tree file"), std::string::npos)
+                << e->what();
         }
         ExpectConsistent();
     }

@@ -3,6 +3,8 @@
 
 #include <mkTreeView/TreeNodeList.h>
 
+#include <Raises.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -64,34 +66,15 @@ TEST(TreeNodeListTest, BoundsErrorsCarryTheOffendingValueAndChangeNothing) {
         list.Add(P(1));
         list.Add(P(2));
         list.Add(P(3));
-        try {
-            c.Call(list);
-            ADD_FAILURE() << c.Name << ": no error";
-        } catch (const EListError& e) {
-            EXPECT_EQ(e.Message(), c.Message) << c.Name;
-        }
+        EXPECT_TRUE(Raises<EListError>([&] { c.Call(list); }, c.Message)) << c.Name;
         EXPECT_EQ(Contents(list), (std::vector<std::intptr_t>{1, 2, 3})) << c.Name;
     }
 }
 
 TEST(TreeNodeListTest, FirstAndLastOfAnEmptyListRaiseWithZeroAndMinusOne) {
     TmkTreeNodeList list;
-    EXPECT_THROW(
-        {
-            try {
-                list.First();
-            } catch (const EListError& e) {
-                EXPECT_EQ(e.Message(), "List index out of bounds (0)");
-                throw;
-            }
-        },
-        EListError);
-    try {
-        list.Last();
-        FAIL() << "no error";
-    } catch (const EListError& e) {
-        EXPECT_EQ(e.Message(), "List index out of bounds (-1)");
-    }
+    EXPECT_TRUE(Raises<EListError>([&] { list.First(); }, "List index out of bounds (0)"));
+    EXPECT_TRUE(Raises<EListError>([&] { list.Last(); }, "List index out of bounds (-1)"));
 }
 
 TEST(TreeNodeListTest, EditsKeepOrder) {

@@ -2,6 +2,8 @@
 
 #include "SetupActions.h"
 
+#include <Raises.h>
+
 #include <base/Exceptions.h>
 #include <base/SysUtils.h>
 #include <base/TextFile.h>
@@ -84,11 +86,12 @@ TEST_F(SetupActionsTest, InstallingAddsTheLibraryFolderToEveryFormOfSearchPath) 
 TEST_F(SetupActionsTest, InstallingCopiesTheProductAndRegistersThePackage) {
     AddDelphi(7);
     Install(7);
-    EXPECT_EQ(Content(C("Program Files/Velmora/mkTreeView/vcl/d4/mkTreeStd40.bpl")), "run-time 4");
-    EXPECT_EQ(Content(C("Program Files/Velmora/mkTreeView/help/mkTreeView.hlp")), "help");
-    EXPECT_EQ(Content(C("Program Files/Velmora/mkTreeView/sample/sample.mkt")), "tree");
-    EXPECT_EQ(Content(C("Program Files/Velmora/mkTreeView/readme.txt")), "read me");
-    EXPECT_EQ(Content(C("windows/system32/mkTreeStd70.bpl")), "run-time 7");
+    EXPECT_EQ(FileContent(C("Program Files/Velmora/mkTreeView/vcl/d4/mkTreeStd40.bpl")),
+              "run-time 4");
+    EXPECT_EQ(FileContent(C("Program Files/Velmora/mkTreeView/help/mkTreeView.hlp")), "help");
+    EXPECT_EQ(FileContent(C("Program Files/Velmora/mkTreeView/sample/sample.mkt")), "tree");
+    EXPECT_EQ(FileContent(C("Program Files/Velmora/mkTreeView/readme.txt")), "read me");
+    EXPECT_EQ(FileContent(C("windows/system32/mkTreeStd70.bpl")), "run-time 7");
     EXPECT_FALSE(std::filesystem::exists(C("windows/system32/mkTreeStd40.bpl")))
         << "only ticked versions";
     EXPECT_EQ(Read(HKEY_CURRENT_USER, Packages7, F7 + "\\mkTreeLib70.bpl"),
@@ -120,7 +123,7 @@ TEST_F(SetupActionsTest, UninstallingRemovesOnlyWhatSetupAdded) {
 
 TEST_F(SetupActionsTest, UninstallingWithoutOwnKeyKeepsSearchPathButMakesTheKey) {
     AddDelphi(7, "a; b ;");
-    Put(C("windows/system32/mkTreeStd70.bpl"), "installed");
+    PutFile(C("windows/system32/mkTreeStd70.bpl"), "installed");
     Uninstall(7);
     EXPECT_EQ(Read(HKEY_CURRENT_USER, Library7, "Search Path"), "a; b ;");
     EXPECT_EQ(Read(HKEY_CURRENT_USER, Own7, "Library Path"), "");
@@ -152,12 +155,12 @@ TEST_F(SetupActionsTest, HelpLinesAreAppendedOnceOnALineOfTheirOwn) {
         AddDelphi(7, "", true, row.before);
         Install(7);
         Install(7);
-        EXPECT_EQ(Content(HelpFile(7, ".cnt")), row.after) << row.name;
+        EXPECT_EQ(FileContent(HelpFile(7, ".cnt")), row.after) << row.name;
     }
     AddDelphi(7, "", true, "");
     Install(7);
-    EXPECT_EQ(Content(HelpFile(7, ".ohl")), ":Link mkTreeView.hlp\r\n");
-    EXPECT_EQ(Content(HelpFile(7, ".ohi")), ":Index Velmora TreeView Help=mkTreeView.hlp\r\n");
+    EXPECT_EQ(FileContent(HelpFile(7, ".ohl")), ":Link mkTreeView.hlp\r\n");
+    EXPECT_EQ(FileContent(HelpFile(7, ".ohi")), ":Index Velmora TreeView Help=mkTreeView.hlp\r\n");
     EXPECT_EQ(Read(HKEY_LOCAL_MACHINE, "\\Software\\Microsoft\\Windows\\Help", "mkTreeView.hlp"),
               D + "\\help");
     EXPECT_EQ(Read(HKEY_LOCAL_MACHINE, "\\Software\\Microsoft\\Windows\\Help", "mkTreeView.cnt"),
@@ -167,33 +170,25 @@ TEST_F(SetupActionsTest, HelpLinesAreAppendedOnceOnALineOfTheirOwn) {
 TEST_F(SetupActionsTest, DelphiFourToSixUseTheirOwnHelpFileNames) {
     AddDelphi(4, "", true, "");
     Install(4);
-    EXPECT_EQ(Content(HelpFile(4, ".ohl")), ":Link mkTreeView.hlp\r\n");
+    EXPECT_EQ(FileContent(HelpFile(4, ".ohl")), ":Link mkTreeView.hlp\r\n");
     EXPECT_TRUE(HelpFile(4, ".ohl").find("/Delphi4.ohl") != String::npos);
 }
 
 TEST_F(SetupActionsTest, AMissingHelpFileEndsTheRunWithTheIdeRegistrationKept) {
     AddDelphi(7, "", false);
-    try {
-        Install(7);
-        FAIL() << "no error";
-    } catch (const EInOutError& error) {
-        // RootDir is missing, so the files are looked for under \help of the current drive, Z:
-        // for the distribution folder of the test, which is the Linux root.
-        EXPECT_EQ(error.Message(),
-                  "Cannot update the help file \"\\help\\D7.cnt\" (/help/D7.cnt). File not found");
-    }
+    // RootDir is missing, so the files are looked for under \help of the current drive, Z: for
+    // the distribution folder of the test, which is the Linux root.
+    EXPECT_TRUE(Raises<EInOutError>(
+        [&] { Install(7); },
+        "Cannot update the help file \"\\help\\D7.cnt\" (/help/D7.cnt). File not found"));
     EXPECT_EQ(Read(HKEY_CURRENT_USER, Library7, "Search Path"), F7);
 }
 
 TEST_F(SetupActionsTest, ALocalMachineWithoutWriteRightsGivesTheRegistryError) {
     AddDelphi(7);
-    ::chmod((FDir / "machine" / "system.reg").c_str(), 0444);
-    try {
-        Install(7);
-        FAIL() << "no error";
-    } catch (const ERegistryException& error) {
-        EXPECT_EQ(error.Message(), "Failed to set data for 'mkTreeView.hlp'");
-    }
+    ::chmod((FMachine->Dir() / "machine" / "system.reg").c_str(), 0444);
+    EXPECT_TRUE(
+        Raises<ERegistryException>([&] { Install(7); }, "Failed to set data for 'mkTreeView.hlp'"));
 }
 
 // What a test's change hook raises to stop a run right after a registry change, as a kill there
@@ -225,8 +220,8 @@ TEST_F(SetupActionsTest, AnInstallStoppedAfterAnyRegistryChangeIsUndoneByARerunO
     ASSERT_GE(changes, 5) << "the package, the own key, the path and the two help values at least";
     for (int stop = 1; stop <= changes; ++stop) {
         for (const bool rerun : {true, false}) {
-            std::filesystem::remove(FDir / "machine" / "user.reg");
-            std::filesystem::remove(FDir / "machine" / "system.reg");
+            std::filesystem::remove(FMachine->Dir() / "machine" / "user.reg");
+            std::filesystem::remove(FMachine->Dir() / "machine" / "system.reg");
             std::filesystem::remove(C("windows/system32/mkTreeStd70.bpl"));
             AddDelphi(7);
             {

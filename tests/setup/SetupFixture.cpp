@@ -4,10 +4,6 @@
 
 #include <QApplication>
 
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
-
 namespace fs = std::filesystem;
 
 // The test program's own entry point: the wizard needs a QApplication, on Qt's offscreen
@@ -21,23 +17,20 @@ int main(int argc, char** argv) {
 }
 
 void SetupFixture::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    FDir = fs::path(::testing::TempDir()) / ("setup_" + std::to_string(::getpid()) + "_" +
-                                             info->test_suite_name() + "_" + info->name());
-    fs::remove_all(FDir);
-    fs::create_directories(FDir / "machine");
-    SetMachineFolder((FDir / "machine").string());
+    FMachine.emplace("setup", "machine");
     ASSERT_TRUE(EnsureMachineFolders());
-    FSource = FDir / "dist";
+    FSource = FMachine->Dir() / "dist";
     for (int N = 4; N <= 7; ++N) {
         const String folder = (FSource / "vcl" / ("d" + std::to_string(N))).string() + "/";
-        Put(folder + "mkTreeStd" + std::to_string(N) + "0.bpl", "run-time " + std::to_string(N));
-        Put(folder + "mkTreeLib" + std::to_string(N) + "0.bpl", "design-time " + std::to_string(N));
+        PutFile(folder + "mkTreeStd" + std::to_string(N) + "0.bpl",
+                "run-time " + std::to_string(N));
+        PutFile(folder + "mkTreeLib" + std::to_string(N) + "0.bpl",
+                "design-time " + std::to_string(N));
     }
-    Put((FSource / "help" / "mkTreeView.hlp").string(), "help");
-    Put((FSource / "help" / "mkTreeView.cnt").string(), ":Base mkTreeView.hlp\r\n");
-    Put((FSource / "sample" / "sample.mkt").string(), "tree");
-    Put((FSource / "readme.txt").string(), "read me");
+    PutFile((FSource / "help" / "mkTreeView.hlp").string(), "help");
+    PutFile((FSource / "help" / "mkTreeView.cnt").string(), ":Base mkTreeView.hlp\r\n");
+    PutFile((FSource / "sample" / "sample.mkt").string(), "tree");
+    PutFile((FSource / "readme.txt").string(), "read me");
     FOldCurrent = fs::current_path();
     fs::current_path(FSource);
     SetDialogBackend(&FDialogs);
@@ -46,14 +39,11 @@ void SetupFixture::SetUp() {
 void SetupFixture::TearDown() {
     SetDialogBackend(nullptr);
     fs::current_path(FOldCurrent);
-    SetMachineFolder(String());
-    SetMachineWindowsFolder(String());
-    fs::permissions(FDir, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(FDir);
+    FMachine.reset();
 }
 
 String SetupFixture::C(const String& rest) const {
-    return (FDir / "machine" / "drive_c").string() + "/" + rest;
+    return FMachine->C(rest);
 }
 
 String SetupFixture::HelpFile(int N, const char* extension) const {
@@ -70,7 +60,7 @@ void SetupFixture::AddDelphi(int N, const String& searchPath, bool help, const S
         return;
     Write(HKEY_LOCAL_MACHINE, key, "RootDir", "C:\\Delphi" + std::to_string(N));
     for (const char* extension : {".cnt", ".ohl", ".ohi"})
-        Put(HelpFile(N, extension), helpText);
+        PutFile(HelpFile(N, extension), helpText);
 }
 
 String SetupFixture::Read(HKEY root, const String& key, const String& name) {
@@ -93,16 +83,4 @@ std::vector<String> SetupFixture::ValueNames(HKEY root, const String& key) {
     if (registry.OpenKeyReadOnly(key))
         registry.GetValueNames(names);
     return names;
-}
-
-String SetupFixture::Content(const String& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void SetupFixture::Put(const String& path, const String& text) {
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << text;
 }

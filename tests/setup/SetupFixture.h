@@ -3,6 +3,8 @@
 // writes itself (and makes the current folder), and message boxes and the folder picker answered
 // by script.
 
+#include <MachineFolder.h>
+
 #include <base/Types.h>
 #include <vcl/Dialogs.h>
 #include <vcl/Registry.h>
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 struct TShownMessage {
@@ -54,10 +57,10 @@ protected:
     static String Read(HKEY root, const String& key, const String& name);
     static void Write(HKEY root, const String& key, const String& name, const String& value);
     static std::vector<String> ValueNames(HKEY root, const String& key);
-    static String Content(const String& path);
-    static void Put(const String& path, const String& text);
 
-    std::filesystem::path FDir;
+    // The machine folder is "machine" inside the test's folder, beside the distribution folder.
+    // It is made afresh by each SetUp (a test may tear down and set up again for a new machine).
+    std::optional<TMachineFolder> FMachine;
     std::filesystem::path FSource;
     std::filesystem::path FOldCurrent;
     TScriptedDialogs FDialogs;

@@ -117,7 +117,8 @@ TEST_F(SetupWizardTest, NoVersionFoundEndsTheProgramWithItsMessage) {
 }
 
 TEST_F(SetupWizardTest, ADamagedRegistryFileIsReportedAndEndsTheProgram) {
-    Put((FDir / "machine" / "user.reg").string(), "WINE REGISTRY Version 2\n[Software\n");
+    PutFile((FMachine->Dir() / "machine" / "user.reg").string(),
+            "WINE REGISTRY Version 2\n[Software\n");
     Start();
     EXPECT_TRUE(FMain->IsTerminated());
     ASSERT_EQ(FDialogs.Messages.size(), 2u);
@@ -228,17 +229,17 @@ TEST_F(SetupWizardTest, InstallAndUninstallThroughTheWizard) {
     EXPECT_EQ(Get<QLabel>("labDes")->text().toStdString(),
               "C:\\Program Files\\Velmora\\mkTreeView");
     ClickThroughTheChoices();
-    FDialogs.FolderAnswer = (FDir / "chosen").string();
-    std::filesystem::create_directories(FDir / "chosen");
+    FDialogs.FolderAnswer = (FMachine->Dir() / "chosen").string();
+    std::filesystem::create_directories(FMachine->Dir() / "chosen");
     Click("Button12");
     EXPECT_TRUE(FDialogs.ShowPathAsked);
-    const String D = UnixPathToDos((FDir / "chosen").string());
+    const String D = UnixPathToDos((FMachine->Dir() / "chosen").string());
     ASSERT_EQ(Get<QLabel>("labDes")->text().toStdString(), D);
     Click("Button9");
     EXPECT_EQ(Page(), "Tab6");
     EXPECT_EQ(Results(), "Velmora TreeView Control for Delphi 7 has been intsalled.\n\r"
                          "Velmora TreeView Help files has been registered into your system.");
-    EXPECT_EQ(Content((FDir / "chosen" / "readme.txt").string()), "read me");
+    EXPECT_EQ(FileContent((FMachine->Dir() / "chosen" / "readme.txt").string()), "read me");
     EXPECT_EQ(Read(HKEY_CURRENT_USER, "\\Software\\Borland\\Delphi\\7.0\\Library", "Search Path"),
               "$(DELPHI)\\Lib;" + D + "\\vcl\\d7");
     Click("Button11");
@@ -263,8 +264,8 @@ TEST_F(SetupWizardTest, TheFormDesignerFindsWhatTheWizardInstalled) {
         QProcess designer;
         designer.start(MKTREE_FORMDESIGNER,
                        {"--list-palette", "--machine",
-                        QString::fromStdString((FDir / "machine").string()), "--root",
-                        QString::fromStdString((FDir / "ide").string())});
+                        QString::fromStdString((FMachine->Dir() / "machine").string()), "--root",
+                        QString::fromStdString((FMachine->Dir() / "ide").string())});
         EXPECT_TRUE(designer.waitForFinished(60000));
         EXPECT_EQ(designer.exitCode(), 0);
         return designer.readAllStandardOutput().toStdString();
@@ -305,7 +306,7 @@ TEST_F(SetupWizardTest, ACancelledFolderPickerKeepsTheDestination) {
 
 TEST_F(SetupWizardTest, ADestinationThatCannotBeMadeEndsSetup) {
     AddDelphi(7);
-    Put(C("blocked"), "a file where the folder should go");
+    PutFile(C("blocked"), "a file where the folder should go");
     Start();
     FDialogs.FolderAnswer = C("blocked/dest");
     ClickThroughTheChoices();

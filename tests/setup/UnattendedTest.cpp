@@ -53,7 +53,7 @@ TEST_F(UnattendedTest, FailuresPrintTheProgramsMessageAndExitWithOne) {
     AddDelphi(7);
     EXPECT_EQ(Run({"--install", "--versions", "4,7"}), ExitFailure);
     EXPECT_EQ(FErr, "Delphi 4 is not detected.\n");
-    Put(C("blocked"), "a file");
+    PutFile(C("blocked"), "a file");
     EXPECT_EQ(Run({"--install", "--versions", "7", "--dest", "C:\\blocked\\x"}), ExitFailure);
     EXPECT_EQ(FErr, "Cannot create destination folder.\n");
     TRegistry().DeleteKey("\\Software\\Borland\\Delphi\\7.0\\Known Packages");
@@ -66,7 +66,7 @@ TEST_F(UnattendedTest, AFailedCopyEndsTheInstallWithTheFileAndTheReason) {
     // The system folder's package would be deleted first when it is a file, so a folder of its
     // name blocks it there.
     AddDelphi(7);
-    const String dest = (FDir / "full").string();
+    const String dest = (FMachine->Dir() / "full").string();
     const struct {
         const char* name;
         String blocked; // the destination file that cannot be written
@@ -104,7 +104,7 @@ TEST_F(UnattendedTest, AFailedCopyEndsTheInstallWithTheFileAndTheReason) {
 }
 
 TEST_F(UnattendedTest, AUserRegistryThatIsNoFileNamesItAndTheReason) {
-    const String userReg = (FDir / "machine" / "user.reg").string();
+    const String userReg = (FMachine->Dir() / "machine" / "user.reg").string();
     const struct {
         const char* name;
         void (*make)(const String& path);
@@ -112,7 +112,7 @@ TEST_F(UnattendedTest, AUserRegistryThatIsNoFileNamesItAndTheReason) {
     } rows[] = {
         {"a folder", [](const String& path) { std::filesystem::create_directory(path); },
          "Cannot read the registry file \"" + userReg + "\". Is a directory\n"},
-        {"empty", [](const String& path) { Put(path, ""); },
+        {"empty", [](const String& path) { PutFile(path, ""); },
          "The registry file \"" + userReg + "\" is empty\n"},
         {"an endless source",
          [](const String& path) { std::filesystem::create_symlink("/dev/zero", path); },
@@ -128,14 +128,16 @@ TEST_F(UnattendedTest, AUserRegistryThatIsNoFileNamesItAndTheReason) {
 
 TEST_F(UnattendedTest, SetupChangesNothingWhileAWineServerRunsOnTheMachineFolder) {
     AddDelphi(7);
-    const String userReg = Content((FDir / "machine" / "user.reg").string());
-    TFakeWineServer server(FDir / "machine", FDir / "wine-server");
+    const String userReg = FileContent((FMachine->Dir() / "machine" / "user.reg").string());
+    TFakeWineServer server(FMachine->Dir() / "machine", FMachine->Dir() / "wine-server");
     for (const char* action : {"--install", "--uninstall"}) {
         EXPECT_EQ(Run({action, "--versions", "7", "--dest", "C:\\x"}), ExitFailure) << action;
-        EXPECT_EQ(FErr,
-                  WineServerRunningMessage((FDir / "machine").string(), server.Process()) + "\n")
+        EXPECT_EQ(FErr, WineServerRunningMessage((FMachine->Dir() / "machine").string(),
+                                                 server.Process()) +
+                            "\n")
             << action;
-        EXPECT_EQ(Content((FDir / "machine" / "user.reg").string()), userReg) << action;
+        EXPECT_EQ(FileContent((FMachine->Dir() / "machine" / "user.reg").string()), userReg)
+            << action;
     }
     EXPECT_FALSE(std::filesystem::exists(C("x/vcl"))) << "nothing copied either";
 }
@@ -143,13 +145,13 @@ TEST_F(UnattendedTest, SetupChangesNothingWhileAWineServerRunsOnTheMachineFolder
 TEST_F(UnattendedTest, InstallAndUninstallPrintTheResultLines) {
     AddDelphi(4);
     AddDelphi(7);
-    const String dest = (FDir / "linux dest").string();
+    const String dest = (FMachine->Dir() / "linux dest").string();
     EXPECT_EQ(Run({"--install", "--versions", "7,4", "--dest", dest, "--source", FSource.string()}),
               ExitSuccess);
     EXPECT_EQ(FOut, "Velmora TreeView Control for Delphi 4 has been intsalled.\n"
                     "Velmora TreeView Control for Delphi 7 has been intsalled.\n"
                     "Velmora TreeView Help files has been registered into your system.\n");
-    EXPECT_EQ(Content(dest + "/vcl/d7/mkTreeStd70.bpl"), "run-time 7");
+    EXPECT_EQ(FileContent(dest + "/vcl/d7/mkTreeStd70.bpl"), "run-time 7");
     EXPECT_EQ(Read(HKEY_CURRENT_USER, "\\Software\\Borland\\Delphi\\7.0\\Library", "Search Path"),
               "$(DELPHI)\\Lib;" + UnixPathToDos(dest) + "\\vcl\\d7");
     EXPECT_EQ(Run({"--uninstall", "--versions", "4"}), ExitSuccess);

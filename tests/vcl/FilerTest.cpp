@@ -10,6 +10,8 @@
 #include <vcl/FormText.h>
 #include <vcl/Menus.h>
 
+#include <Raises.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -395,13 +397,9 @@ TEST_F(FilerTest, AnErrorLeavesOnlyWholeComponentsInAGivenRoot) {
                         "end\n";
     TTestForm root(nullptr);
     TMemoryStream stream;
-    try {
-        ReadComponentFromStream(Fill(&stream, text), &root);
-        FAIL() << "no error";
-    } catch (const EReadError& error) {
-        EXPECT_EQ(error.Message(),
-                  "Error reading Bad.BorderStyle: Invalid property value on line 7");
-    }
+    EXPECT_TRUE(
+        Raises<EReadError>([&] { ReadComponentFromStream(Fill(&stream, text), &root); },
+                           "Error reading Bad.BorderStyle: Invalid property value on line 7"));
     ASSERT_EQ(root.GetComponentCount(), 1);
     EXPECT_EQ(root.GetComponent(0)->GetName(), "Good");
     EXPECT_FALSE(root.GetComponentState().Contains(csLoading));
@@ -423,12 +421,8 @@ TEST_F(FilerTest, AFailedComponentTakesItsChildrenFromAGivenRoot) {
                         "end\n";
     TTestForm root(nullptr);
     TMemoryStream stream;
-    try {
-        ReadComponentFromStream(Fill(&stream, text), &root);
-        FAIL() << "no error";
-    } catch (const EClassNotFound& error) {
-        EXPECT_EQ(error.Message(), "Class TNoSuchClass not found on line 8");
-    }
+    EXPECT_TRUE(Raises<EClassNotFound>([&] { ReadComponentFromStream(Fill(&stream, text), &root); },
+                                       "Class TNoSuchClass not found on line 8"));
     ASSERT_EQ(root.GetComponentCount(), 1);
     EXPECT_EQ(root.GetComponent(0)->GetName(), "Good");
     EXPECT_FALSE(root.GetComponent(0)->GetComponentState().Contains(csLoading));
@@ -464,12 +458,8 @@ TEST(FilerRegistryTest, FindClassNamesAnUnknownClass) {
     EXPECT_EQ(FindClass("ttesttree")->Name(), "TTestTree");
     EXPECT_EQ(FindClass("TForm")->Name(), "TForm");
     EXPECT_EQ(GetClass("TNoSuchThing"), nullptr);
-    try {
-        FindClass("TNoSuchThing");
-        FAIL() << "no error";
-    } catch (const EClassNotFound& error) {
-        EXPECT_EQ(error.Message(), "Class TNoSuchThing not found");
-    }
+    EXPECT_TRUE(
+        Raises<EClassNotFound>([&] { FindClass("TNoSuchThing"); }, "Class TNoSuchThing not found"));
 }
 
 // Malformed forms: each gives the platform's error with a clear message, never a crash.

@@ -7,6 +7,8 @@
 
 #include <comctl/TreeView.h>
 
+#include <ScriptedScreen.h>
+
 using namespace vcltest;
 
 namespace {
@@ -94,20 +96,6 @@ TEST_F(NativeTreeTest, RecreatedTreeStillReflectsItsNotifications) {
 } // namespace
 
 namespace {
-
-// A screen whose events are a script: each wait for events plays the next step. Steps queue
-// input as a real screen's events would, while the native control tracks its press.
-class TScriptedScreen : public kernel::ScreenBackend {
-public:
-    std::vector<std::function<void()>> Steps;
-    void ProcessEvents() override {
-        if (Next < Steps.size())
-            Steps[Next++]();
-    }
-
-private:
-    std::size_t Next = 0;
-};
 
 TEST_F(NativeTreeTest, NoCaptureSurvivesAClickTheNativeControlFinished) {
     auto* tree = new TTreeHost(Form);

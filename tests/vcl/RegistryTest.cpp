@@ -9,6 +9,10 @@
 #include <base/Exceptions.h>
 #include <base/Machine.h>
 
+#include <MachineFolder.h>
+
+#include <Raises.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,27 +40,8 @@ struct TWindows1252 {
 
 class RegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        FDir = fs::path(::testing::TempDir()) /
-               ("registry_" + std::to_string(::getpid()) + "_" + info->name());
-        fs::remove_all(FDir);
-        fs::create_directories(FDir);
-        SetMachineFolder(FDir.string());
-    }
-    void TearDown() override {
-        SetRegistrySaveHook(nullptr);
-        SetMachineFolder(String());
-        fs::permissions(FDir, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(FDir);
-    }
-    String File(const char* name) const { return (FDir / name).string(); }
-    static String Content(const String& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    void TearDown() override { SetRegistrySaveHook(nullptr); }
+    String File(const char* name) const { return (FMachine.Dir() / name).string(); }
     static void Write(HKEY root, const String& key, const String& name, const String& value) {
         TRegistry registry;
         registry.SetRootKey(root);
@@ -69,7 +54,7 @@ protected:
         return registry.OpenKeyReadOnly(key) ? registry.ReadString(name) : String("<no key>");
     }
 
-    fs::path FDir;
+    TMachineFolder FMachine{"registry"};
 };
 
 TEST_F(RegistryTest, TheFileFormatKeepsEveryKindOfTextAndForeignValues) {
@@ -170,7 +155,7 @@ TEST_F(RegistryTest, AFreshMachineHasTheStandardKeys) {
         Read(HKEY_LOCAL_MACHINE, "\\Software\\Microsoft\\Windows NT\\CurrentVersion", "SystemRoot"),
         "C:\\windows");
     EXPECT_NE(Read(HKEY_CURRENT_USER, "\\Control Panel\\Desktop", "x"), "<no key>");
-    EXPECT_EQ(Content(File("system.reg")).rfind("WINE REGISTRY Version 2\n", 0), 0u);
+    EXPECT_EQ(FileContent(File("system.reg")).rfind("WINE REGISTRY Version 2\n", 0), 0u);
 }
 
 TEST_F(RegistryTest, KeysOpenAsThePlatformOpensThem) {
@@ -214,12 +199,9 @@ TEST_F(RegistryTest, WritingWithoutAWritableKeyRaisesTheClassLibraryText) {
             ASSERT_TRUE(registry.OpenKey("\\Software\\Gone", true));
             TRegistry().DeleteKey("\\Software\\Gone");
         }
-        try {
-            registry.WriteString("Library Path", "x");
-            ADD_FAILURE() << row.name;
-        } catch (const ERegistryException& error) {
-            EXPECT_EQ(error.Message(), "Failed to set data for 'Library Path'") << row.name;
-        }
+        EXPECT_TRUE(Raises<ERegistryException>([&] { registry.WriteString("Library Path", "x"); },
+                                               "Failed to set data for 'Library Path'"))
+            << row.name;
     }
 }
 
@@ -237,7 +219,7 @@ TEST_F(RegistryTest, ANonWritableLocalMachineStoreOpensOnlyForReading) {
 
 TEST_F(RegistryTest, AProcessKilledWhileSavingLeavesTheOldFileWhole) {
     Write(HKEY_CURRENT_USER, "\\Software\\K", "before", "kept");
-    const String before = Content(File("user.reg"));
+    const String before = FileContent(File("user.reg"));
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -250,7 +232,7 @@ TEST_F(RegistryTest, AProcessKilledWhileSavingLeavesTheOldFileWhole) {
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child died in the middle of its save";
-    EXPECT_EQ(Content(File("user.reg")), before);
+    EXPECT_EQ(FileContent(File("user.reg")), before);
     EXPECT_EQ(Read(HKEY_CURRENT_USER, "\\Software\\K", "before"), "kept");
     // The dead writer's lock went with it: the next change goes through.
     Write(HKEY_CURRENT_USER, "\\Software\\K", "later", "1");
@@ -328,7 +310,7 @@ TEST_F(RegistryTest, AWineRegistryFileComesBackByteForByte) {
     std::ofstream(File("system.reg"), std::ios::binary) << WineSystemReg;
     Write(HKEY_LOCAL_MACHINE, "\\Software\\Microsoft\\Windows\\Help", "mkTreeView.hlp", "C:\\x");
     std::vector<String> before = Lines(WineSystemReg);
-    std::vector<String> after = Lines(Content(File("system.reg")));
+    std::vector<String> after = Lines(FileContent(File("system.reg")));
     const auto changedKey = [](const String& line) {
         return line.rfind("[Software\\\\Microsoft\\\\Windows\\\\Help]", 0) == 0;
     };
@@ -349,7 +331,7 @@ TEST_F(RegistryTest, DataContinuedPastTheEndOfTheFileKeepsItsBackslash) {
     std::ofstream(File("user.reg"), std::ios::binary)
         << "WINE REGISTRY Version 2\n[Software\\\\K] 1700000000\n\"Bytes\"=hex:01,02,\\\n";
     Write(HKEY_CURRENT_USER, "\\Software\\K", "after", "1");
-    const String text = Content(File("user.reg"));
+    const String text = FileContent(File("user.reg"));
     EXPECT_NE(text.find("\n\"Bytes\"=hex:01,02,\\\n"), String::npos) << text;
     TRegKeyNode root;
     ParseRegistryText(text, root, "user.reg");
@@ -418,35 +400,32 @@ TEST_F(RegistryTest, AStoreThatIsNoRegistryFileNamesTheFileAndTheReason) {
     for (const auto& row : rows) {
         fs::remove_all(name);
         row.make();
-        try {
-            TRegistry().OpenKeyReadOnly("\\Software");
-            ADD_FAILURE() << row.name;
-        } catch (const ERegistryException& error) {
-            EXPECT_EQ(error.Message(), row.message) << row.name;
-        }
+        EXPECT_TRUE(Raises<ERegistryException>([&] { TRegistry().OpenKeyReadOnly("\\Software"); },
+                                               row.message))
+            << row.name;
     }
 }
 
 TEST_F(RegistryTest, NothingIsWrittenWhileAWineServerRunsOnTheMachineFolder) {
     Write(HKEY_CURRENT_USER, "\\Software\\K", "v", "before");
-    const String before = Content(File("user.reg"));
-    EXPECT_EQ(RunningWineServer(FDir.string()), 0);
+    const String before = FileContent(File("user.reg"));
+    EXPECT_EQ(RunningWineServer(FMachine.Dir().string()), 0);
     {
-        TFakeWineServer server(FDir, FDir / "wine-server");
-        EXPECT_EQ(RunningWineServer(FDir.string()), server.Process());
+        TFakeWineServer server(FMachine.Dir(), FMachine.Dir() / "wine-server");
+        EXPECT_EQ(RunningWineServer(FMachine.Dir().string()), server.Process());
         TRegistry registry;
         ASSERT_TRUE(registry.OpenKeyReadOnly("\\Software\\K")) << "reading goes on";
         EXPECT_EQ(registry.ReadString("v"), "before");
-        try {
-            registry.CreateKey("\\Software\\New");
-            ADD_FAILURE() << "written";
-        } catch (const ERegistryException& error) {
-            EXPECT_EQ(error.Message(), WineServerRunningMessage(FDir.string(), server.Process()));
-            EXPECT_NE(error.Message().find("wineserver -k"), String::npos);
+        if (const auto error =
+                RaisedBy<ERegistryException>([&] { registry.CreateKey("\\Software\\New"); })) {
+            EXPECT_EQ(error->Message(),
+                      WineServerRunningMessage(FMachine.Dir().string(), server.Process()));
+            EXPECT_NE(error->Message().find("wineserver -k"), String::npos);
         }
-        EXPECT_EQ(Content(File("user.reg")), before);
+        EXPECT_EQ(FileContent(File("user.reg")), before);
     }
-    EXPECT_EQ(RunningWineServer(FDir.string()), 0) << "a server that ended is no longer seen";
+    EXPECT_EQ(RunningWineServer(FMachine.Dir().string()), 0)
+        << "a server that ended is no longer seen";
     Write(HKEY_CURRENT_USER, "\\Software\\K", "v", "after");
     EXPECT_EQ(Read(HKEY_CURRENT_USER, "\\Software\\K", "v"), "after");
 }

@@ -3,6 +3,8 @@
 
 #include "VclFixture.h"
 
+#include <Raises.h>
+
 #include <algorithm>
 
 using namespace vcltest;
@@ -39,12 +41,8 @@ TEST_F(WinControlTest, HandleWithoutParentWindowRaisesNamingTheControl) {
     TSpyControl orphan(nullptr);
     orphan.SetName("Tree1");
 
-    try {
-        orphan.GetHandle();
-        FAIL() << "no error raised";
-    } catch (const EInvalidOperation& e) {
-        EXPECT_EQ(e.Message(), "Control 'Tree1' has no parent window");
-    }
+    EXPECT_TRUE(Raises<EInvalidOperation>([&] { orphan.GetHandle(); },
+                                          "Control 'Tree1' has no parent window"));
     EXPECT_FALSE(orphan.HandleAllocated());
 }
 

@@ -3,14 +3,13 @@
 
 #include <base/Machine.h>
 
+#include <MachineFolder.h>
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 namespace {
 
@@ -18,48 +17,25 @@ namespace fs = std::filesystem;
 
 class WinFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        FDir = fs::path(::testing::TempDir()) /
-               ("winfiles_" + std::to_string(::getpid()) + "_" + info->name());
-        fs::remove_all(FDir);
-        fs::create_directories(FDir);
-        SetMachineFolder(FDir.string());
-        ASSERT_TRUE(EnsureMachineFolders());
-    }
-    void TearDown() override {
-        SetMachineFolder(String());
-        SetMachineWindowsFolder(String());
-        fs::remove_all(FDir);
-    }
-    String C(const String& rest) const { return (FDir / "drive_c").string() + "/" + rest; }
-    static void Put(const String& path, const String& text) {
-        fs::create_directories(fs::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    static String Content(const String& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    void SetUp() override { ASSERT_TRUE(EnsureMachineFolders()); }
+    String C(const String& rest) const { return FMachine.C(rest); }
 
-    fs::path FDir;
+    TMachineFolder FMachine{"winfiles"};
 };
 
 TEST_F(WinFilesTest, CopyFileReplacesOrKeepsTheTarget) {
-    Put(C("src/a.bpl"), "new");
-    Put(C("dst/a.bpl"), "old");
+    PutFile(C("src/a.bpl"), "new");
+    PutFile(C("dst/a.bpl"), "old");
     EXPECT_FALSE(CopyFile("C:\\src\\A.BPL", "C:\\dst\\a.bpl", 1));
-    EXPECT_EQ(Content(C("dst/a.bpl")), "old");
+    EXPECT_EQ(FileContent(C("dst/a.bpl")), "old");
     EXPECT_TRUE(CopyFile("C:\\src\\A.BPL", "C:\\dst\\a.bpl", 0));
-    EXPECT_EQ(Content(C("dst/a.bpl")), "new");
+    EXPECT_EQ(FileContent(C("dst/a.bpl")), "new");
     EXPECT_FALSE(CopyFile("C:\\src\\missing", "C:\\dst\\b", 0));
     EXPECT_FALSE(CopyFile("C:\\src", "C:\\dst\\c", 0)) << "a folder is not a file";
 }
 
 TEST_F(WinFilesTest, AFailedCopyTellsWhereAndWhy) {
-    Put(C("src/a.bpl"), "content");
+    PutFile(C("src/a.bpl"), "content");
     fs::create_directories(C("full"));
     // A link to /dev/full stands for a file on a full disk.
     fs::create_symlink("/dev/full", C("full/a.bpl"));
@@ -93,7 +69,7 @@ TEST_F(WinFilesTest, AFailedCopyTellsWhereAndWhy) {
 }
 
 TEST_F(WinFilesTest, DeleteFileRemovesFilesOnly) {
-    Put(C("x/f"), "1");
+    PutFile(C("x/f"), "1");
     EXPECT_FALSE(DeleteFile("C:\\x"));
     EXPECT_TRUE(DeleteFile("C:\\X\\F"));
     EXPECT_FALSE(fs::exists(C("x/f")));
@@ -113,11 +89,11 @@ TEST_F(WinFilesTest, TheWindowsFoldersComeAsDosPathsWithTheirSizes) {
 }
 
 TEST_F(WinFilesTest, TheShellCopiesFoldersIntoTheTargetMergingWithWhatIsThere) {
-    Put(C("src/vcl/d4/a.bpl"), "new a");
-    Put(C("src/vcl/d7/b.bpl"), "new b");
-    Put(C("dest/vcl/d4/a.bpl"), "old a");
-    Put(C("dest/vcl/keep.txt"), "kept");
-    Put(C("src/vcl/odd\\name"), "a backslash is only a character in a Linux name");
+    PutFile(C("src/vcl/d4/a.bpl"), "new a");
+    PutFile(C("src/vcl/d7/b.bpl"), "new b");
+    PutFile(C("dest/vcl/d4/a.bpl"), "old a");
+    PutFile(C("dest/vcl/keep.txt"), "kept");
+    PutFile(C("src/vcl/odd\\name"), "a backslash is only a character in a Linux name");
     struct Row {
         const char* name;
         FILEOP_FLAGS flags;
@@ -135,17 +111,17 @@ TEST_F(WinFilesTest, TheShellCopiesFoldersIntoTheTargetMergingWithWhatIsThere) {
         op.fFlags = row.flags;
         EXPECT_EQ(SHFileOperation(op), 0) << row.name;
         EXPECT_EQ(op.fAnyOperationsAborted, row.aborted) << row.name;
-        EXPECT_EQ(Content(C("dest/vcl/d4/a.bpl")), row.a) << row.name;
-        EXPECT_EQ(Content(C("dest/vcl/d7/b.bpl")), "new b") << row.name;
-        EXPECT_EQ(Content(C("dest/vcl/keep.txt")), "kept") << row.name;
-        EXPECT_EQ(Content(C("dest/vcl/odd\\name")),
+        EXPECT_EQ(FileContent(C("dest/vcl/d4/a.bpl")), row.a) << row.name;
+        EXPECT_EQ(FileContent(C("dest/vcl/d7/b.bpl")), "new b") << row.name;
+        EXPECT_EQ(FileContent(C("dest/vcl/keep.txt")), "kept") << row.name;
+        EXPECT_EQ(FileContent(C("dest/vcl/odd\\name")),
                   "a backslash is only a character in a Linux name")
             << row.name;
     }
 }
 
 TEST_F(WinFilesTest, TheShellRefusesWhatItCannotDo) {
-    Put(C("src/f"), "1");
+    PutFile(C("src/f"), "1");
     SHFILEOPSTRUCT intoItself;
     intoItself.wFunc = FO_COPY;
     intoItself.pFrom = "C:\\src";

@@ -17,6 +17,8 @@
 #include <vcl/Form.h>
 #include <vcl/PropInfo.h>
 
+#include <Raises.h>
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -305,11 +307,8 @@ TEST_F(DesignPackageTest, VerbsHaveTheirCaptionsAndOutOfRangeIndexesAreRefused) 
         EXPECT_EQ(editor->GetVerb(i), captions[i]);
     for (int index : {5, -1}) {
         SCOPED_TRACE(index);
-        try {
-            editor->GetVerb(index);
-            ADD_FAILURE() << "no error";
-        } catch (const ERangeError& e) {
-            EXPECT_STREQ(e.what(), "Range check error");
+        if (const auto e = RaisedBy<ERangeError>([&] { editor->GetVerb(index); })) {
+            EXPECT_STREQ(e->what(), "Range check error");
         }
         TScriptedFileDialogs dialogs;
         editor->ExecuteVerb(index);

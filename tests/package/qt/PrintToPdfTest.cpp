@@ -12,9 +12,11 @@
 #include <vcl/Form.h>
 #include <vcl/Printers.h>
 
+#include <Raises.h>
+
 #include <gtest/gtest.h>
 
-#include "../../SmallDisk.h"
+#include <SmallDisk.h>
 
 #include <QDir>
 #include <QFile>
@@ -204,12 +206,9 @@ TEST(PrintToPdf, AFullDiskKeepsTheEarlierFileAndNamesTheFileAndTheReason) {
     tree->GetItems()->AddChild(nullptr, "Printed");
     form->Show();
     ChoosePdfPrinter(pdf);
-    try {
-        tree->Print(10, 10, 100, "Full disk");
-        ADD_FAILURE() << "no error";
-    } catch (const EPrinter& error) {
-        EXPECT_NE(error.Message().find("\"" + pdf + "\""), String::npos) << error.Message();
-        EXPECT_NE(error.Message().find(SysErrorMessage(ENOSPC)), String::npos) << error.Message();
+    if (const auto error = RaisedBy<EPrinter>([&] { tree->Print(10, 10, 100, "Full disk"); })) {
+        EXPECT_NE(error->Message().find("\"" + pdf + "\""), String::npos) << error->Message();
+        EXPECT_NE(error->Message().find(SysErrorMessage(ENOSPC)), String::npos) << error->Message();
     }
     QFile kept(QString::fromStdString(pdf));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
