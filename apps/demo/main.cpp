@@ -514,6 +514,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     qtbackend::Install(app);
+    // The trees take the look of the desktop's style, as the widgets beside them do.
+    Application->SetVisualStyles(true);
     qtbackend::QtDialogDisplay dialogs; // the items editor's font, colour and file dialogs
 
     auto* window = new DemoWindow(options.PrintGeometry);

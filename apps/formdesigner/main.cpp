@@ -15,6 +15,7 @@
 #include <qtbackend/QtScreenBackend.h>
 
 #include <base/Machine.h>
+#include <vcl/Application.h>
 
 #include <QApplication>
 
@@ -87,6 +88,8 @@ int Run(const Options& options, int argc, char** argv) {
 
     QApplication app(argc, argv);
     qtbackend::Install(app);
+    // The trees take the look of the desktop's style, as the widgets beside them do.
+    Application->SetVisualStyles(true);
     QtDialogBackend dialogs;
     SetDialogBackend(&dialogs);
     qtbackend::QtDialogDisplay display;

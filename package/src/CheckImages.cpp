@@ -7,6 +7,7 @@
 #include <gfx/Gdi.h>
 #include <gfx/ImgList.h>
 #include <gfx/SysColors.h>
+#include <gfx/UxTheme.h>
 
 #include <cstddef>
 #include <cstring>
@@ -53,25 +54,86 @@ void LoadMappedBitmap(TBitmap* Bitmap, const String& ResourceName) {
     Bitmap->LoadFromStream(&stream);
 }
 
-// On a screen finer than 96 dots per inch the images grow by the screen's whole scale, each pixel
-// becoming a square of pixels, so that the marks keep their size beside the text and their edges
-// stay sharp.
-void LoadCheckImages(TImageList* ImageList) {
+namespace {
+
+// The strip's side at 96 dots per inch.
+constexpr Integer kPlainSide = 16;
+// The first of the push-button images (9 to 13), which keep their pictures under a style.
+constexpr Integer kFirstButtonImage = 9;
+
+// The theme's part and state for each mark image 1 to 8. Image 4 is the partly checked box (the
+// style's own "no change" indicator, plainly unlike the checked one), and stands for the checked
+// disabled box too, as in the classic strip.
+struct ThemedMark {
+    int Part;
+    int State;
+};
+constexpr ThemedMark ThemedMarks[] = {
+    {BP_CHECKBOX, CBS_UNCHECKEDNORMAL},    {BP_CHECKBOX, CBS_CHECKEDNORMAL},
+    {BP_CHECKBOX, CBS_UNCHECKEDDISABLED},  {BP_CHECKBOX, CBS_MIXEDNORMAL},
+    {BP_RADIOBUTTON, RBS_UNCHECKEDNORMAL}, {BP_RADIOBUTTON, RBS_CHECKEDNORMAL},
+    {BP_RADIOBUTTON, RBS_UNCHECKEDDISABLED}, {BP_RADIOBUTTON, RBS_CHECKEDDISABLED},
+};
+
+// The strip's pictures, each grown from the resource's square to a side of Shown pixels.
+void AddStripPictures(TImageList* ImageList, Integer First, Integer Shown) {
     TBitmap strip;
     LoadMappedBitmap(&strip, CheckImageResourceName);
     const Integer size = strip.GetHeight();
-    const Integer shown = size * kernel::WholeScreenScale();
-    ImageList->Clear();
-    ImageList->SetHeight(shown);
-    ImageList->SetWidth(shown);
     const TColor transparent = strip.GetCanvas()->GetPixels(0, 0);
     TBitmap square;
-    square.SetSize(shown, shown);
-    for (Integer i = 0; i < strip.GetWidth() / size; ++i) {
-        square.GetCanvas()->CopyRect(TRect{0, 0, shown, shown}, strip.GetCanvas(),
+    square.SetSize(Shown, Shown);
+    for (Integer i = First; i < strip.GetWidth() / size; ++i) {
+        square.GetCanvas()->CopyRect(TRect{0, 0, Shown, Shown}, strip.GetCanvas(),
                                      TRect{i * size, 0, (i + 1) * size, size});
         ImageList->AddMasked(&square, transparent);
     }
+}
+
+// The marks drawn by the style at the screen's own size, on the window colour, which is left
+// out as transparent, so that a tree of another colour shows its own around them.
+void AddThemedMarks(TImageList* ImageList, HTHEME Theme, Integer Side) {
+    const TColor window = static_cast<TColor>(GetSysColor(COLOR_WINDOW));
+    TBitmap square;
+    square.SetSize(Side, Side);
+    TCanvas* canvas = square.GetCanvas();
+    canvas->GetBrush()->SetColor(window);
+    canvas->FillRect(TRect{0, 0, Side, Side});
+    ImageList->AddMasked(&square, window); // image 0, empty
+    for (const ThemedMark& mark : ThemedMarks) {
+        canvas->FillRect(TRect{0, 0, Side, Side});
+        SIZE size{Side, Side};
+        if (!GetThemePartSize(Theme, mark.Part, mark.State, &size))
+            size = SIZE{Side, Side};
+        const Integer left = (Side - size.cx) / 2;
+        const Integer top = (Side - size.cy) / 2;
+        const RECT box{left, top, left + size.cx, top + size.cy};
+        DrawThemeBackground(Theme, canvas->GetHandle(), mark.Part, mark.State, &box);
+        ImageList->AddMasked(&square, window);
+    }
+}
+
+} // namespace
+
+// Without visual styles, on a screen finer than 96 dots per inch the images grow by the
+// screen's whole scale, each pixel becoming a square of pixels, so that the marks keep their size
+// beside the text and their edges stay sharp. With visual styles the style draws the marks at
+// the screen's own size.
+void LoadCheckImages(TImageList* ImageList) {
+    ImageList->Clear();
+    if (HTHEME theme = OpenThemeData(nullptr, "BUTTON")) {
+        const Integer side = kernel::ScaleToScreen(kPlainSide);
+        ImageList->SetHeight(side);
+        ImageList->SetWidth(side);
+        AddThemedMarks(ImageList, theme, side);
+        AddStripPictures(ImageList, kFirstButtonImage, side);
+        CloseThemeData(theme);
+        return;
+    }
+    const Integer shown = kPlainSide * kernel::WholeScreenScale();
+    ImageList->SetHeight(shown);
+    ImageList->SetWidth(shown);
+    AddStripPictures(ImageList, 0, shown);
 }
 
 TImageList* CheckImages() {

@@ -17,9 +17,12 @@ inline constexpr const char* CheckImageResourceName = "CHK_NODE_IMG";
 void LoadMappedBitmap(TBitmap* Bitmap, const String& ResourceName);
 
 // Refills ImageList from the check image strip: one 16 by 16 image per square, masked with
-// the colour of the strip's top-left pixel.
+// the colour of the strip's top-left pixel. With visual styles on (IsAppThemed) the marks 1 to 8
+// are the style's check boxes and radio buttons instead, drawn at the screen's own size (16
+// pixels of 96 dots per inch) on the window colour, which is their transparent colour; the
+// push-button pictures 9 to 13 stay the strip's.
 void LoadCheckImages(TImageList* ImageList);
 
 // The image list shared by all tree controls, made and filled on first use and rebuilt by
-// LoadCheckImages when the system colours change.
+// LoadCheckImages when the system colours, the style or the palette change.
 TImageList* CheckImages();

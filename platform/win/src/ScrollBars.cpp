@@ -11,6 +11,7 @@
 
 #include <gfx/Gdi.h>
 #include <gfx/SysColors.h>
+#include <gfx/UxTheme.h>
 
 #include <algorithm>
 
@@ -257,13 +258,38 @@ void DrawBar(HDC dc, const Window& w, int bar) {
     }
 }
 
+// The width of a WS_BORDER line.
+constexpr int kBorderLine = 1;
+
+// Under a visual style the border keeps its width (a line and a client edge) and shows the
+// style's frame around the window colour, as a Qt item view's frame looks.
+void DrawStyledBorder(HDC dc, const RECT& r, int width, HTHEME theme, const Window& w) {
+    const RECT inside{r.Left + width, r.Top + width, r.Right - width, r.Bottom - width};
+    const int saved = SaveDC(dc);
+    // Only the border is the frame's: the inside is the window's client area and scroll bars.
+    ExcludeClipRect(dc, inside.Left, inside.Top, inside.Right, inside.Bottom);
+    FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
+    const int state = (w.style & WS_DISABLED) ? EPSN_DISABLED : EPSN_NORMAL;
+    DrawThemeBackground(theme, dc, EP_EDITBORDER_NOSCROLL, state, &r);
+    RestoreDC(dc, saved);
+}
+
 void DrawBorder(HDC dc, const Window& w) {
     RECT r{0, 0, w.rect.Width(), w.rect.Height()};
-    if (w.style & WS_BORDER) {
+    const int line = (w.style & WS_BORDER) ? kBorderLine : 0;
+    const int edge = (w.exStyle & WS_EX_CLIENTEDGE) ? GetSystemMetrics(SM_CXEDGE) : 0;
+    if (line + edge == 0) {
+        return;
+    }
+    if (HTHEME theme = OpenThemeData(w.handle, "EDIT")) {
+        DrawStyledBorder(dc, r, line + edge, theme, w);
+        return;
+    }
+    if (line) {
         FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
         InflateRect(r, -1, -1);
     }
-    if (w.exStyle & WS_EX_CLIENTEDGE) {
+    if (edge) {
         DrawEdge3D(dc, r, SunkenEdge);
     }
 }

@@ -1,0 +1,324 @@
+// The tree under visual styles, with Fusion and its own palette fixed so that the pictures do not
+// depend on the machine: its check images are the style's indicators, pixel for pixel; the
+// partly checked image is the style's "no change" indicator; its expand glyphs are the style's
+// branch indicators; a dark palette gives dark marks; with the styles off again the classic
+// pictures come back unchanged.
+
+#include <mkTreeView/mkTreeView.h>
+
+#include <comctl/TreeView.h>
+#include <qtbackend/PaletteColors.h>
+#include <qtbackend/QtThemeService.h>
+#include <qtbackend/WindowComposer.h>
+#include <qtbackend/mkTreeViewWidget.h>
+
+#include <gfx/Bitmap.h>
+#include <gfx/ImgList.h>
+#include <vcl/Application.h>
+#include <win/Kernel.h>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+QRect ToQRect(const RECT& r) {
+    return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
+
+// The pixels of every image of the shared check image list, drawn onto magenta.
+std::vector<QRgb> CheckImagePixels() {
+    TImageList* list = CheckImages();
+    std::vector<QRgb> pixels;
+    TBitmap target;
+    target.SetSize(list->GetWidth(), list->GetHeight());
+    for (Integer i = 0; i < list->GetCount(); ++i) {
+        target.GetCanvas()->GetBrush()->SetColor(clFuchsia);
+        target.GetCanvas()->FillRect(TRect(0, 0, list->GetWidth(), list->GetHeight()));
+        list->Draw(target.GetCanvas(), 0, 0, i);
+        for (Integer y = 0; y < list->GetHeight(); ++y)
+            for (Integer x = 0; x < list->GetWidth(); ++x)
+                pixels.push_back(static_cast<QRgb>(target.GetCanvas()->GetPixels(x, y)));
+    }
+    return pixels;
+}
+
+class TreeStyles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FOldPalette = QApplication::palette();
+        FOldSwitch = Application->GetVisualStyles();
+        Application->SetVisualStyles(true);
+        QApplication::setPalette(Fusion->standardPalette());
+        qtbackend::ApplyPaletteColors(Fusion->standardPalette());
+        qtbackend::InstallVisualStyles(Fusion.get());
+    }
+    void TearDown() override {
+        qtbackend::RemoveVisualStyles();
+        QApplication::setPalette(FOldPalette);
+        qtbackend::ApplyClassicColors();
+        Application->SetVisualStyles(FOldSwitch);
+        QCoreApplication::processEvents();
+    }
+
+    // A tree with one node per state image, on a shown form.
+    struct Form {
+        QWidget Window;
+        mkTreeViewWidget* Widget;
+        std::vector<TmkTreeViewNode*> Nodes;
+
+        explicit Form(const std::vector<Integer>& StateImages) {
+            auto* layout = new QVBoxLayout(&Window);
+            layout->setContentsMargins(0, 0, 0, 0);
+            Widget = new mkTreeViewWidget(&Window);
+            layout->addWidget(Widget);
+            TmkTreeView* tree = Widget->tree();
+            tree->SetOptions(tree->GetOptions().Include(moCheckSupport).Exclude(moShowLines));
+            TmkTreeViewNode* parent = tree->GetItems()->AddChild(nullptr, "Marks");
+            for (const Integer image : StateImages) {
+                TmkTreeViewNode* node = tree->GetItems()->AddChild(parent, "Mark");
+                node->SetStateIndex(image);
+                Nodes.push_back(node);
+            }
+            parent->Expand(false);
+            Nodes.insert(Nodes.begin(), parent);
+            Window.resize(200, 260);
+            Window.show();
+            Settle();
+        }
+
+        static void Settle() {
+            QCoreApplication::processEvents();
+            kernel::PumpMessages();
+            QCoreApplication::processEvents();
+        }
+
+        HWND Tree() const { return Widget->tree()->GetHandle(); }
+
+        // The tree's client area as the screen shows it.
+        QImage Client() const {
+            Settle();
+            const QImage whole = Widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            POINT origin{0, 0};
+            ClientToScreen(Tree(), &origin);
+            ScreenToClient(Widget->Handle(), &origin);
+            RECT client;
+            GetClientRect(Tree(), &client);
+            return whole.copy(origin.X, origin.Y, client.Width(), client.Height());
+        }
+
+        // The columns of a node's row that the tree answers a hit test with Flag for, over the
+        // row's height.
+        RECT Area(TmkTreeViewNode* Node, UINT Flag) const {
+            RECT row{};
+            TreeView_GetItemRect(Tree(), Node->GetItemId(), &row, FALSE);
+            RECT area{row.Right, row.Top, row.Left, row.Bottom};
+            for (int x = row.Left; x < row.Right; ++x) {
+                TVHITTESTINFO hit;
+                hit.pt = {x, (row.Top + row.Bottom) / 2};
+                TreeView_HitTest(Tree(), &hit);
+                if (hit.flags & Flag) {
+                    area.Left = std::min(area.Left, x);
+                    area.Right = std::max(area.Right, x + 1);
+                }
+            }
+            return area;
+        }
+
+        // The node's state image: as wide as the state column, square, centred in the row.
+        RECT StateIcon(TmkTreeViewNode* Node) const {
+            RECT icon = Area(Node, TVHT_ONITEMSTATEICON);
+            icon.Top += (icon.Height() - icon.Width()) / 2;
+            icon.Bottom = icon.Top + icon.Width();
+            return icon;
+        }
+    };
+
+    // The style's own drawing of a primitive at a size, on the palette's base colour; a
+    // disabled primitive in the palette's disabled colours.
+    QImage StyleDrawing(QStyle::PrimitiveElement Element, QStyleOption& Option, QSize Size) const {
+        QImage image(Size, QImage::Format_RGB32);
+        image.fill(QApplication::palette().color(QPalette::Base));
+        Option.rect = QRect(QPoint(0, 0), Size);
+        Option.palette = QApplication::palette();
+        if (!(Option.state & QStyle::State_Enabled))
+            Option.palette.setCurrentColorGroup(QPalette::Disabled);
+        QPainter painter(&image);
+        Fusion->drawPrimitive(Element, &Option, &painter);
+        return image;
+    }
+
+    QImage Indicator(QStyle::PrimitiveElement Element, QStyle::State State) const {
+        const bool radio = Element == QStyle::PE_IndicatorRadioButton;
+        const QSize size(
+            Fusion->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth
+                                      : QStyle::PM_IndicatorWidth),
+            Fusion->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorHeight
+                                      : QStyle::PM_IndicatorHeight));
+        QStyleOptionButton option;
+        option.state = State;
+        return StyleDrawing(Element, option, size);
+    }
+
+    // The central part of a state image that the indicator covers.
+    static QImage Centre(const QImage& Client, const RECT& Icon, QSize Size) {
+        const QRect icon = ToQRect(Icon);
+        return Client.copy(icon.left() + (icon.width() - Size.width()) / 2,
+                           icon.top() + (icon.height() - Size.height()) / 2, Size.width(),
+                           Size.height());
+    }
+
+    const std::unique_ptr<QStyle> Fusion{QStyleFactory::create("Fusion")};
+
+private:
+    QPalette FOldPalette;
+    bool FOldSwitch = false;
+};
+
+TEST_F(TreeStyles, TheMarksAreTheStylesIndicatorsPixelForPixel) {
+    struct Row {
+        const char* Name;
+        Integer Image;
+        QStyle::PrimitiveElement Element;
+        QStyle::State State;
+    };
+    const QStyle::State on = QStyle::State_Enabled;
+    const Row rows[] = {
+        {"unchecked", 1, QStyle::PE_IndicatorCheckBox, on | QStyle::State_Off},
+        {"checked", 2, QStyle::PE_IndicatorCheckBox, on | QStyle::State_On},
+        {"disabled", 3, QStyle::PE_IndicatorCheckBox, QStyle::State_Off},
+        {"partly checked", 4, QStyle::PE_IndicatorCheckBox, on | QStyle::State_NoChange},
+        {"radio off", 5, QStyle::PE_IndicatorRadioButton, on | QStyle::State_Off},
+        {"radio on", 6, QStyle::PE_IndicatorRadioButton, on | QStyle::State_On},
+    };
+    std::vector<Integer> images;
+    for (const Row& row : rows)
+        images.push_back(row.Image);
+    Form form(images);
+    const QImage client = form.Client();
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const QImage expected = Indicator(rows[i].Element, rows[i].State);
+        const RECT icon = form.StateIcon(form.Nodes[i + 1]);
+        ASSERT_GE(icon.Width(), expected.width()) << rows[i].Name;
+        EXPECT_EQ(Centre(client, icon, expected.size()), expected) << rows[i].Name;
+    }
+}
+
+TEST_F(TreeStyles, PartlyCheckedIsPlainlyUnlikeChecked) {
+    Form form({2, 4});
+    const QImage client = form.Client();
+    const QImage checked = client.copy(ToQRect(form.StateIcon(form.Nodes[1])));
+    const QImage partly = client.copy(ToQRect(form.StateIcon(form.Nodes[2])));
+    // Plainly: not a shade of the face colour (the classic grey box under a light palette is
+    // only a little darker than white), but pixels of clearly other lightness.
+    constexpr int kPlainDifference = 60;
+    int differing = 0;
+    for (int y = 0; y < checked.height(); ++y)
+        for (int x = 0; x < checked.width(); ++x)
+            differing += std::abs(checked.pixelColor(x, y).lightness() -
+                                  partly.pixelColor(x, y).lightness()) > kPlainDifference
+                             ? 1
+                             : 0;
+    EXPECT_GT(differing, checked.width() * checked.height() / 10);
+}
+
+TEST_F(TreeStyles, TheExpandGlyphsAreTheStylesBranchIndicators) {
+    Form form({1});
+    TmkTreeViewNode* parent = form.Nodes[0];
+    const RECT column = form.Area(parent, TVHT_ONITEMBUTTON);
+    ASSERT_GT(column.Width(), 0);
+    QStyleOption open;
+    open.state = QStyle::State_Enabled | QStyle::State_Children | QStyle::State_Open;
+    EXPECT_EQ(form.Client().copy(ToQRect(column)),
+              StyleDrawing(QStyle::PE_IndicatorBranch, open, ToQRect(column).size()));
+    parent->Collapse(false);
+    QStyleOption closed;
+    closed.state = QStyle::State_Enabled | QStyle::State_Children;
+    EXPECT_EQ(form.Client().copy(ToQRect(column)),
+              StyleDrawing(QStyle::PE_IndicatorBranch, closed, ToQRect(column).size()));
+}
+
+TEST_F(TreeStyles, ADarkPaletteGivesDarkMarksAndBackgroundWhileTheTreeIsShown) {
+    Form form({1, 2, 4});
+    QPalette dark = Fusion->standardPalette();
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Window, QColor(45, 45, 45));
+    dark.setColor(QPalette::Button, QColor(50, 50, 50));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    // As a desktop's theme changes while the program runs: the backend follows the palette.
+    QApplication::setPalette(dark);
+    const QImage client = form.Client();
+    for (std::size_t i = 1; i < form.Nodes.size(); ++i) {
+        const QImage icon = client.copy(ToQRect(form.StateIcon(form.Nodes[i])));
+        long lightness = 0;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x)
+                lightness += icon.pixelColor(x, y).lightness();
+        EXPECT_LT(lightness / (icon.width() * icon.height()), 100) << "image " << i;
+    }
+    EXPECT_EQ(client.pixelColor(client.width() - 2, client.height() - 2), QColor(30, 30, 30));
+}
+
+TEST_F(TreeStyles, TheFrameIsTheStylesAroundTheWindowColour) {
+    Form form({1});
+    RECT window;
+    GetWindowRect(form.Tree(), &window);
+    const QSize size(window.Width(), window.Height());
+    const QImage shown = qtbackend::GrabWindow(form.Tree()).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), size);
+    QImage expected(size, QImage::Format_RGB32);
+    expected.fill(QApplication::palette().color(QPalette::Base));
+    QStyleOptionFrame option;
+    option.rect = QRect(QPoint(0, 0), size);
+    option.palette = QApplication::palette();
+    option.state = QStyle::State_Enabled | QStyle::State_Sunken;
+    option.frameShape = QFrame::StyledPanel;
+    option.lineWidth = Fusion->pixelMetric(QStyle::PM_DefaultFrameWidth, &option);
+    {
+        QPainter painter(&expected);
+        Fusion->drawControl(QStyle::CE_ShapedFrame, &option, &painter);
+    }
+    // The border: a line and a client edge, as wide as the classic one.
+    const int edge = kernel::GetClientAreaInWindow(form.Tree()).Left;
+    ASSERT_GT(edge, 0);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const bool onEdge = x < edge || y < edge || x >= size.width() - edge ||
+                                y >= size.height() - edge;
+            if (onEdge) {
+                ASSERT_EQ(shown.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
+            }
+        }
+}
+
+TEST_F(TreeStyles, WithTheStylesOffTheClassicPicturesComeBackUnchanged) {
+    qtbackend::RemoveVisualStyles();
+    qtbackend::ApplyClassicColors();
+    LoadCheckImages(CheckImages());
+    const std::vector<QRgb> classic = CheckImagePixels();
+    qtbackend::ApplyPaletteColors(Fusion->standardPalette());
+    qtbackend::InstallVisualStyles(Fusion.get());
+    LoadCheckImages(CheckImages());
+    ASSERT_NE(CheckImagePixels(), classic);
+    Application->SetVisualStyles(false);
+    qtbackend::ApplyClassicColors();
+    LoadCheckImages(CheckImages());
+    EXPECT_EQ(CheckImagePixels(), classic);
+}
+
+} // namespace
