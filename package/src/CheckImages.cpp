@@ -9,6 +9,7 @@
 #include <gfx/SysColors.h>
 #include <gfx/UxTheme.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -58,7 +59,7 @@ namespace {
 
 // The strip's side at 96 dots per inch.
 constexpr Integer kPlainSide = 16;
-// The first of the push-button images (9 to 13), which keep their pictures under a style.
+// The first of the push-button images (9 to 13).
 constexpr Integer kFirstButtonImage = 9;
 
 // The theme's part and state for each mark image 1 to 8. Image 4 is the partly checked box (the
@@ -76,17 +77,76 @@ constexpr ThemedMark ThemedMarks[] = {
 };
 
 // The strip's pictures, each grown from the resource's square to a side of Shown pixels.
-void AddStripPictures(TImageList* ImageList, Integer First, Integer Shown) {
+void AddStripPictures(TImageList* ImageList, Integer Shown) {
     TBitmap strip;
     LoadMappedBitmap(&strip, CheckImageResourceName);
     const Integer size = strip.GetHeight();
     const TColor transparent = strip.GetCanvas()->GetPixels(0, 0);
     TBitmap square;
     square.SetSize(Shown, Shown);
-    for (Integer i = First; i < strip.GetWidth() / size; ++i) {
+    for (Integer i = 0; i < strip.GetWidth() / size; ++i) {
         square.GetCanvas()->CopyRect(TRect{0, 0, Shown, Shown}, strip.GetCanvas(),
                                      TRect{i * size, 0, (i + 1) * size, size});
         ImageList->AddMasked(&square, transparent);
+    }
+}
+
+// The strip as the resource holds it, with its own palette.
+void LoadPlainStrip(TBitmap* Strip) {
+    TMemoryStream stream;
+    stream.Write(CheckImageStrip, static_cast<Integer>(CheckImageStripSize));
+    stream.SetPosition(0);
+    Strip->LoadFromStream(&stream);
+}
+
+// The raised button of the push-button pictures: 15 by 12 pixels from the second row, and its
+// face inside the light, black and grey edges, where the glyphs are.
+constexpr TRect kPlainButton{0, 2, 15, 14};
+constexpr TRect kPlainButtonFace{1, 3, 13, 12};
+// The clock of image 12 is a face, not a button.
+constexpr Integer kClockImage = 12;
+// The padlock of image 13 is the disabled form of the other buttons.
+constexpr Integer kPadlockImage = 13;
+
+// The push-button pictures under a style: the style's button at the screen's own size in the
+// style's colours, with the strip's glyph on it in the button text colour (red stays red), grown
+// by the screen's whole scale below its ratio, so that the glyph stays sharp and inside.
+void AddThemedButtons(TImageList* ImageList, HTHEME Theme, Integer Side) {
+    TBitmap strip;
+    LoadPlainStrip(&strip);
+    const Integer size = strip.GetHeight();
+    const Integer grow = std::max<Integer>(1, Side / size);
+    const Integer offset = (Side - size * grow) / 2;
+    const TColor window = static_cast<TColor>(GetSysColor(COLOR_WINDOW));
+    TBitmap square;
+    square.SetSize(Side, Side);
+    TCanvas* canvas = square.GetCanvas();
+    canvas->GetBrush()->SetColor(window);
+    for (Integer i = kFirstButtonImage; i < strip.GetWidth() / size; ++i) {
+        canvas->FillRect(TRect{0, 0, Side, Side});
+        if (i != kClockImage) {
+            const RECT button{MulDiv(kPlainButton.Left, Side, size),
+                              MulDiv(kPlainButton.Top, Side, size),
+                              MulDiv(kPlainButton.Right, Side, size),
+                              MulDiv(kPlainButton.Bottom, Side, size)};
+            DrawThemeBackground(Theme, canvas->GetHandle(), BP_PUSHBUTTON,
+                                i == kPadlockImage ? PBS_DISABLED : PBS_NORMAL, &button);
+        }
+        const TColor text =
+            static_cast<TColor>(GetSysColor(i == kClockImage ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
+        for (Integer y = 0; y < size; ++y)
+            for (Integer x = 0; x < size; ++x) {
+                const TColor pixel = strip.GetCanvas()->GetPixels(i * size + x, y);
+                const bool onFace = x >= kPlainButtonFace.Left && x < kPlainButtonFace.Right &&
+                                    y >= kPlainButtonFace.Top && y < kPlainButtonFace.Bottom;
+                if ((pixel != clBlack && pixel != clRed) || (i != kClockImage && !onFace))
+                    continue;
+                canvas->GetBrush()->SetColor(pixel == clRed ? clRed : text);
+                canvas->FillRect(TRect{offset + x * grow, offset + y * grow,
+                                       offset + (x + 1) * grow, offset + (y + 1) * grow});
+            }
+        canvas->GetBrush()->SetColor(window);
+        ImageList->AddMasked(&square, window);
     }
 }
 
@@ -126,14 +186,14 @@ void LoadCheckImages(TImageList* ImageList) {
         ImageList->SetHeight(side);
         ImageList->SetWidth(side);
         AddThemedMarks(ImageList, theme, side);
-        AddStripPictures(ImageList, kFirstButtonImage, side);
+        AddThemedButtons(ImageList, theme, side);
         CloseThemeData(theme);
         return;
     }
     const Integer shown = kPlainSide * kernel::WholeScreenScale();
     ImageList->SetHeight(shown);
     ImageList->SetWidth(shown);
-    AddStripPictures(ImageList, 0, shown);
+    AddStripPictures(ImageList, shown);
 }
 
 TImageList* CheckImages() {

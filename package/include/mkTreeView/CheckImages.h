@@ -19,8 +19,9 @@ void LoadMappedBitmap(TBitmap* Bitmap, const String& ResourceName);
 // Refills ImageList from the check image strip: one 16 by 16 image per square, masked with
 // the colour of the strip's top-left pixel. With visual styles on (IsAppThemed) the marks 1 to 8
 // are the style's check boxes and radio buttons instead, drawn at the screen's own size (16
-// pixels of 96 dots per inch) on the window colour, which is their transparent colour; the
-// push-button pictures 9 to 13 stay the strip's.
+// pixels of 96 dots per inch) on the window colour, which is their transparent colour, and the
+// push-button pictures 9 to 13 are the style's buttons with the strip's glyphs in the button text
+// colour.
 void LoadCheckImages(TImageList* ImageList);
 
 // The image list shared by all tree controls, made and filled on first use and rebuilt by

@@ -39,7 +39,8 @@ QRect StyleRect(const QRectF& area) {
 void PrepareOption(QStyleOption& option, const QRectF& area, bool enabled) {
     option.rect = StyleRect(area);
     option.palette = QApplication::palette();
-    option.state = QStyle::State_None;
+    // Drawn as in an active window: some styles (Adwaita) fade the outlines of inactive ones.
+    option.state = QStyle::State_Active;
     if (enabled)
         option.state |= QStyle::State_Enabled;
     else
@@ -89,10 +90,12 @@ void DrawTreeItem(QStyle& style, QPainter& painter, const QRectF& area, int stat
         option.state |= QStyle::State_Selected;
     if (state == TREIS_HOT || state == TREIS_HOTSELECTED)
         option.state |= QStyle::State_MouseOver;
-    if (state != TREIS_SELECTEDNOTFOCUS)
-        option.state |= QStyle::State_Active | QStyle::State_HasFocus;
-    else
+    if (state != TREIS_SELECTEDNOTFOCUS) {
+        option.state |= QStyle::State_HasFocus;
+    } else {
+        option.state &= ~QStyle::State_Active;
         option.palette.setCurrentColorGroup(QPalette::Inactive);
+    }
     style.drawPrimitive(QStyle::PE_PanelItemViewItem, &option, &painter);
 }
 

@@ -147,13 +147,14 @@ protected:
         }
     };
 
-    // The style's own drawing of a primitive at a size, on the palette's base colour; a
-    // disabled primitive in the palette's disabled colours.
+    // The style's own drawing of a primitive at a size, on the palette's base colour, as in an
+    // active window; a disabled primitive in the palette's disabled colours.
     QImage StyleDrawing(QStyle::PrimitiveElement Element, QStyleOption& Option, QSize Size) const {
         QImage image(Size, QImage::Format_RGB32);
         image.fill(QApplication::palette().color(QPalette::Base));
         Option.rect = QRect(QPoint(0, 0), Size);
         Option.palette = QApplication::palette();
+        Option.state |= QStyle::State_Active;
         if (!(Option.state & QStyle::State_Enabled))
             Option.palette.setCurrentColorGroup(QPalette::Disabled);
         QPainter painter(&image);
@@ -252,7 +253,8 @@ TEST_F(TreeStyles, TheExpandGlyphsAreTheStylesBranchIndicators) {
 }
 
 TEST_F(TreeStyles, ADarkPaletteGivesDarkMarksAndBackgroundWhileTheTreeIsShown) {
-    Form form({1, 2, 4});
+    // Check boxes, a radio button, the text button and the padlock.
+    Form form({1, 2, 4, 6, 9, 13});
     QPalette dark = Fusion->standardPalette();
     dark.setColor(QPalette::Base, QColor(30, 30, 30));
     dark.setColor(QPalette::Window, QColor(45, 45, 45));
@@ -269,7 +271,8 @@ TEST_F(TreeStyles, ADarkPaletteGivesDarkMarksAndBackgroundWhileTheTreeIsShown) {
         for (int y = 0; y < icon.height(); ++y)
             for (int x = 0; x < icon.width(); ++x)
                 lightness += icon.pixelColor(x, y).lightness();
-        EXPECT_LT(lightness / (icon.width() * icon.height()), 100) << "image " << i;
+        EXPECT_LT(lightness / (icon.width() * icon.height()), 100)
+            << "state image " << form.Nodes[i]->GetStateIndex();
     }
     EXPECT_EQ(client.pixelColor(client.width() - 2, client.height() - 2), QColor(30, 30, 30));
 }
@@ -286,7 +289,7 @@ TEST_F(TreeStyles, TheFrameIsTheStylesAroundTheWindowColour) {
     QStyleOptionFrame option;
     option.rect = QRect(QPoint(0, 0), size);
     option.palette = QApplication::palette();
-    option.state = QStyle::State_Enabled | QStyle::State_Sunken;
+    option.state = QStyle::State_Active | QStyle::State_Enabled | QStyle::State_Sunken;
     option.frameShape = QFrame::StyledPanel;
     option.lineWidth = Fusion->pixelMetric(QStyle::PM_DefaultFrameWidth, &option);
     {
