@@ -15,17 +15,22 @@ struct HTHEME__ {
 
 namespace {
 
-constexpr std::size_t ClassCount = 3;
-constexpr std::array<const char*, ClassCount> ClassNames = {"TREEVIEW", "BUTTON", "EDIT"};
+constexpr std::size_t ClassCount = 5;
+constexpr std::array<const char*, ClassCount> ClassNames = {"TREEVIEW", "BUTTON", "EDIT",
+                                                             "SCROLLBAR", "TOOLTIP"};
 
 // One handle per class and look, alive as long as the program, so that opening a theme for
 // every paint costs nothing.
 HTHEME__ gStyled[ClassCount] = {{ThemeClass::TreeView, false},
                                 {ThemeClass::Button, false},
-                                {ThemeClass::Edit, false}};
+                                {ThemeClass::Edit, false},
+                                {ThemeClass::ScrollBar, false},
+                                {ThemeClass::ToolTip, false}};
 HTHEME__ gClassic[ClassCount] = {{ThemeClass::TreeView, true},
                                  {ThemeClass::Button, true},
-                                 {ThemeClass::Edit, true}};
+                                 {ThemeClass::Edit, true},
+                                 {ThemeClass::ScrollBar, true},
+                                 {ThemeClass::ToolTip, true}};
 
 ThemeService* gService = nullptr;
 bool gAppThemed = false;
@@ -100,6 +105,16 @@ bool GetThemePartSize(HTHEME theme, int part, int state, SIZE* size) {
         return false;
     *size = ServiceOf(theme).PartSize(theme->Class, part, state);
     return size->cx > 0 && size->cy > 0;
+}
+
+bool DrawThemeScrollBar(HTHEME theme, HDC dc, const ScrollBarLook& look) {
+    return theme && theme->Class == ThemeClass::ScrollBar &&
+           ServiceOf(theme).DrawScrollBar(dc, look);
+}
+
+bool GetThemeScrollBarPlaces(HTHEME theme, const ScrollBarLook& look, ScrollBarPlaces* places) {
+    return theme && places && theme->Class == ThemeClass::ScrollBar &&
+           ServiceOf(theme).PlaceScrollBar(look, *places);
 }
 
 namespace kernel {

@@ -120,6 +120,15 @@ void DrawEditBorder(QStyle& style, QPainter& painter, const QRectF& area, int st
     style.drawControl(QStyle::CE_ShapedFrame, &option, &painter);
 }
 
+void DrawToolTip(QStyle& style, QPainter& painter, const QRectF& area) {
+    QStyleOptionFrame option;
+    PrepareOption(option, area, true);
+    option.palette.setColor(QPalette::Window, option.palette.color(QPalette::ToolTipBase));
+    option.palette.setColor(QPalette::WindowText, option.palette.color(QPalette::ToolTipText));
+    option.lineWidth = style.pixelMetric(QStyle::PM_DefaultFrameWidth, &option);
+    style.drawPrimitive(QStyle::PE_PanelTipLabel, &option, &painter);
+}
+
 bool Paint(QStyle& style, QPainter& painter, const QRectF& area, ThemeClass themeClass, int part,
            int state) {
     switch (themeClass) {
@@ -154,8 +163,71 @@ bool Paint(QStyle& style, QPainter& painter, const QRectF& area, ThemeClass them
             return false;
         DrawEditBorder(style, painter, area, state);
         return true;
+    case ThemeClass::ScrollBar:
+        return false; // drawn whole by DrawScrollBar
+    case ThemeClass::ToolTip:
+        if (part != TTP_STANDARD)
+            return false;
+        DrawToolTip(style, painter, area);
+        return true;
     }
     return false;
+}
+
+// The screen's pixels per pixel of 96 dots per inch.
+qreal ScreenRatio() {
+    return static_cast<qreal>(GetDeviceCaps(nullptr, LOGPIXELSX)) / kernel::DefaultScreenDpi;
+}
+
+QStyle::SubControl SubControlOf(ScrollBarPiece piece) {
+    switch (piece) {
+    case ScrollBarPiece::LineUp:
+        return QStyle::SC_ScrollBarSubLine;
+    case ScrollBarPiece::PageUp:
+        return QStyle::SC_ScrollBarSubPage;
+    case ScrollBarPiece::Thumb:
+        return QStyle::SC_ScrollBarSlider;
+    case ScrollBarPiece::PageDown:
+        return QStyle::SC_ScrollBarAddPage;
+    case ScrollBarPiece::LineDown:
+        return QStyle::SC_ScrollBarAddLine;
+    default:
+        return QStyle::SC_None;
+    }
+}
+
+// The window system's bar as Qt's slider: the largest position is the range less the page.
+QStyleOptionSlider ScrollBarOption(const ScrollBarLook& look, QSize size) {
+    QStyleOptionSlider option;
+    PrepareOption(option, QRectF(QPointF(0, 0), QSizeF(size)), look.Enabled);
+    option.orientation = look.Vertical ? Qt::Vertical : Qt::Horizontal;
+    if (!look.Vertical)
+        option.state |= QStyle::State_Horizontal;
+    option.minimum = look.Min;
+    option.maximum = std::max(look.Min, look.Max - std::max(static_cast<int>(look.Page) - 1, 0));
+    option.pageStep = static_cast<int>(look.Page);
+    option.singleStep = 1;
+    option.sliderPosition = look.Pos;
+    option.sliderValue = look.Pos;
+    option.subControls = QStyle::SC_All;
+    option.activeSubControls = SubControlOf(look.Pressed);
+    if (look.Pressed != ScrollBarPiece::None)
+        option.state |= QStyle::State_Sunken;
+    return option;
+}
+
+QSize LogicalSize(const RECT& rect, qreal ratio) {
+    return {static_cast<int>(std::lround(rect.Width() / ratio)),
+            static_cast<int>(std::lround(rect.Height() / ratio))};
+}
+
+// A rectangle of the style's, in pixels of 96 dots per inch from the bar's corner, on the screen.
+RECT ToScreenPixels(const QRect& r, const RECT& bar, qreal ratio) {
+    if (r.isEmpty())
+        return {bar.Left, bar.Top, bar.Left, bar.Top};
+    const auto at = [ratio](int v) { return static_cast<int>(std::lround(v * ratio)); };
+    return {bar.Left + at(r.left()), bar.Top + at(r.top()), bar.Left + at(r.right() + 1),
+            bar.Top + at(r.bottom() + 1)};
 }
 
 std::unique_ptr<QtThemeService> gService;
@@ -178,8 +250,39 @@ bool QtThemeService::DrawPart(HDC dc, ThemeClass themeClass, int part, int state
     return drawn;
 }
 
+bool QtThemeService::DrawScrollBar(HDC dc, const ScrollBarLook& look) {
+    QStyle* style = Style();
+    if (!style)
+        return false;
+    return kernel::PaintOnDC(dc, look.Bar, [&](QPainter& painter, const QRectF& area) {
+        const QStyleOptionSlider option = ScrollBarOption(look, StyleRect(area).size());
+        style->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter);
+    });
+}
+
+bool QtThemeService::PlaceScrollBar(const ScrollBarLook& look, ScrollBarPlaces& places) {
+    QStyle* style = Style();
+    if (!style)
+        return false;
+    const qreal ratio = ScreenRatio();
+    const QStyleOptionSlider option = ScrollBarOption(look, LogicalSize(look.Bar, ratio));
+    const auto place = [&](QStyle::SubControl part) {
+        return ToScreenPixels(style->subControlRect(QStyle::CC_ScrollBar, &option, part),
+                              look.Bar, ratio);
+    };
+    places.LineUp = place(QStyle::SC_ScrollBarSubLine);
+    places.LineDown = place(QStyle::SC_ScrollBarAddLine);
+    places.Track = place(QStyle::SC_ScrollBarGroove);
+    places.Thumb = place(QStyle::SC_ScrollBarSlider);
+    return true;
+}
+
 SIZE QtThemeService::PartSize(ThemeClass themeClass, int part, int) {
     QStyle* style = Style();
+    if (style && themeClass == ThemeClass::ScrollBar && part == SBP_THUMBBTNVERT) {
+        const int extent = kernel::ScaleToScreen(style->pixelMetric(QStyle::PM_ScrollBarExtent));
+        return {extent, extent};
+    }
     if (!style || themeClass != ThemeClass::Button)
         return {0, 0};
     QStyle::PixelMetric width = QStyle::PM_IndicatorWidth;

@@ -29,6 +29,7 @@ struct BarLayout {
     RECT bar;
     RECT lineUp;
     RECT lineDown;
+    RECT track; // where the thumb moves
     RECT thumb; // empty when the bar has nothing to scroll
     bool vertical = true;
 };
@@ -56,6 +57,55 @@ RECT Segment(const BarLayout& l, int from, int to) {
                       : RECT{from, l.bar.Top, to, l.bar.Bottom};
 }
 
+ScrollBarPiece PieceOf(BarPart part) {
+    switch (part) {
+    case BarPart::LineUp:
+        return ScrollBarPiece::LineUp;
+    case BarPart::PageUp:
+        return ScrollBarPiece::PageUp;
+    case BarPart::Thumb:
+        return ScrollBarPiece::Thumb;
+    case BarPart::PageDown:
+        return ScrollBarPiece::PageDown;
+    case BarPart::LineDown:
+        return ScrollBarPiece::LineDown;
+    default:
+        return ScrollBarPiece::None;
+    }
+}
+
+// The bar as a style is to draw or lay it out, with the piece held down on it.
+ScrollBarLook LookOf(const Window& w, int bar, const RECT& rect) {
+    const ScrollBarState& sb = w.bars[bar];
+    ScrollBarLook look;
+    look.Bar = rect;
+    look.Vertical = bar == SB_VERT;
+    look.Enabled = !sb.disabled && Scrollable(sb);
+    look.Min = sb.nMin;
+    look.Max = sb.nMax;
+    look.Page = sb.nPage;
+    look.Pos = sb.tracking ? sb.nTrackPos : sb.nPos;
+    const BarTracking& t = State().barTracking;
+    if (t.hwnd == w.handle && t.bar == bar)
+        look.Pressed = PieceOf(t.part);
+    return look;
+}
+
+// Under a visual style the style places the arrows, the track and the thumb, so that a press
+// lands on the piece the picture shows there.
+bool StyledLayout(const Window& w, int bar, BarLayout& l) {
+    HTHEME theme = OpenThemeData(w.handle, "SCROLLBAR");
+    ScrollBarPlaces places;
+    if (!GetThemeScrollBarPlaces(theme, LookOf(w, bar, l.bar), &places))
+        return false;
+    l.lineUp = places.LineUp;
+    l.lineDown = places.LineDown;
+    l.track = places.Track;
+    const ScrollBarState& sb = w.bars[bar];
+    l.thumb = sb.disabled || !Scrollable(sb) ? RECT{} : places.Thumb;
+    return true;
+}
+
 BarLayout Layout(const Window& w, int bar) {
     BarLayout l;
     const RECT client = ClientInWindow(w);
@@ -63,11 +113,15 @@ BarLayout Layout(const Window& w, int bar) {
     l.vertical = bar == SB_VERT;
     l.bar = l.vertical ? RECT{client.Right, client.Top, client.Right + thickness, client.Bottom}
                        : RECT{client.Left, client.Bottom, client.Right, client.Bottom + thickness};
+    if (StyledLayout(w, bar, l)) {
+        return l;
+    }
     const int from = Start(l, l.bar);
     const int to = End(l, l.bar);
     const int arrow = std::min(thickness, (to - from) / 2);
     l.lineUp = Segment(l, from, from + arrow);
     l.lineDown = Segment(l, to - arrow, to);
+    l.track = Segment(l, from + arrow, to - arrow);
     const ScrollBarState& sb = w.bars[bar];
     const int track = (to - from) - 2 * arrow;
     if (sb.disabled || !Scrollable(sb) || track <= 0) {
@@ -249,6 +303,9 @@ void DrawTrack(HDC dc, const RECT& r) {
 
 void DrawBar(HDC dc, const Window& w, int bar) {
     const BarLayout l = Layout(w, bar);
+    if (DrawThemeScrollBar(OpenThemeData(w.handle, "SCROLLBAR"), dc, LookOf(w, bar, l.bar))) {
+        return;
+    }
     const bool enabled = !w.bars[bar].disabled && Scrollable(w.bars[bar]);
     DrawTrack(dc, l.bar);
     DrawArrow(dc, l.lineUp, l.vertical, true, enabled);
@@ -355,8 +412,8 @@ bool HandleBarMouseMove(POINT screenPoint) {
         return true;
     }
     const int thumb = End(l, l.thumb) - Start(l, l.thumb);
-    const int trackFrom = End(l, l.lineUp);
-    const int free = Start(l, l.lineDown) - trackFrom - thumb;
+    const int trackFrom = Start(l, l.track);
+    const int free = End(l, l.track) - trackFrom - thumb;
     const int offset = std::clamp(
         Along(l, ToWindow(t.hwnd, screenPoint)) - t.grabOffset - trackFrom, 0, std::max(free, 0));
     const int pos =

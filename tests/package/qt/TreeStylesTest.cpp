@@ -6,6 +6,7 @@
 
 #include <mkTreeView/mkTreeView.h>
 
+#include <comctl/ToolTips.h>
 #include <comctl/TreeView.h>
 #include <qtbackend/PaletteColors.h>
 #include <qtbackend/QtThemeService.h>
@@ -54,6 +55,39 @@ std::vector<QRgb> CheckImagePixels() {
                 pixels.push_back(static_cast<QRgb>(target.GetCanvas()->GetPixels(x, y)));
     }
     return pixels;
+}
+
+// The first pixel, row by row, where two pictures of one size differ within Width pixels of
+// their edges; (-1, -1) when the edges are alike.
+QPoint FirstEdgeDifference(const QImage& Shown, const QImage& Expected, int Width) {
+    for (int y = 0; y < Shown.height(); ++y)
+        for (int x = 0; x < Shown.width(); ++x) {
+            const bool onEdge = x < Width || y < Width || x >= Shown.width() - Width ||
+                                y >= Shown.height() - Width;
+            if (onEdge && Shown.pixel(x, y) != Expected.pixel(x, y))
+                return {x, y};
+        }
+    return {-1, -1};
+}
+
+// The style's styled-panel frame at a size, around the palette's base colour.
+QImage StyledFrame(QStyle& Style, QSize Size) {
+    QImage expected(Size, QImage::Format_RGB32);
+    expected.fill(QApplication::palette().color(QPalette::Base));
+    QStyleOptionFrame option;
+    option.rect = QRect(QPoint(0, 0), Size);
+    option.palette = QApplication::palette();
+    option.state = QStyle::State_Active | QStyle::State_Enabled | QStyle::State_Sunken;
+    option.frameShape = QFrame::StyledPanel;
+    option.lineWidth = Style.pixelMetric(QStyle::PM_DefaultFrameWidth, &option);
+    QPainter painter(&expected);
+    Style.drawControl(QStyle::CE_ShapedFrame, &option, &painter);
+    return expected;
+}
+
+// A kernel window as the screen shows it, frame and all.
+QImage WindowPicture(HWND Window) {
+    return qtbackend::GrabWindow(Window).convertToFormat(QImage::Format_RGB32);
 }
 
 class TreeStyles : public ::testing::Test {
@@ -277,36 +311,128 @@ TEST_F(TreeStyles, ADarkPaletteGivesDarkMarksAndBackgroundWhileTheTreeIsShown) {
     EXPECT_EQ(client.pixelColor(client.width() - 2, client.height() - 2), QColor(30, 30, 30));
 }
 
-TEST_F(TreeStyles, TheFrameIsTheStylesAroundTheWindowColour) {
+TEST_F(TreeStyles, TheFramesOfTheTreeItsLabelEditAndItsTipsAreTheStyles) {
     Form form({1});
-    RECT window;
-    GetWindowRect(form.Tree(), &window);
-    const QSize size(window.Width(), window.Height());
-    const QImage shown = qtbackend::GrabWindow(form.Tree()).convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(shown.size(), size);
-    QImage expected(size, QImage::Format_RGB32);
-    expected.fill(QApplication::palette().color(QPalette::Base));
+    // The tree's border: a line and a client edge, as wide as the classic one.
+    const int border = kernel::GetClientAreaInWindow(form.Tree()).Left;
+    ASSERT_GT(border, 0);
+    const QImage tree = WindowPicture(form.Tree());
+    EXPECT_EQ(FirstEdgeDifference(tree, StyledFrame(*Fusion, tree.size()), border),
+              QPoint(-1, -1));
+
+    const HWND edit = reinterpret_cast<HWND>(
+        SendMessage(form.Tree(), TVM_EDITLABEL, 0,
+                    reinterpret_cast<LPARAM>(form.Nodes[1]->GetItemId())));
+    ASSERT_NE(edit, nullptr);
+    form.Settle();
+    const QImage label = WindowPicture(edit);
+    EXPECT_EQ(FirstEdgeDifference(label, StyledFrame(*Fusion, label.size()),
+                                  kernel::GetClientAreaInWindow(edit).Left),
+              QPoint(-1, -1));
+    SendMessage(form.Tree(), TVM_ENDEDITLABELNOW, TRUE, 0);
+
+    // A tip takes the style's colours, here made unlike the classic ones that the system colours
+    // keep while they do not follow the palette.
+    QPalette tipColours = QApplication::palette();
+    tipColours.setColor(QPalette::ToolTipBase, QColor(200, 230, 255));
+    tipColours.setColor(QPalette::ToolTipText, QColor(0, 0, 160));
+    QApplication::setPalette(tipColours);
+    qtbackend::ApplyClassicColors();
+    const HWND tip = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, WS_POPUP, 0, 0, 0, 0,
+                                    form.Widget->Handle(), nullptr, nullptr, nullptr);
+    TOOLINFO info;
+    info.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+    info.hwnd = form.Widget->Handle();
+    info.uId = 1;
+    info.lpszText = const_cast<char*>("Tip");
+    SendMessage(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&info));
+    SendMessage(tip, TTM_TRACKACTIVATE, 1, reinterpret_cast<LPARAM>(&info));
+    form.Settle();
+    const QImage shown = WindowPicture(tip);
+    QImage expected(shown.size(), QImage::Format_RGB32);
+    expected.fill(Qt::black);
     QStyleOptionFrame option;
-    option.rect = QRect(QPoint(0, 0), size);
+    option.rect = QRect(QPoint(0, 0), shown.size());
     option.palette = QApplication::palette();
-    option.state = QStyle::State_Active | QStyle::State_Enabled | QStyle::State_Sunken;
-    option.frameShape = QFrame::StyledPanel;
+    option.palette.setColor(QPalette::Window, option.palette.color(QPalette::ToolTipBase));
+    option.palette.setColor(QPalette::WindowText, option.palette.color(QPalette::ToolTipText));
+    option.state = QStyle::State_Active | QStyle::State_Enabled;
     option.lineWidth = Fusion->pixelMetric(QStyle::PM_DefaultFrameWidth, &option);
     {
         QPainter painter(&expected);
-        Fusion->drawControl(QStyle::CE_ShapedFrame, &option, &painter);
+        Fusion->drawPrimitive(QStyle::PE_PanelTipLabel, &option, &painter);
     }
-    // The border: a line and a client edge, as wide as the classic one.
-    const int edge = kernel::GetClientAreaInWindow(form.Tree()).Left;
-    ASSERT_GT(edge, 0);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x) {
-            const bool onEdge = x < edge || y < edge || x >= size.width() - edge ||
-                                y >= size.height() - edge;
-            if (onEdge) {
-                ASSERT_EQ(shown.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
-            }
-        }
+    constexpr int kTipFrame = 1;
+    EXPECT_EQ(FirstEdgeDifference(shown, expected, kTipFrame), QPoint(-1, -1));
+    DestroyWindow(tip);
+}
+
+TEST_F(TreeStyles, ScrollBarsAreTheStylesAndTheirArrowsAreWhereTheStylePutsThem) {
+    // Enough rows for the thumb to be at its smallest, which the style decides.
+    Form form(std::vector<Integer>(400, 1));
+    const int extent = Fusion->pixelMetric(QStyle::PM_ScrollBarExtent);
+    EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), extent);
+    SCROLLINFO info;
+    info.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(form.Tree(), SB_VERT, &info));
+    ASSERT_GT(info.nMax - info.nMin + 1, static_cast<int>(info.nPage)) << "the tree scrolls";
+
+    const RECT client = kernel::GetClientAreaInWindow(form.Tree());
+    const QRect bar(client.Right, client.Top, extent, client.Height());
+    QStyleOptionSlider option;
+    option.rect = QRect(QPoint(0, 0), bar.size());
+    option.palette = QApplication::palette();
+    option.state = QStyle::State_Active | QStyle::State_Enabled;
+    option.orientation = Qt::Vertical;
+    option.minimum = info.nMin;
+    option.maximum = info.nMax - static_cast<int>(info.nPage) + 1;
+    option.pageStep = static_cast<int>(info.nPage);
+    option.singleStep = 1;
+    option.sliderPosition = option.sliderValue = info.nPos;
+    option.subControls = QStyle::SC_All;
+    QImage expected(bar.size(), QImage::Format_RGB32);
+    {
+        QPainter painter(&expected);
+        Fusion->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter);
+    }
+    form.Settle();
+    EXPECT_EQ(WindowPicture(form.Tree()).copy(bar), expected);
+
+    // A click on the style's lower arrow, through the kernel's input, scrolls one line.
+    const QPoint arrow =
+        Fusion->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine)
+            .center() +
+        bar.topLeft();
+    RECT window;
+    GetWindowRect(form.Tree(), &window);
+    POINT at{window.Left + arrow.x(), window.Top + arrow.y()};
+    const HWND top = form.Widget->Handle();
+    ScreenToClient(top, &at);
+    kernel::InputMouseButton(top, at, kernel::MouseButton::Left, true, {});
+    kernel::InputMouseButton(top, at, kernel::MouseButton::Left, false, {});
+    form.Settle();
+    ASSERT_TRUE(GetScrollInfo(form.Tree(), SB_VERT, &info));
+    EXPECT_EQ(info.nPos, option.sliderPosition + 1);
+
+    // The thumb is the style's too: dragged, it lands where the style's own slider would.
+    option.sliderPosition = option.sliderValue = info.nPos;
+    const QRect thumb =
+        Fusion->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider);
+    const QRect groove =
+        Fusion->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove);
+    constexpr int kDrag = 40;
+    const int expectedPos = QStyle::sliderValueFromPosition(
+        option.minimum, option.maximum, thumb.top() - groove.top() + kDrag,
+        groove.height() - thumb.height());
+    POINT grab{window.Left + bar.left() + thumb.center().x(),
+               window.Top + bar.top() + thumb.center().y()};
+    ScreenToClient(top, &grab);
+    kernel::InputMouseButton(top, grab, kernel::MouseButton::Left, true, {});
+    kernel::InputMouseMove(top, {grab.X, grab.Y + kDrag}, {});
+    kernel::InputMouseButton(top, {grab.X, grab.Y + kDrag}, kernel::MouseButton::Left, false, {});
+    form.Settle();
+    ASSERT_TRUE(GetScrollInfo(form.Tree(), SB_VERT, &info));
+    EXPECT_EQ(info.nPos, expectedPos);
 }
 
 TEST_F(TreeStyles, WithTheStylesOffTheClassicPicturesComeBackUnchanged) {

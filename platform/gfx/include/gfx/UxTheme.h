@@ -17,7 +17,7 @@ struct HTHEME__;
 using HTHEME = HTHEME__*;
 
 // The theme classes that the service knows. OpenThemeData names them by text ("TREEVIEW").
-enum class ThemeClass { TreeView, Button, Edit };
+enum class ThemeClass { TreeView, Button, Edit, ScrollBar, ToolTip };
 
 // Parts and states of the tree-view class.
 enum TreeViewPart { TVP_TREEITEM = 1, TVP_GLYPH = 2, TVP_FOCUSRECT = 3 };
@@ -72,6 +72,39 @@ enum PushButtonState {
 enum EditPart { EP_EDITBORDER_NOSCROLL = 6 };
 enum EditBorderState { EPSN_NORMAL = 1, EPSN_HOT = 2, EPSN_FOCUSED = 3, EPSN_DISABLED = 4 };
 
+// The tool-tip class: the panel of a tip, its frame and background.
+enum ToolTipPart { TTP_STANDARD = 1 };
+enum ToolTipState { TTSS_NORMAL = 1 };
+
+// The scroll-bar class: its size is that of SBP_THUMBBTNVERT (the bar's width, square). A bar
+// is drawn whole, as a style draws it, with DrawThemeScrollBar.
+enum ScrollBarPart { SBP_THUMBBTNVERT = 3 };
+
+// The pieces of a scroll bar.
+enum class ScrollBarPiece { None, LineUp, PageUp, Thumb, PageDown, LineDown };
+
+// A scroll bar as it is to be drawn or laid out: its rectangle, its direction, the range, page
+// and position of the window system's bar, and the piece held down.
+struct ScrollBarLook {
+    RECT Bar;
+    bool Vertical = true;
+    bool Enabled = true;
+    int Min = 0;
+    int Max = 0;
+    UINT Page = 0;
+    int Pos = 0;
+    ScrollBarPiece Pressed = ScrollBarPiece::None;
+};
+
+// Where a style puts a bar's arrows, its track (where the thumb moves) and its thumb; an empty
+// rectangle for a piece it does not show.
+struct ScrollBarPlaces {
+    RECT LineUp;
+    RECT LineDown;
+    RECT Track;
+    RECT Thumb;
+};
+
 // What a service draws with. Its drawing honours the context's viewport and clipping; rectangles
 // are logical, sizes are in the screen's pixels.
 class ThemeService {
@@ -83,6 +116,10 @@ public:
                           const RECT& rect) = 0;
     // The part's own size; {0, 0} for a part that fills whatever it is given.
     virtual SIZE PartSize(ThemeClass themeClass, int part, int state) = 0;
+    // A whole scroll bar, and the places of its pieces; false for a service that leaves scroll
+    // bars to the window kernel's classic drawing.
+    virtual bool DrawScrollBar(HDC, const ScrollBarLook&) { return false; }
+    virtual bool PlaceScrollBar(const ScrollBarLook&, ScrollBarPlaces&) { return false; }
 };
 
 // Whether a styled service is installed (the desktop has visual styles).
@@ -114,6 +151,10 @@ bool DrawThemeBackground(HTHEME theme, HDC dc, int part, int state, const RECT* 
 // A part's own size in the screen's pixels; false when the part has none (it fills its
 // rectangle).
 bool GetThemePartSize(HTHEME theme, int part, int state, SIZE* size);
+// A whole scroll bar of a scroll-bar theme, and the places of its pieces; false for a theme
+// whose service leaves scroll bars classic.
+bool DrawThemeScrollBar(HTHEME theme, HDC dc, const ScrollBarLook& look);
+bool GetThemeScrollBarPlaces(HTHEME theme, const ScrollBarLook& look, ScrollBarPlaces* places);
 
 namespace kernel {
 
