@@ -60,7 +60,7 @@ constexpr Integer PrintMarginMm = 10;
 constexpr Integer PrintMaxWidthMm = 190;
 // How many rows --print-geometry names.
 constexpr int GeometryRows = 3;
-// The width of the second tree, the one that takes drops.
+// The width of the second tree, the one that takes drops, in pixels of 96 dots per inch.
 constexpr int DropTreeWidth = 150;
 
 struct Options {
@@ -148,7 +148,9 @@ public:
         FDropTree->SetParentWindow(FHost->Handle());
         FDropTree->SetVisible(true);
         FDropTree->GetItems()->AddChild(nullptr, "Drop here");
-        LayOutTrees(FHost->width(), FHost->height());
+        RECT host;
+        GetClientRect(FHost->Handle(), &host);
+        LayOutTrees(host.Width(), host.Height());
         WatchEvents();
         WatchDragAndEdit();
         Log("Sample tree: " + std::to_string(FTree->GetItems()->GetCount()) + " nodes");
@@ -438,8 +440,10 @@ private:
     }
 
     // The sample tree fills the host but for a small second tree on its right, which takes drops.
+    // Sizes are the kernel's, the screen's own pixels, so the second tree's width grows with the
+    // screen's resolution.
     void LayOutTrees(int Width, int Height) {
-        const int side = std::min(DropTreeWidth, Width / 3);
+        const int side = std::min(kernel::ScaleToScreen(DropTreeWidth), Width / 3);
         FTree->SetBounds(0, 0, Width - side, Height);
         if (FDropTree != nullptr)
             FDropTree->SetBounds(Width - side, 0, side, Height);

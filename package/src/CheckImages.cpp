@@ -1,5 +1,7 @@
 #include <mkTreeView/CheckImages.h>
 
+#include "CheckPictures.h"
+
 #include <base/MemoryStream.h>
 #include <base/SysUtils.h>
 #include <gfx/Bitmap.h>
@@ -9,7 +11,6 @@
 #include <gfx/SysColors.h>
 #include <gfx/UxTheme.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -76,76 +77,63 @@ constexpr ThemedMark ThemedMarks[] = {
     {BP_RADIOBUTTON, RBS_UNCHECKEDDISABLED}, {BP_RADIOBUTTON, RBS_CHECKEDDISABLED},
 };
 
-// The strip's pictures, each grown from the resource's square to a side of Shown pixels.
-void AddStripPictures(TImageList* ImageList, Integer Shown) {
-    TBitmap strip;
-    LoadMappedBitmap(&strip, CheckImageResourceName);
-    const Integer size = strip.GetHeight();
-    const TColor transparent = strip.GetCanvas()->GetPixels(0, 0);
+// The classic pictures at the screen's own size, in the desktop's shadow and face colours.
+void AddClassicPictures(TImageList* ImageList, Integer Side) {
+    TCheckPictureColors colors;
+    colors.Shadow = static_cast<TColor>(GetSysColor(COLOR_BTNSHADOW));
+    colors.Face = static_cast<TColor>(GetSysColor(COLOR_BTNFACE));
     TBitmap square;
-    square.SetSize(Shown, Shown);
-    for (Integer i = 0; i < strip.GetWidth() / size; ++i) {
-        square.GetCanvas()->CopyRect(TRect{0, 0, Shown, Shown}, strip.GetCanvas(),
-                                     TRect{i * size, 0, (i + 1) * size, size});
-        ImageList->AddMasked(&square, transparent);
+    square.SetSize(Side, Side);
+    for (Integer i = 0; i < CheckPictureCount; ++i) {
+        DrawCheckPicture(square.GetCanvas(), i, Side, colors);
+        ImageList->AddMasked(&square, colors.Transparent);
     }
 }
 
-// The strip as the resource holds it, with its own palette.
-void LoadPlainStrip(TBitmap* Strip) {
-    TMemoryStream stream;
-    stream.Write(CheckImageStrip, static_cast<Integer>(CheckImageStripSize));
-    stream.SetPosition(0);
-    Strip->LoadFromStream(&stream);
-}
-
-// The raised button of the push-button pictures: 15 by 12 pixels from the second row, and its
-// face inside the light, black and grey edges, where the glyphs are.
-constexpr TRect kPlainButton{0, 2, 15, 14};
-constexpr TRect kPlainButtonFace{1, 3, 13, 12};
+// The button's face in the push-button pictures, inside its light, black and shadow edges, in
+// cells of the 16-cell picture: where the glyphs are.
+constexpr TRect kButtonFace{1, 3, 13, 12};
+// The raised button itself.
+constexpr TRect kButton{0, 2, 15, 14};
 // The clock of image 12 is a face, not a button.
 constexpr Integer kClockImage = 12;
 // The padlock of image 13 is the disabled form of the other buttons.
 constexpr Integer kPadlockImage = 13;
 
-// The push-button pictures under a style: the style's button at the screen's own size in the
-// style's colours, with the strip's glyph on it in the button text colour (red stays red), grown
-// by the screen's whole scale below its ratio, so that the glyph stays sharp and inside.
+RECT CellsToPixels(const TRect& Cells, Integer Side) {
+    return {MulDiv(Cells.Left, Side, kPlainSide), MulDiv(Cells.Top, Side, kPlainSide),
+            MulDiv(Cells.Right, Side, kPlainSide), MulDiv(Cells.Bottom, Side, kPlainSide)};
+}
+
+// The push-button pictures under a style: the style's button in its colours, with the classic
+// picture's glyph on it (its black in the button text colour, its red kept), all at the screen's
+// own size. The clock has no button: its face is the window colour, its rim the text colour.
 void AddThemedButtons(TImageList* ImageList, HTHEME Theme, Integer Side) {
-    TBitmap strip;
-    LoadPlainStrip(&strip);
-    const Integer size = strip.GetHeight();
-    const Integer grow = std::max<Integer>(1, Side / size);
-    const Integer offset = (Side - size * grow) / 2;
     const TColor window = static_cast<TColor>(GetSysColor(COLOR_WINDOW));
+    TBitmap classic;
+    classic.SetSize(Side, Side);
     TBitmap square;
     square.SetSize(Side, Side);
     TCanvas* canvas = square.GetCanvas();
-    canvas->GetBrush()->SetColor(window);
-    for (Integer i = kFirstButtonImage; i < strip.GetWidth() / size; ++i) {
+    for (Integer i = kFirstButtonImage; i < CheckPictureCount; ++i) {
+        DrawCheckPicture(classic.GetCanvas(), i, Side, TCheckPictureColors{});
+        canvas->GetBrush()->SetColor(window);
         canvas->FillRect(TRect{0, 0, Side, Side});
+        RECT glyphArea{0, 0, Side, Side};
         if (i != kClockImage) {
-            const RECT button{MulDiv(kPlainButton.Left, Side, size),
-                              MulDiv(kPlainButton.Top, Side, size),
-                              MulDiv(kPlainButton.Right, Side, size),
-                              MulDiv(kPlainButton.Bottom, Side, size)};
+            const RECT button = CellsToPixels(kButton, Side);
             DrawThemeBackground(Theme, canvas->GetHandle(), BP_PUSHBUTTON,
                                 i == kPadlockImage ? PBS_DISABLED : PBS_NORMAL, &button);
+            glyphArea = CellsToPixels(kButtonFace, Side);
         }
         const TColor text =
             static_cast<TColor>(GetSysColor(i == kClockImage ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
-        for (Integer y = 0; y < size; ++y)
-            for (Integer x = 0; x < size; ++x) {
-                const TColor pixel = strip.GetCanvas()->GetPixels(i * size + x, y);
-                const bool onFace = x >= kPlainButtonFace.Left && x < kPlainButtonFace.Right &&
-                                    y >= kPlainButtonFace.Top && y < kPlainButtonFace.Bottom;
-                if ((pixel != clBlack && pixel != clRed) || (i != kClockImage && !onFace))
-                    continue;
-                canvas->GetBrush()->SetColor(pixel == clRed ? clRed : text);
-                canvas->FillRect(TRect{offset + x * grow, offset + y * grow,
-                                       offset + (x + 1) * grow, offset + (y + 1) * grow});
+        for (Integer y = glyphArea.Top; y < glyphArea.Bottom; ++y)
+            for (Integer x = glyphArea.Left; x < glyphArea.Right; ++x) {
+                const TColor pixel = classic.GetCanvas()->GetPixels(x, y);
+                if (pixel == clBlack || pixel == clRed)
+                    canvas->SetPixels(x, y, pixel == clRed ? clRed : text);
             }
-        canvas->GetBrush()->SetColor(window);
         ImageList->AddMasked(&square, window);
     }
 }
@@ -175,25 +163,21 @@ void AddThemedMarks(TImageList* ImageList, HTHEME Theme, Integer Side) {
 
 } // namespace
 
-// Without visual styles, on a screen finer than 96 dots per inch the images grow by the
-// screen's whole scale, each pixel becoming a square of pixels, so that the marks keep their size
-// beside the text and their edges stay sharp. With visual styles the style draws the marks at
-// the screen's own size.
+// The images are as large as 16 pixels at 96 dots per inch, so that the marks keep their size
+// beside the text, and drawn at the screen's own pixels, so that their edges stay sharp: the
+// classic pictures from their description, or the style's.
 void LoadCheckImages(TImageList* ImageList) {
     ImageList->Clear();
+    const Integer side = kernel::ScaleToScreen(kPlainSide);
+    ImageList->SetHeight(side);
+    ImageList->SetWidth(side);
     if (HTHEME theme = OpenThemeData(nullptr, "BUTTON")) {
-        const Integer side = kernel::ScaleToScreen(kPlainSide);
-        ImageList->SetHeight(side);
-        ImageList->SetWidth(side);
         AddThemedMarks(ImageList, theme, side);
         AddThemedButtons(ImageList, theme, side);
         CloseThemeData(theme);
         return;
     }
-    const Integer shown = kPlainSide * kernel::WholeScreenScale();
-    ImageList->SetHeight(shown);
-    ImageList->SetWidth(shown);
-    AddStripPictures(ImageList, shown);
+    AddClassicPictures(ImageList, side);
 }
 
 TImageList* CheckImages() {

@@ -14,6 +14,7 @@
 #include <qtbackend/mkTreeViewWidget.h>
 
 #include <gfx/Bitmap.h>
+#include <gfx/Font.h>
 #include <gfx/ImgList.h>
 #include <vcl/Application.h>
 #include <win/Kernel.h>
@@ -433,6 +434,27 @@ TEST_F(TreeStyles, ScrollBarsAreTheStylesAndTheirArrowsAreWhereTheStylePutsThem)
     form.Settle();
     ASSERT_TRUE(GetScrollInfo(form.Tree(), SB_VERT, &info));
     EXPECT_EQ(info.nPos, expectedPos);
+}
+
+TEST_F(TreeStyles, WithParentFontTheTreeTakesItsHostsFontUnlessOneIsSetInCode) {
+    Form form({1});
+    TFont* font = form.Widget->tree()->GetFont();
+    form.Window.setFont(QFont("DejaVu Serif", 14));
+    form.Settle();
+    EXPECT_EQ(font->GetName(), "DejaVu Serif") << "Qt's font inheritance reaches the tree";
+    EXPECT_EQ(font->GetSize(), 14);
+    EXPECT_TRUE(form.Widget->tree()->GetParentFont());
+    form.Widget->setFont(QFont("DejaVu Sans", 11, QFont::Bold));
+    form.Settle();
+    EXPECT_EQ(font->GetName(), "DejaVu Sans");
+    EXPECT_EQ(font->GetSize(), 11);
+    EXPECT_TRUE(font->GetStyle().Contains(fsBold));
+
+    font->SetSize(20);
+    EXPECT_FALSE(form.Widget->tree()->GetParentFont());
+    form.Widget->setFont(QFont("DejaVu Serif", 9));
+    form.Settle();
+    EXPECT_EQ(font->GetSize(), 20) << "a font set in code wins";
 }
 
 TEST_F(TreeStyles, WithTheStylesOffTheClassicPicturesComeBackUnchanged) {
