@@ -43,10 +43,33 @@ HTHEME TreeTheme(HWND window) {
     return OpenThemeDataOrClassic(window, ThemeClass::TreeView);
 }
 
-int SelectedItemState(bool focused, bool hot) {
-    if (!focused)
+// How a label is to look: selected, with the focused tree's look, under the mouse.
+struct TLabelLook {
+    bool Selected;
+    bool Focused;
+    bool Hot;
+};
+
+int ItemState(const TLabelLook& look) {
+    if (!look.Selected)
+        return look.Hot ? TREIS_HOT : TREIS_NORMAL;
+    if (!look.Focused)
         return TREIS_SELECTEDNOTFOCUS;
-    return hot ? TREIS_HOTSELECTED : TREIS_SELECTED;
+    return look.Hot ? TREIS_HOTSELECTED : TREIS_SELECTED;
+}
+
+// A label's background: the colour the tree or a custom-draw handler chose, or under a style,
+// where the handler kept the tree's own colour, the style's item panel for a selected or hot
+// item.
+void PaintLabelBack(HDC dc, HTHEME theme, const RECT& back, const TLabelLook& look,
+                    COLORREF chosen, COLORREF treeBack) {
+    const COLORREF plain = look.Selected
+                               ? GetSysColor(look.Focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE)
+                               : treeBack;
+    if (!IsClassicTheme(theme) && chosen == plain && (look.Selected || look.Hot))
+        DrawThemeBackground(theme, dc, TVP_TREEITEM, ItemState(look), &back);
+    else if (look.Selected || chosen != treeBack)
+        FillColor(dc, back, chosen);
 }
 
 } // namespace
@@ -186,16 +209,10 @@ void TTreeView::PaintRow(HDC dc, HTREEITEM item, const TRowGeometry& g, LRESULT 
     RECT back = label;
     if ((FStyle & TVS_FULLROWSELECT) && !(FStyle & TVS_HASLINES) && selected)
         back.Right = row.Right;
-    // Under a style the selection is the style's item panel, unless a handler chose its own
-    // background colour.
     const HTHEME theme = TreeTheme(FHandle);
-    const bool focusedLook = FFocused || (item->State & TVIS_DROPHILITED);
-    const COLORREF plainBack = GetSysColor(focusedLook ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
-    if (selected && !IsClassicTheme(theme) && cd.clrTextBk == plainBack)
-        DrawThemeBackground(theme, dc, TVP_TREEITEM, SelectedItemState(focusedLook, item == FHot),
-                            &back);
-    else if (selected || cd.clrTextBk != BkColor())
-        FillColor(dc, back, cd.clrTextBk);
+    const TLabelLook look{selected, FFocused || (item->State & TVIS_DROPHILITED) != 0,
+                          item == FHot};
+    PaintLabelBack(dc, theme, back, look, cd.clrTextBk, BkColor());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, cd.clrText);
     RECT textRect = label;

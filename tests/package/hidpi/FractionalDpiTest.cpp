@@ -4,6 +4,8 @@
 // inch, and is what the style itself draws at that ratio, not a picture of 96 dots per inch
 // grown by half.
 
+#include "../HitColumns.h"
+
 #include <mkTreeView/mkTreeView.h>
 
 #include <comctl/TreeView.h>
@@ -78,19 +80,8 @@ TEST(FractionalDpi, TheStylesCheckBoxIsDrawnAtTheScreensOwnPixels) {
     POINT origin{0, 0};
     ClientToScreen(tree->GetHandle(), &origin);
     ScreenToClient(widget->Handle(), &origin);
-    RECT row{};
-    TreeView_GetItemRect(tree->GetHandle(), node->GetItemId(), &row, FALSE);
-    int iconLeft = row.Right;
-    for (int x = row.Left; x < row.Right; ++x) {
-        TVHITTESTINFO hit;
-        hit.pt = {x, (row.Top + row.Bottom) / 2};
-        TreeView_HitTest(tree->GetHandle(), &hit);
-        if (hit.flags & TVHT_ONITEMSTATEICON) {
-            iconLeft = x;
-            break;
-        }
-    }
-    ASSERT_LT(iconLeft, row.Right);
+    const RECT icon = StateIconOf(tree->GetHandle(), node->GetItemId());
+    ASSERT_EQ(icon.Width(), side);
 
     // The style's own check box at this ratio, on the window colour.
     const int indicator = fusion->pixelMetric(QStyle::PM_IndicatorWidth);
@@ -108,8 +99,8 @@ TEST(FractionalDpi, TheStylesCheckBoxIsDrawnAtTheScreensOwnPixels) {
     }
     expected.setDevicePixelRatio(1);
     const int inset = (side - drawn) / 2;
-    const int top = row.Top + (row.Bottom - row.Top - side) / 2;
-    const QImage shown = whole.copy(origin.X + iconLeft + inset, origin.Y + top + inset, drawn, drawn);
+    const QImage shown =
+        whole.copy(origin.X + icon.Left + inset, origin.Y + icon.Top + inset, drawn, drawn);
     EXPECT_EQ(shown, expected);
 
     qtbackend::RemoveVisualStyles();

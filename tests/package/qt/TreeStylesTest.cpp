@@ -4,6 +4,8 @@
 // branch indicators; a dark palette gives dark marks; with the styles off again the classic
 // pictures come back unchanged.
 
+#include "../HitColumns.h"
+
 #include <mkTreeView/mkTreeView.h>
 
 #include <comctl/ToolTips.h>
@@ -155,30 +157,11 @@ protected:
             return whole.copy(origin.X, origin.Y, client.Width(), client.Height());
         }
 
-        // The columns of a node's row that the tree answers a hit test with Flag for, over the
-        // row's height.
         RECT Area(TmkTreeViewNode* Node, UINT Flag) const {
-            RECT row{};
-            TreeView_GetItemRect(Tree(), Node->GetItemId(), &row, FALSE);
-            RECT area{row.Right, row.Top, row.Left, row.Bottom};
-            for (int x = row.Left; x < row.Right; ++x) {
-                TVHITTESTINFO hit;
-                hit.pt = {x, (row.Top + row.Bottom) / 2};
-                TreeView_HitTest(Tree(), &hit);
-                if (hit.flags & Flag) {
-                    area.Left = std::min(area.Left, x);
-                    area.Right = std::max(area.Right, x + 1);
-                }
-            }
-            return area;
+            return HitColumns(Tree(), Node->GetItemId(), Flag);
         }
-
-        // The node's state image: as wide as the state column, square, centred in the row.
         RECT StateIcon(TmkTreeViewNode* Node) const {
-            RECT icon = Area(Node, TVHT_ONITEMSTATEICON);
-            icon.Top += (icon.Height() - icon.Width()) / 2;
-            icon.Bottom = icon.Top + icon.Width();
-            return icon;
+            return StateIconOf(Tree(), Node->GetItemId());
         }
     };
 
