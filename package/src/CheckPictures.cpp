@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -116,9 +117,8 @@ void Radio(Painter& P, TColor Inside, bool On) {
     P.Shade([&](double x, double y) { return std::hypot(x - cx, y - cy) <= faceRadius; }, Inside);
     if (!On)
         return;
-    constexpr double dotX = 6.5, dotY = 7.5, dotRadius = 1.8;
-    P.Shade([&](double x, double y) { return std::hypot(x - dotX, y - dotY) <= dotRadius; },
-            clBlack);
+    constexpr double dotRadius = 1.8;
+    P.Shade([&](double x, double y) { return std::hypot(x - cx, y - cy) <= dotRadius; }, clBlack);
 }
 
 // A raised button of 15 by 12 cells: light top and left, black and shadow bottom and right. A
