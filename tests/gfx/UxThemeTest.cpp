@@ -61,8 +61,7 @@ TEST_F(UxThemeTest, AThemeOpensOnlyWithAStyledServiceAndTheApplicationsSwitch) {
         kernel::SetAppThemed(row.Switch);
         EXPECT_EQ(IsAppThemed(), row.Opens) << row.Name;
         EXPECT_EQ(OpenThemeData(nullptr, "TREEVIEW") != nullptr, row.Opens) << row.Name;
-        EXPECT_EQ(IsClassicTheme(OpenThemeDataOrClassic(nullptr, ThemeClass::TreeView)),
-                  !row.Opens)
+        EXPECT_EQ(IsClassicTheme(OpenThemeDataOrClassic(nullptr, ThemeClass::TreeView)), !row.Opens)
             << row.Name;
     }
 }

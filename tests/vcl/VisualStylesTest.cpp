@@ -54,8 +54,7 @@ TEST_F(VisualStylesTest, TheSwitchOpensThemesAndAChoiceWinsOverTheDefault) {
     for (const Step& step : steps) {
         step.Act();
         EXPECT_EQ(Application->GetVisualStyles(), step.On) << step.Name;
-        EXPECT_EQ(OpenThemeData(control->GetHandle(), "TREEVIEW") != nullptr, step.On)
-            << step.Name;
+        EXPECT_EQ(OpenThemeData(control->GetHandle(), "TREEVIEW") != nullptr, step.On) << step.Name;
         EXPECT_EQ(told, step.Told) << step.Name;
     }
 }

@@ -61,11 +61,10 @@ int ItemState(const TLabelLook& look) {
 // A label's background: the colour the tree or a custom-draw handler chose, or under a style,
 // where the handler kept the tree's own colour, the style's item panel for a selected or hot
 // item.
-void PaintLabelBack(HDC dc, HTHEME theme, const RECT& back, const TLabelLook& look,
-                    COLORREF chosen, COLORREF treeBack) {
-    const COLORREF plain = look.Selected
-                               ? GetSysColor(look.Focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE)
-                               : treeBack;
+void PaintLabelBack(HDC dc, HTHEME theme, const RECT& back, const TLabelLook& look, COLORREF chosen,
+                    COLORREF treeBack) {
+    const COLORREF plain =
+        look.Selected ? GetSysColor(look.Focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE) : treeBack;
     if (!IsClassicTheme(theme) && chosen == plain && (look.Selected || look.Hot))
         DrawThemeBackground(theme, dc, TVP_TREEITEM, ItemState(look), &back);
     else if (look.Selected || chosen != treeBack)

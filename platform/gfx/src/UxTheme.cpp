@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::size_t ClassCount = 5;
 constexpr std::array<const char*, ClassCount> ClassNames = {"TREEVIEW", "BUTTON", "EDIT",
-                                                             "SCROLLBAR", "TOOLTIP"};
+                                                            "SCROLLBAR", "TOOLTIP"};
 
 // One handle per class and look, alive as long as the program, so that opening a theme for
 // every paint costs nothing.

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QStyleOption>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -25,8 +26,10 @@ struct MarkState {
 MarkState MarkStateOf(int state) {
     const int kind = (std::max(state, 1) - 1) / kStatesPerMark;
     const int form = (std::max(state, 1) - 1) % kStatesPerMark;
-    return {kind == 0 ? Mark::Off : kind == 1 ? Mark::On : Mark::Mixed, form == 1, form == 2,
-            form == 3};
+    return {kind == 0   ? Mark::Off
+            : kind == 1 ? Mark::On
+                        : Mark::Mixed,
+            form == 1, form == 2, form == 3};
 }
 
 // The rectangle a style draws into: whole pixels of 96 dots per inch from the origin of the
@@ -267,8 +270,8 @@ bool QtThemeService::PlaceScrollBar(const ScrollBarLook& look, ScrollBarPlaces& 
     const qreal ratio = ScreenRatio();
     const QStyleOptionSlider option = ScrollBarOption(look, LogicalSize(look.Bar, ratio));
     const auto place = [&](QStyle::SubControl part) {
-        return ToScreenPixels(style->subControlRect(QStyle::CC_ScrollBar, &option, part),
-                              look.Bar, ratio);
+        return ToScreenPixels(style->subControlRect(QStyle::CC_ScrollBar, &option, part), look.Bar,
+                              ratio);
     };
     places.LineUp = place(QStyle::SC_ScrollBarSubLine);
     places.LineDown = place(QStyle::SC_ScrollBarAddLine);

@@ -65,8 +65,8 @@ std::vector<QRgb> CheckImagePixels() {
 QPoint FirstEdgeDifference(const QImage& Shown, const QImage& Expected, int Width) {
     for (int y = 0; y < Shown.height(); ++y)
         for (int x = 0; x < Shown.width(); ++x) {
-            const bool onEdge = x < Width || y < Width || x >= Shown.width() - Width ||
-                                y >= Shown.height() - Width;
+            const bool onEdge =
+                x < Width || y < Width || x >= Shown.width() - Width || y >= Shown.height() - Width;
             if (onEdge && Shown.pixel(x, y) != Expected.pixel(x, y))
                 return {x, y};
         }
@@ -182,11 +182,10 @@ protected:
 
     QImage Indicator(QStyle::PrimitiveElement Element, QStyle::State State) const {
         const bool radio = Element == QStyle::PE_IndicatorRadioButton;
-        const QSize size(
-            Fusion->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth
-                                      : QStyle::PM_IndicatorWidth),
-            Fusion->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorHeight
-                                      : QStyle::PM_IndicatorHeight));
+        const QSize size(Fusion->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth
+                                                   : QStyle::PM_IndicatorWidth),
+                         Fusion->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorHeight
+                                                   : QStyle::PM_IndicatorHeight));
         QStyleOptionButton option;
         option.state = State;
         return StyleDrawing(Element, option, size);
@@ -301,12 +300,10 @@ TEST_F(TreeStyles, TheFramesOfTheTreeItsLabelEditAndItsTipsAreTheStyles) {
     const int border = kernel::GetClientAreaInWindow(form.Tree()).Left;
     ASSERT_GT(border, 0);
     const QImage tree = WindowPicture(form.Tree());
-    EXPECT_EQ(FirstEdgeDifference(tree, StyledFrame(*Fusion, tree.size()), border),
-              QPoint(-1, -1));
+    EXPECT_EQ(FirstEdgeDifference(tree, StyledFrame(*Fusion, tree.size()), border), QPoint(-1, -1));
 
-    const HWND edit = reinterpret_cast<HWND>(
-        SendMessage(form.Tree(), TVM_EDITLABEL, 0,
-                    reinterpret_cast<LPARAM>(form.Nodes[1]->GetItemId())));
+    const HWND edit = reinterpret_cast<HWND>(SendMessage(
+        form.Tree(), TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(form.Nodes[1]->GetItemId())));
     ASSERT_NE(edit, nullptr);
     form.Settle();
     const QImage label = WindowPicture(edit);
@@ -405,9 +402,9 @@ TEST_F(TreeStyles, ScrollBarsAreTheStylesAndTheirArrowsAreWhereTheStylePutsThem)
     const QRect groove =
         Fusion->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove);
     constexpr int kDrag = 40;
-    const int expectedPos = QStyle::sliderValueFromPosition(
-        option.minimum, option.maximum, thumb.top() - groove.top() + kDrag,
-        groove.height() - thumb.height());
+    const int expectedPos = QStyle::sliderValueFromPosition(option.minimum, option.maximum,
+                                                            thumb.top() - groove.top() + kDrag,
+                                                            groove.height() - thumb.height());
     POINT grab{window.Left + bar.left() + thumb.center().x(),
                window.Top + bar.top() + thumb.center().y()};
     ScreenToClient(top, &grab);

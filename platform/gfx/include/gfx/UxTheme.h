@@ -112,8 +112,7 @@ public:
     virtual ~ThemeService() = default;
     // Draws the part in the state into the rectangle; false for a part the service does not
     // draw (the context is left as it was).
-    virtual bool DrawPart(HDC dc, ThemeClass themeClass, int part, int state,
-                          const RECT& rect) = 0;
+    virtual bool DrawPart(HDC dc, ThemeClass themeClass, int part, int state, const RECT& rect) = 0;
     // The part's own size; {0, 0} for a part that fills whatever it is given.
     virtual SIZE PartSize(ThemeClass themeClass, int part, int state) = 0;
     // A whole scroll bar, and the places of its pieces; false for a service that leaves scroll
