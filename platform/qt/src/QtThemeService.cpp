@@ -213,9 +213,14 @@ QStyleOptionSlider ScrollBarOption(const ScrollBarLook& look, QSize size) {
     option.sliderPosition = look.Pos;
     option.sliderValue = look.Pos;
     option.subControls = QStyle::SC_All;
-    option.activeSubControls = SubControlOf(look.Pressed);
-    if (look.Pressed != ScrollBarPiece::None)
+    // The piece held down is drawn sunken; otherwise the one under the mouse is drawn hot.
+    if (look.Pressed != ScrollBarPiece::None) {
+        option.activeSubControls = SubControlOf(look.Pressed);
         option.state |= QStyle::State_Sunken;
+    } else if (look.Hot != ScrollBarPiece::None) {
+        option.activeSubControls = SubControlOf(look.Hot);
+        option.state |= QStyle::State_MouseOver;
+    }
     return option;
 }
 

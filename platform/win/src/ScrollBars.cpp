@@ -88,6 +88,9 @@ ScrollBarLook LookOf(const Window& w, int bar, const RECT& rect) {
     const BarTracking& t = State().barTracking;
     if (t.hwnd == w.handle && t.bar == bar)
         look.Pressed = PieceOf(t.part);
+    const BarHover& hover = State().barHover;
+    if (hover.hwnd == w.handle && hover.bar == bar)
+        look.Hot = PieceOf(hover.part);
     return look;
 }
 
@@ -139,6 +142,21 @@ BarLayout Layout(const Window& w, int bar) {
         span > 0 ? static_cast<int>((std::int64_t{pos} - sb.nMin) * (track - thumb) / span) : 0;
     l.thumb = Segment(l, from + arrow + offset, from + arrow + offset + thumb);
     return l;
+}
+
+// The piece of a laid-out bar under a point in window coordinates.
+BarPart PartAt(const BarLayout& l, POINT windowPoint) {
+    if (PtInRect(l.lineUp, windowPoint)) {
+        return BarPart::LineUp;
+    }
+    if (PtInRect(l.lineDown, windowPoint)) {
+        return BarPart::LineDown;
+    }
+    if (!l.thumb.IsEmpty() && PtInRect(l.thumb, windowPoint)) {
+        return BarPart::Thumb;
+    }
+    const int at = Along(l, windowPoint);
+    return !l.thumb.IsEmpty() && at < Start(l, l.thumb) ? BarPart::PageUp : BarPart::PageDown;
 }
 
 void ClampBar(ScrollBarState& sb) {
@@ -374,17 +392,9 @@ bool HandleBarMouseDown(HWND hwnd, POINT windowPoint) {
         BarTracking t;
         t.hwnd = hwnd;
         t.bar = bar;
-        const int at = Along(l, windowPoint);
-        if (PtInRect(l.lineUp, windowPoint)) {
-            t.part = BarPart::LineUp;
-        } else if (PtInRect(l.lineDown, windowPoint)) {
-            t.part = BarPart::LineDown;
-        } else if (!l.thumb.IsEmpty() && PtInRect(l.thumb, windowPoint)) {
-            t.part = BarPart::Thumb;
-            t.grabOffset = at - Start(l, l.thumb);
-        } else {
-            t.part =
-                !l.thumb.IsEmpty() && at < Start(l, l.thumb) ? BarPart::PageUp : BarPart::PageDown;
+        t.part = PartAt(l, windowPoint);
+        if (t.part == BarPart::Thumb) {
+            t.grabOffset = Along(l, windowPoint) - Start(l, l.thumb);
         }
         if (t.part == BarPart::Thumb) {
             w->bars[bar].tracking = true;
@@ -446,6 +456,43 @@ bool HandleBarMouseUp(POINT screenPoint) {
     SendMessage(t.hwnd, msg, SB_ENDSCROLL, 0);
     NotifyNeedsRepaint(t.hwnd);
     return true;
+}
+
+// Only a styled bar shows the piece under the mouse, so only then is it followed; a change
+// repaints the bars it leaves and enters.
+void NoteBarHover(HWND hwnd, POINT windowPoint) {
+    BarHover now;
+    Window* w = Find(hwnd);
+    if (w && OpenThemeData(hwnd, "SCROLLBAR")) {
+        for (int bar : {SB_VERT, SB_HORZ}) {
+            if (!w->bars[bar].shown) {
+                continue;
+            }
+            const BarLayout l = Layout(*w, bar);
+            if (PtInRect(l.bar, windowPoint)) {
+                now = {hwnd, bar, PartAt(l, windowPoint)};
+                break;
+            }
+        }
+    }
+    BarHover& hover = State().barHover;
+    if (now.hwnd == hover.hwnd && now.bar == hover.bar && now.part == hover.part) {
+        return;
+    }
+    const HWND before = hover.hwnd;
+    hover = now;
+    if (before && Find(before)) {
+        NotifyNeedsRepaint(before);
+    }
+    if (now.hwnd && now.hwnd != before) {
+        NotifyNeedsRepaint(now.hwnd);
+    }
+}
+
+void ClearBarHover() {
+    if (State().barHover.hwnd) {
+        NoteBarHover(nullptr, {});
+    }
 }
 
 } // namespace kernel::detail

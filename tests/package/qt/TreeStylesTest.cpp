@@ -372,6 +372,7 @@ TEST_F(TreeStyles, ScrollBarsAreTheStylesAndTheirArrowsAreWhereTheStylePutsThem)
     option.sliderPosition = option.sliderValue = info.nPos;
     option.subControls = QStyle::SC_All;
     QImage expected(bar.size(), QImage::Format_RGB32);
+    expected.fill(Qt::black);
     {
         QPainter painter(&expected);
         Fusion->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter);
@@ -414,6 +415,34 @@ TEST_F(TreeStyles, ScrollBarsAreTheStylesAndTheirArrowsAreWhereTheStylePutsThem)
     form.Settle();
     ASSERT_TRUE(GetScrollInfo(form.Tree(), SB_VERT, &info));
     EXPECT_EQ(info.nPos, expectedPos);
+
+    // The piece under the mouse is drawn hot, as the style draws a hovered piece.
+    option.sliderPosition = option.sliderValue = info.nPos;
+    const QPoint onThumb =
+        Fusion->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider).center() +
+        bar.topLeft();
+    POINT hover{window.Left + onThumb.x(), window.Top + onThumb.y()};
+    ScreenToClient(top, &hover);
+    const auto barPicture = [&](bool hot) {
+        QStyleOptionSlider look = option;
+        if (hot) {
+            look.state |= QStyle::State_MouseOver;
+            look.activeSubControls = QStyle::SC_ScrollBarSlider;
+        }
+        QImage image(bar.size(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        Fusion->drawComplexControl(QStyle::CC_ScrollBar, &look, &painter);
+        return image;
+    };
+    ASSERT_NE(barPicture(true), barPicture(false)) << "Fusion shows a hovered thumb";
+    kernel::InputMouseMove(top, hover, {});
+    form.Settle();
+    EXPECT_EQ(WindowPicture(form.Tree()).copy(bar), barPicture(true));
+    // Back into the client area: the thumb is plain again.
+    kernel::InputMouseMove(top, {hover.X - bar.width(), hover.Y}, {});
+    form.Settle();
+    EXPECT_EQ(WindowPicture(form.Tree()).copy(bar), barPicture(false));
 }
 
 TEST_F(TreeStyles, WithParentFontTheTreeTakesItsHostsFontUnlessOneIsSetInCode) {

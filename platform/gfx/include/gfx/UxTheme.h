@@ -84,7 +84,7 @@ enum ScrollBarPart { SBP_THUMBBTNVERT = 3 };
 enum class ScrollBarPiece { None, LineUp, PageUp, Thumb, PageDown, LineDown };
 
 // A scroll bar as it is to be drawn or laid out: its rectangle, its direction, the range, page
-// and position of the window system's bar, and the piece held down.
+// and position of the window system's bar, the piece held down and the piece under the mouse.
 struct ScrollBarLook {
     RECT Bar;
     bool Vertical = true;
@@ -94,6 +94,7 @@ struct ScrollBarLook {
     UINT Page = 0;
     int Pos = 0;
     ScrollBarPiece Pressed = ScrollBarPiece::None;
+    ScrollBarPiece Hot = ScrollBarPiece::None;
 };
 
 // Where a style puts a bar's arrows, its track (where the thumb moves) and its thumb; an empty
