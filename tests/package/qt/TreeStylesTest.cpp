@@ -294,6 +294,30 @@ TEST_F(TreeStyles, ADarkPaletteGivesDarkMarksAndBackgroundWhileTheTreeIsShown) {
     EXPECT_EQ(client.pixelColor(client.width() - 2, client.height() - 2), QColor(30, 30, 30));
 }
 
+TEST_F(TreeStyles, ASelectedLabelIsTheStylesItemPanelUnlessTheTreeChoseItsColour) {
+    // The style's colours, here made unlike the classic ones that the system colours keep while
+    // they do not follow the palette.
+    QPalette colours = QApplication::palette();
+    const QColor highlight(200, 60, 20);
+    colours.setColor(QPalette::Highlight, highlight);
+    QApplication::setPalette(colours);
+    qtbackend::ApplyClassicColors();
+    Form form({1, 1});
+    TmkTreeView* tree = form.Widget->tree();
+    // Shown without the focus, so that no focus rectangle lies over the label.
+    tree->SetOptions(tree->GetOptions().Exclude(moHideSelection));
+    tree->SetSelection(form.Nodes[1]);
+    SetFocus(nullptr);
+    RECT label{};
+    TreeView_GetItemRect(form.Tree(), form.Nodes[1]->GetItemId(), &label, TRUE);
+    // A pixel of the label's background left of its text.
+    const QPoint inside(label.Left + 1, (label.Top + label.Bottom) / 2);
+    EXPECT_EQ(form.Client().pixelColor(inside), highlight);
+
+    tree->SetUnfocusedSelectedColor(clLime);
+    EXPECT_EQ(form.Client().pixelColor(inside), QColor(0, 255, 0)) << "the tree's own colour";
+}
+
 TEST_F(TreeStyles, TheFramesOfTheTreeItsLabelEditAndItsTipsAreTheStyles) {
     Form form({1});
     // The tree's border: a line and a client edge, as wide as the classic one.
