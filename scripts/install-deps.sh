@@ -13,6 +13,8 @@ packages=(
   poppler-utils                     # pdfinfo, pdfimages, pdftoppm: tests read printed PDFs back
   doxygen                           # the API reference (scripts/build-docs.sh)
   xdotool                           # real mouse and key events for the scripted run of the demo
+  imagemagick                       # import: screenshots of the virtual display
+  adwaita-qt6                       # the Adwaita and Adwaita-Dark Qt styles of the docs' screenshots
 )
 
 missing=()

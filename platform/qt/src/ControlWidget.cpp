@@ -1,5 +1,6 @@
 #include <qtbackend/ControlWidget.h>
 
+#include "ParentFontLink.h"
 #include "TreeAccessible.h"
 #include <qtbackend/ScreenScale.h>
 
@@ -25,6 +26,7 @@ WinControlWidget::WinControlWidget(std::unique_ptr<TWinControl> control, QWidget
     FControl->SetParentWindow(Handle());
     FControl->SetBounds(0, 0, width(), height());
     FControl->SetVisible(true);
+    LinkParentFont(this, FControl);
 }
 
 WinControlWidget::~WinControlWidget() {

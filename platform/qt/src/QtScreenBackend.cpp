@@ -6,6 +6,7 @@
 #include <qtbackend/KernelHostWidget.h>
 #include <qtbackend/PaletteColors.h>
 #include <qtbackend/PopupMenuDisplay.h>
+#include <qtbackend/QtThemeService.h>
 
 #include <gfx/Gdi.h>
 
@@ -140,14 +141,17 @@ void QtScreenBackend::MessagesPosted() {
 bool QtScreenBackend::eventFilter(QObject* watched, QEvent* event) {
     const bool paletteChanged = event->type() == QEvent::ApplicationPaletteChange &&
                                 watched == QCoreApplication::instance();
-    // A theme change reaches every window; one refresh serves them all.
-    if ((paletteChanged || event->type() == QEvent::ThemeChange) && !FColorsQueued) {
+    // A theme or style change reaches every window; one refresh serves them all.
+    const bool styleChanged = event->type() == QEvent::StyleChange;
+    if ((paletteChanged || styleChanged || event->type() == QEvent::ThemeChange) &&
+        !FColorsQueued) {
         FColorsQueued = true;
         QMetaObject::invokeMethod(
             this,
             [this] {
                 FColorsQueued = false;
                 FollowPaletteChange();
+                FollowStyleChange();
             },
             Qt::QueuedConnection);
     }
@@ -249,8 +253,10 @@ void Install(QApplication& app) {
     kernel::SetTextAntialiasing(true);
     // On a real screen the controls take the desktop's colours; offscreen (tests, screenshots)
     // they keep the classic ones.
+    // The same holds for visual styles: the running QStyle draws the controls on a real screen.
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
         ApplyPaletteColors(QGuiApplication::palette());
+        InstallVisualStyles();
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include <qtbackend/ControlWidget.h>
 
+#include <vcl/Application.h>
+
 class TmkTreeView;
 
 class mkTreeViewWidget : public qtbackend::ControlWidget<TmkTreeView> {
@@ -17,6 +19,8 @@ public:
     // A template only so that its body is compiled where the control's header is included.
     template <class TTree = TmkTreeView>
     explicit mkTreeViewWidget(QWidget* parent = nullptr) : ControlWidget(parent) {
+        // The tree looks at home among the widgets around it, unless the application chose.
+        Application->UseVisualStylesUnlessChosen();
         ItemMarks = [this](HTREEITEM item) { return MarksOf(NodeOf<TTree>(item)); };
         ToggleMark = [this](HTREEITEM item) {
             if (auto* node = NodeOf<TTree>(item))
