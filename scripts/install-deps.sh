@@ -13,6 +13,7 @@ packages=(
   poppler-utils                     # pdfinfo, pdfimages, pdftoppm: tests read printed PDFs back
   doxygen                           # the API reference (scripts/build-docs.sh)
   xdotool                           # real mouse and key events for the scripted run of the demo
+  at-spi2-core dbus python3-pyatspi # a screen reader's bus and client for scripts/check-accessibility.sh
 )
 
 missing=()
