@@ -5,16 +5,13 @@
 #include <qtbackend/ScreenScale.h>
 
 #include <win/Messages.h>
+#include <win/WindowAccessible.h>
 #include <win/WinUser.h>
 
-#include <array>
 #include <vector>
 
 namespace qtbackend {
 namespace {
-
-// Long enough for any window text a screen reader reads.
-constexpr int kTextCapacity = 1024;
 
 std::vector<HWND> ChildWindows(HWND window) {
     std::vector<HWND> children;
@@ -24,16 +21,13 @@ std::vector<HWND> ChildWindows(HWND window) {
     return children;
 }
 
-// The window's own description when it answers WM_GETOBJECT with nothing.
-TAccStates PlainWindowStates(HWND window) {
-    TAccStates s = 0;
-    if (!IsWindowEnabled(window))
-        s |= STATE_SYSTEM_UNAVAILABLE;
-    if (!IsWindowVisible(window))
-        s |= STATE_SYSTEM_INVISIBLE;
-    if (GetFocus() == window)
-        s |= STATE_SYSTEM_FOCUSED | STATE_SYSTEM_FOCUSABLE;
-    return s;
+// Runs f on the window's accessible object, or on a plain one (role Client, its text as its
+// name) for a window that answers WM_GETOBJECT with nothing.
+template <class F> auto WithObject(HWND window, F f) {
+    if (const TAccessibleObject* object = AccessibleObjectOf(window))
+        return f(*object);
+    const TWindowAccessible plain(window, TAccRole::Client);
+    return f(static_cast<const TAccessibleObject&>(plain));
 }
 
 int ObjectChildCount(const KernelElement& e) {
@@ -78,10 +72,8 @@ int IndexOfChild(const KernelElement& parent, const KernelElement& child) {
 }
 
 bool Exists(const KernelElement& e) {
-    if (!IsWindow(e.Window))
-        return false;
-    const TAccessibleObject* object = AccessibleObjectOf(e.Window);
-    return object ? object->Exists(e.Child) : e.Child == CHILDID_SELF;
+    return IsWindow(e.Window) &&
+           WithObject(e.Window, [&](const TAccessibleObject& o) { return o.Exists(e.Child); });
 }
 
 QAccessible::Role ToQtRole(TAccRole role) {
@@ -117,33 +109,21 @@ QAccessible::Role ToQtRole(TAccRole role) {
 }
 
 QAccessible::Role RoleOf(const KernelElement& e) {
-    const TAccessibleObject* object = AccessibleObjectOf(e.Window);
-    return object ? ToQtRole(object->Role(e.Child)) : QAccessible::Client;
+    return ToQtRole(WithObject(e.Window, [&](const TAccessibleObject& o) { return o.Role(e.Child); }));
 }
 
 QString NameOf(const KernelElement& e) {
-    if (const TAccessibleObject* object = AccessibleObjectOf(e.Window))
-        return FromAnsi(object->Name(e.Child));
-    std::array<char, kTextCapacity> text{};
-    GetWindowText(e.Window, text.data(), kTextCapacity);
-    return FromAnsi(text.data());
+    return FromAnsi(WithObject(e.Window, [&](const TAccessibleObject& o) { return o.Name(e.Child); }));
 }
 
 QString DescriptionOf(const KernelElement& e) {
-    const TAccessibleObject* object = AccessibleObjectOf(e.Window);
-    return object ? FromAnsi(object->Description(e.Child)) : QString();
+    return FromAnsi(
+        WithObject(e.Window, [&](const TAccessibleObject& o) { return o.Description(e.Child); }));
 }
 
 QRect RectOf(const KernelElement& e, const KernelHostWidget* host) {
-    RECT r{};
-    if (const TAccessibleObject* object = AccessibleObjectOf(e.Window)) {
-        r = object->Location(e.Child);
-    } else {
-        GetClientRect(e.Window, &r);
-        POINT topLeft{0, 0};
-        ClientToScreen(e.Window, &topLeft);
-        r = RECT{topLeft.X, topLeft.Y, topLeft.X + r.Width(), topLeft.Y + r.Height()};
-    }
+    const RECT r =
+        WithObject(e.Window, [&](const TAccessibleObject& o) { return o.Location(e.Child); });
     if (r.Width() <= 0 || r.Height() <= 0 || host == nullptr || host->Handle() == nullptr)
         return QRect();
     // The kernel's screen is the kernel's own; the host widget places its window on Qt's.
@@ -194,8 +174,7 @@ QAccessibleInterface* HostFactory(const QString&, QObject* object) {
 } // namespace
 
 TAccStates StatesOf(const KernelElement& e) {
-    const TAccessibleObject* object = AccessibleObjectOf(e.Window);
-    return object ? object->State(e.Child) : PlainWindowStates(e.Window);
+    return WithObject(e.Window, [&](const TAccessibleObject& o) { return o.State(e.Child); });
 }
 
 QAccessible::State ToQtState(TAccStates s) {
@@ -398,10 +377,6 @@ QString HostAccessible::text(QAccessible::Text kind) const {
     if (kind == QAccessible::Description)
         return DescriptionOf({subject, CHILDID_SELF});
     return own;
-}
-
-QRect HostAccessible::rect() const {
-    return QAccessibleWidget::rect();
 }
 
 int HostAccessible::childCount() const {
