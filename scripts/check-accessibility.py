@@ -224,7 +224,7 @@ def measure(command):
         rows["event: deselected"] = ears.got("object:state-changed:selected", "Garden", 0)
         key("space")
         rows["event: checked (Space)"] = ears.got("object:state-changed:checked", "Carrots", 0)
-        rows["event: indeterminate"] = ears.got("object:state-changed:indeterminate", "Garden")
+        rows["event: indeterminate"] = ears.got("object:state-changed:indeterminate", "Garden", 0)
         # Carrots is a three-state box: unchecked, partly checked, checked.
         for _ in range(3):
             if "checked" in states(carrots):
@@ -234,12 +234,11 @@ def measure(command):
         rows["event: checked (doAction)"] = ears.got("object:state-changed:checked", "Carrots", 1)
         key("End")
         key("Right")
-        rows["event: expanded"] = ears.got("object:state-changed:expanded", "Shed")
+        rows["event: expanded"] = ears.got("object:state-changed:expanded", "Shed", 1)
         rows["event: children-changed on expand"] = ears.got("object:children-changed:add",
                                                              "Shed")
         key("Left")
-        rows["event: collapsed"] = ears.got("object:state-changed:collapsed", "Shed") or \
-            ears.got("object:state-changed:expanded", "Shed", 0)
+        rows["event: collapsed"] = ears.got("object:state-changed:collapsed", "Shed", 1)
         key("F5")
         rows["event: children-changed on add"] = ears.got("object:children-changed:add", "Plants")
         key("F6")
@@ -258,9 +257,9 @@ def measure(command):
     return rows
 
 
-# What Qt 6.4's bridge cannot carry; everything else our tree must pass.
-BRIDGE_LIMITS = {"node: level attribute", "node: checkable", "event: indeterminate",
-                 "event: expanded", "event: collapsed"}
+# What Qt 6.4's bridge cannot carry; everything else our tree must pass (the states the bridge
+# drops, expanded, collapsed and indeterminate, are announced by the backend itself).
+BRIDGE_LIMITS = {"node: level attribute", "node: checkable"}
 
 
 def main():

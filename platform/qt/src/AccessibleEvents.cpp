@@ -5,6 +5,7 @@
 // state change is told one state per event, as Qt's bridge to AT-SPI carries only one state of
 // an event, and only the states that differ from what the element last told.
 
+#include "BridgeStateSignals.h"
 #include "KernelAccessible.h"
 
 #include <qtbackend/KernelHostWidget.h>
@@ -45,6 +46,13 @@ const std::array<std::pair<TAccStates, void (*)(QAccessible::State&)>, 6> kToldS
     {STATE_SYSTEM_CHECKABLE, [](QAccessible::State& s) { s.checkable = true; }},
 }};
 
+// The states Qt's bridge drops, which are announced to AT-SPI clients besides.
+const std::array<std::pair<TAccStates, DroppedState>, 3> kDroppedStates = {{
+    {STATE_SYSTEM_EXPANDED, DroppedState::Expanded},
+    {STATE_SYSTEM_COLLAPSED, DroppedState::Collapsed},
+    {STATE_SYSTEM_MIXED, DroppedState::Indeterminate},
+}};
+
 void TellStates(QAccessibleInterface* iface, TAccStates changed) {
     auto* element = dynamic_cast<ElementAccessible*>(iface);
     if (element == nullptr) {
@@ -72,6 +80,9 @@ void TellStates(QAccessibleInterface* iface, TAccStates changed) {
             set(s);
             SendStateChange(iface, s);
         }
+    for (const auto& [bit, state] : kDroppedStates)
+        if (differ & bit)
+            AnnounceDroppedState(iface, state, (now & bit) != 0);
 }
 
 // After many changes at once every known element takes its present states as told.
