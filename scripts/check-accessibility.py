@@ -264,7 +264,7 @@ BRIDGE_LIMITS = {"node: level attribute", "node: checkable"}
 
 def main():
     demo, probe = sys.argv[1], sys.argv[2]
-    check_demo(demo) if "--probe-only" not in sys.argv else None
+    check_demo(demo)
     ours = measure([probe])
     theirs = measure([probe, "--qtreewidget"])
     show = lambda v: v if isinstance(v, str) else ("yes" if v else "no")

@@ -3,6 +3,7 @@
 #include <win/WinUser.h>
 
 #include <list>
+#include <vector>
 
 struct TWinEventHook {
     WINEVENTPROC Proc;
@@ -10,20 +11,26 @@ struct TWinEventHook {
 
 namespace {
 
-// A list, so that a hook set or removed while an event is being told leaves the others in place.
+// A list, so that the handle of a hook stays valid while others come and go.
 std::list<TWinEventHook>& Hooks() {
     static std::list<TWinEventHook> hooks;
     return hooks;
 }
 
+// The hooks are copied before any runs: a hook may set or remove hooks, itself included.
 void Tell(const TWinEvent& event) {
     auto& hooks = Hooks();
-    for (auto it = hooks.begin(); it != hooks.end();) {
-        // The proc is copied: a hook may unhook itself while it runs.
-        const WINEVENTPROC proc = it->Proc;
-        ++it;
+    if (hooks.size() == 1) {
+        const WINEVENTPROC proc = hooks.front().Proc;
         proc(event);
+        return;
     }
+    std::vector<WINEVENTPROC> procs;
+    procs.reserve(hooks.size());
+    for (const TWinEventHook& hook : hooks)
+        procs.push_back(hook.Proc);
+    for (const WINEVENTPROC& proc : procs)
+        proc(event);
 }
 
 } // namespace

@@ -20,8 +20,6 @@
 #include <string_view>
 #include <vector>
 
-using LONG = std::int32_t;
-
 constexpr UINT WM_GETOBJECT = 0x003D;
 // The object id that WM_GETOBJECT asks for: the window's client area and what is inside it.
 constexpr LONG OBJID_CLIENT = -4;
