@@ -268,9 +268,9 @@ def main():
     ours = measure([probe])
     theirs = measure([probe, "--qtreewidget"])
     show = lambda v: v if isinstance(v, str) else ("yes" if v else "no")
-    print("%-40s %-24s %s" % ("property or event", "mkTreeViewWidget", "QTreeWidget"))
+    print("%-46s %-22s %s" % ("property or event", "mkTreeViewWidget", "QTreeWidget"))
     for row in ours:
-        print("%-40s %-24s %s" % (row, show(ours[row]), show(theirs[row])))
+        print("%-46s %-22s %s" % (row, show(ours[row]), show(theirs[row])))
     missing = [row for row, v in ours.items() if v is False and row not in BRIDGE_LIMITS]
     if missing:
         fail("our tree fails: " + ", ".join(missing))

@@ -79,6 +79,8 @@ Changes BuildWidget(QVBoxLayout* layout) {
     };
     auto* garden = new QTreeWidgetItem(tree, QStringList{"Garden"});
     garden->setFlags(garden->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
+    // A check state of its own makes the box show; its children then decide which.
+    garden->setCheckState(0, Qt::Unchecked);
     QTreeWidgetItem* carrots = item(garden, "Carrots", Qt::Checked);
     QTreeWidgetItem* leeks = item(garden, "Leeks", Qt::Unchecked);
     leeks->setDisabled(true);
