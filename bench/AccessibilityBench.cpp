@@ -4,6 +4,7 @@
 // fast path (nobody asked about any node) and on the path that asks OnChanging about each node.
 // Prints each time and the ratio of listening to not listening, with the number of events.
 #include "BenchCommon.h"
+#include "OurTree.h"
 
 #include <mkTreeView/mkTreeView.h>
 
@@ -37,24 +38,6 @@ void Read(const TWinEvent& event) {
         gSink = gSink + object->State(event.Child) + object->Name(event.Child).size();
 }
 
-TCustommkTreeView* NewTree(TForm* form) {
-    form->SetBounds(0, 0, 800, 600);
-    form->Show();
-    auto* tree = new TCustommkTreeView(form);
-    tree->SetBounds(0, 0, 800, 600);
-    tree->SetParent(form);
-    tree->SetOptions(tree->GetOptions().Include(moMultiSelect));
-    TmkTreeViewNodes* items = tree->GetItems();
-    items->BeginUpdate();
-    for (int p = 0; p < kParents; ++p) {
-        TmkTreeViewNode* parent = items->AddChild(nullptr, "Parent");
-        for (int c = 0; c < kChildren; ++c)
-            items->AddChild(parent, "Child");
-    }
-    items->EndUpdate();
-    return tree;
-}
-
 // Times the work without and then with a listener, on a fresh tree each.
 TListened Measure(const std::function<void(TCustommkTreeView*)>& prepare,
                   const std::function<void(TCustommkTreeView*)>& work) {
@@ -62,7 +45,8 @@ TListened Measure(const std::function<void(TCustommkTreeView*)>& prepare,
     for (const bool listening : {false, true}) {
         kernel::Reset();
         auto form = std::make_unique<TForm>(nullptr);
-        TCustommkTreeView* tree = NewTree(form.get());
+        TCustommkTreeView* tree = NewOurTree(form.get());
+        BuildOurTree(tree->GetItems());
         prepare(tree);
         HWINEVENTHOOK hook = listening ? SetWinEventHook(&Read) : nullptr;
         gEvents = 0;
