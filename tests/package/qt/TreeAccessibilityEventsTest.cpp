@@ -8,6 +8,7 @@
 
 #include <qtbackend/mkTreeViewWidget.h>
 
+#include <base/MemoryStream.h>
 #include <comctl/TreeViewAccessible.h>
 #include <win/Accessibility.h>
 #include <win/Kernel.h>
@@ -198,6 +199,13 @@ TEST_F(TreeEvents, BulkChangesOfManyNodesSendABoundedNumberOfEvents) {
         {"FullExpand", [](TmkTreeView* t) { t->FullExpand(); }},
         {"SelectAll", [](TmkTreeView* t) { t->GetItems()->SelectAll(); }},
         {"ClearSelection", [](TmkTreeView* t) { t->ClearSelection(); }},
+        {"LoadFromStream",
+         [](TmkTreeView* t) {
+             TMemoryStream stream;
+             t->SaveToStream(&stream, true);
+             stream.Seek(0, soBeginning);
+             t->LoadFromStream(&stream);
+         }},
         {"Clear", [](TmkTreeView* t) { t->GetItems()->Clear(); }},
     };
     for (const Row& row : rows) {
