@@ -41,7 +41,7 @@ int ChildCountOf(const KernelElement& e) {
     return e.Child == CHILDID_SELF ? own + static_cast<int>(ChildWindows(e.Window).size()) : own;
 }
 
-KernelElement ChildOf(const KernelElement& e, int index) {
+KernelElement NthChild(const KernelElement& e, int index) {
     if (index < 0)
         return {};
     const int own = ObjectChildCount(e);
@@ -223,7 +223,7 @@ QAccessibleInterface* ElementAccessible::parent() const {
 }
 
 QAccessibleInterface* ElementAccessible::child(int index) const {
-    const KernelElement c = ChildOf(FElement, index);
+    const KernelElement c = NthChild(FElement, index);
     return c.Window ? FHost->InterfaceOf(c) : nullptr;
 }
 
@@ -385,7 +385,7 @@ int HostAccessible::childCount() const {
 }
 
 QAccessibleInterface* HostAccessible::child(int index) const {
-    const KernelElement c = ChildOf({Subject(), CHILDID_SELF}, index);
+    const KernelElement c = NthChild({Subject(), CHILDID_SELF}, index);
     return c.Window ? const_cast<HostAccessible*>(this)->InterfaceOf(c) : nullptr;
 }
 
