@@ -133,6 +133,8 @@ def start(command):
 
 
 def stop(process):
+    if process.poll() is not None:
+        return
     process.terminate()
     try:
         process.wait(timeout=5)
@@ -251,6 +253,12 @@ def measure(command):
         rows["event: enabled"] = ears.got("object:state-changed:enabled", "Leeks", 1) or \
             ears.got("object:state-changed:sensitive", "Leeks", 1)
         rows["event: checked (code)"] = ears.got("object:state-changed:checked", "Leeks", 1)
+        # The program ends by itself, its tree going while the client listens.
+        key("Escape")
+        try:
+            rows["ends cleanly with a client listening"] = process.wait(timeout=TIMEOUT) == 0
+        except subprocess.TimeoutExpired:
+            rows["ends cleanly with a client listening"] = False
         ears.close()
     finally:
         stop(process)

@@ -9,7 +9,8 @@
 //     Spade
 //
 // Keys that change the tree by code, as a program would: F5 adds "Pond" at the end, F6 deletes
-// it, F7 renames "Carrots" to "Onions", F8 checks "Leeks" (enabling it first).
+// it, F7 renames "Carrots" to "Onions", F8 checks "Leeks" (enabling it first). Escape closes the
+// window and ends the program, taking the tree down while a screen reader listens.
 #include <mkTreeView/mkTreeView.h>
 
 #include <qtbackend/QtScreenBackend.h>
@@ -121,6 +122,8 @@ int main(int argc, char** argv) {
     };
     for (const auto& [key, change] : keys)
         QObject::connect(new QShortcut(QKeySequence(key), &window), &QShortcut::activated, change);
+    QObject::connect(new QShortcut(QKeySequence(Qt::Key_Escape), &window), &QShortcut::activated,
+                     &window, &QWidget::close);
     window.resize(kWidth, kHeight);
     window.show();
     return app.exec();
