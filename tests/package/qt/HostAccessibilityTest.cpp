@@ -4,12 +4,12 @@
 
 #include <mkTreeView/mkTreeView.h>
 
+#include "ReflectNotifications.h"
+
 #include <qtbackend/KernelHostWidget.h>
 
 #include <comctl/CommCtrl.h>
 #include <comctl/Edit.h>
-#include <vcl/Messages.h>
-#include <vcl/WinControl.h>
 #include <win/Kernel.h>
 
 #include <gtest/gtest.h>
@@ -24,20 +24,6 @@ namespace {
 void Settle() {
     QCoreApplication::processEvents();
     kernel::PumpMessages();
-}
-
-// The host passes its controls' notifications back to them, as the demo's does: the tree's
-// texts come to its window that way.
-void ReflectNotifications(qtbackend::KernelHostWidget& host) {
-    host.OnMessage = [](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-        if (msg != WM_NOTIFY)
-            return false;
-        TMessage message{msg, wParam, lParam, 0};
-        if (!DoControlMsg(reinterpret_cast<const NMHDR*>(lParam)->hwndFrom, message))
-            return false;
-        result = message.Result;
-        return true;
-    };
 }
 
 TEST(HostAccessibility, APlainHostWidgetIsTheTreeItHolds) {
