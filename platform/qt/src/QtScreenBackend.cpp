@@ -1,5 +1,6 @@
 #include <qtbackend/QtScreenBackend.h>
 
+#include "KernelAccessible.h"
 #include "QtClipboard.h"
 
 #include <qtbackend/InputMapping.h>
@@ -237,6 +238,7 @@ void Install(QApplication& app) {
     kernel::SetClock(std::make_shared<kernel::SystemClock>());
     kernel::SetScreenBackend(gInstance);
     SetPopupMenuDisplay(&gPopupMenus);
+    InstallKernelAccessibility();
     static QtClipboard clipboard;
     kernel::SetClipboardBackend(&clipboard);
     // The kernel counts the screen's own pixels and reports its resolution from the device
