@@ -7,6 +7,7 @@
 // already has.
 
 #include "BenchCommon.h"
+#include "OurTree.h"
 
 #include <mkTreeView/mkTreeView.h>
 
@@ -47,16 +48,6 @@ std::pair<int, int> RowsOf(int absolute) {
     return {absolute / (kChildren + 1), absolute % (kChildren + 1) - 1};
 }
 
-void BuildOurs(TmkTreeViewNodes* items) {
-    items->BeginUpdate();
-    for (int p = 0; p < kParents; ++p) {
-        TmkTreeViewNode* parent = items->AddChild(nullptr, "Parent");
-        for (int c = 0; c < kChildren; ++c)
-            items->AddChild(parent, "Child");
-    }
-    items->EndUpdate();
-}
-
 void BuildWidget(QTreeWidget& tree) {
     tree.setUpdatesEnabled(false);
     QList<QTreeWidgetItem*> parents;
@@ -91,17 +82,6 @@ TCustommkTreeView* TreeOf(const TForm& form) {
     return static_cast<TCustommkTreeView*>(form.GetControl(0));
 }
 
-TCustommkTreeView* NewTree(TForm* form) {
-    form->SetBounds(0, 0, 800, 600);
-    form->Show();
-    auto* tree = new TCustommkTreeView(form);
-    tree->SetBounds(0, 0, 800, 600);
-    tree->SetParent(form);
-    TTreeOptions options = tree->GetOptions();
-    tree->SetOptions(options.Include(moMultiSelect));
-    return tree;
-}
-
 // Fresh memory is expensive, on a virtual machine above all: whichever side first builds a
 // million nodes would pay for the process's heap growing, and the others would build in the
 // memory it freed. So each side builds and clears its tree once, untimed, before anything is
@@ -109,8 +89,8 @@ TCustommkTreeView* NewTree(TForm* form) {
 void WarmUp() {
     kernel::Reset();
     auto* form = new TForm(nullptr);
-    TmkTreeViewNodes* items = NewTree(form)->GetItems();
-    BuildOurs(items);
+    TmkTreeViewNodes* items = NewOurTree(form)->GetItems();
+    BuildOurTree(items);
     items->Clear();
     delete form;
     kernel::Reset();
@@ -150,10 +130,10 @@ void RunOurs(std::vector<TRow>& rows, const std::vector<int>& lookups) {
         [] {
             kernel::Reset();
             auto form = std::make_unique<TForm>(nullptr);
-            NewTree(form.get());
+            NewOurTree(form.get());
             return form;
         },
-        [](TForm& form) { BuildOurs(TreeOf(form)->GetItems()); });
+        [](TForm& form) { BuildOurTree(TreeOf(form)->GetItems()); });
     TCustommkTreeView* tree = TreeOf(*form);
     TmkTreeViewNodes* items = tree->GetItems();
 

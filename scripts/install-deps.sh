@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev libgl-dev            # Qt 6 Core, Gui, Widgets, PrintSupport (screens, fonts, painting, dialogs, printing)
+  qt6-base-dev libgl-dev            # Qt 6 Core, Gui, Widgets, PrintSupport, DBus (screens, fonts, painting, dialogs, printing, screen readers)
   libgtest-dev libgmock-dev googletest  # unit tests
   clang libclang-rt-dev             # sanitizer and libFuzzer runtimes for the fuzz targets
   fonts-dejavu-core fonts-liberation2  # the fonts behind the default font names
@@ -14,6 +14,9 @@ packages=(
   doxygen                           # the API reference (scripts/build-docs.sh)
   clang-format                      # the formatting check of changed files (scripts/check-format.sh)
   xdotool                           # real mouse and key events for the scripted run of the demo
+  imagemagick                       # import: screenshots of the virtual display
+  adwaita-qt6                       # the Adwaita and Adwaita-Dark Qt styles of the docs' screenshots
+  at-spi2-core dbus python3-pyatspi # a screen reader's bus and client for scripts/check-accessibility.sh
 )
 
 missing=()

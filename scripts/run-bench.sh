@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(tree_bench model_bench files_bench siblings_bench input_bench)
+[ ${#targets[@]} -gt 0 ] || targets=(tree_bench model_bench files_bench siblings_bench input_bench accessibility_bench)
 bash scripts/build.sh bench --target "${targets[@]}"
 export QT_QPA_PLATFORM=offscreen
 report=docs/benchmarks.md

@@ -80,7 +80,11 @@ void FillSampleTree(TCustommkTreeView* Tree) {
     TmkTreeViewNode* italic = items->AddChild(styled, "Blue italic text");
     italic->GetFont()->SetColor(clBlue);
     italic->GetFont()->SetStyle(TFontStyles{fsItalic});
-    items->AddChild(styled, "Yellow background")->SetColor(clYellow);
+    // A node with a background of its own sets its text colour too, so that it stays readable
+    // whatever the desktop's text colour is (light under a dark theme).
+    TmkTreeViewNode* yellow = items->AddChild(styled, "Yellow background");
+    yellow->SetColor(clYellow);
+    yellow->GetFont()->SetColor(clBlack);
     TmkTreeViewNode* both = items->AddChild(styled, "Green on light blue");
     both->GetFont()->SetColor(clGreen);
     both->SetColor(TColor(0xFFE0C0));

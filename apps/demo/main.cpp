@@ -67,7 +67,7 @@ constexpr Integer PrintMarginMm = 10;
 constexpr Integer PrintMaxWidthMm = 190;
 // How many rows --print-geometry names.
 constexpr int GeometryRows = 3;
-// The width of the second tree, the one that takes drops.
+// The width of the second tree, the one that takes drops, in pixels of 96 dots per inch.
 constexpr int DropTreeWidth = 150;
 
 struct Options {
@@ -172,7 +172,9 @@ public:
         FDropTree->SetParentWindow(FHost->Handle());
         FDropTree->SetVisible(true);
         FDropTree->GetItems()->AddChild(nullptr, "Drop here");
-        LayOutTrees(FHost->width(), FHost->height());
+        RECT host;
+        GetClientRect(FHost->Handle(), &host);
+        LayOutTrees(host.Width(), host.Height());
         WatchEvents();
         WatchDragAndEdit();
         Log("Sample tree: " + std::to_string(FTree->GetItems()->GetCount()) + " nodes");
@@ -486,8 +488,10 @@ private:
     }
 
     // The sample tree fills the host but for a small second tree on its right, which takes drops.
+    // Sizes are the kernel's, the screen's own pixels, so the second tree's width grows with the
+    // screen's resolution.
     void LayOutTrees(int Width, int Height) {
-        const int side = std::min(DropTreeWidth, Width / 3);
+        const int side = std::min(kernel::ScaleToScreen(DropTreeWidth), Width / 3);
         FTree->SetBounds(0, 0, Width - side, Height);
         if (FDropTree != nullptr)
             FDropTree->SetBounds(Width - side, 0, side, Height);
@@ -567,6 +571,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     qtbackend::Install(app);
+    // The trees take the look of the desktop's style, as the widgets beside them do.
+    Application->SetVisualStyles(true);
     qtbackend::QtDialogDisplay dialogs; // the items editor's font, colour and file dialogs
 
     auto* window = new DemoWindow(options.PrintGeometry);

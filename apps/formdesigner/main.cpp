@@ -17,6 +17,7 @@
 
 #include <base/CommandLine.h>
 #include <base/Machine.h>
+#include <vcl/Application.h>
 
 #include <QApplication>
 
@@ -104,6 +105,8 @@ int Run(const Options& options, int argc, char** argv) {
 
     QApplication app(argc, argv);
     qtbackend::Install(app);
+    // The trees take the look of the desktop's style, as the widgets beside them do.
+    Application->SetVisualStyles(true);
     QtDialogBackend dialogs;
     SetDialogBackend(&dialogs);
     qtbackend::QtDialogDisplay display;

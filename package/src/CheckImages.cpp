@@ -1,5 +1,7 @@
 #include <mkTreeView/CheckImages.h>
 
+#include "CheckPictures.h"
+
 #include <base/MemoryStream.h>
 #include <base/SysUtils.h>
 #include <gfx/Bitmap.h>
@@ -7,6 +9,7 @@
 #include <gfx/Gdi.h>
 #include <gfx/ImgList.h>
 #include <gfx/SysColors.h>
+#include <gfx/UxTheme.h>
 
 #include <cstddef>
 #include <cstring>
@@ -53,25 +56,128 @@ void LoadMappedBitmap(TBitmap* Bitmap, const String& ResourceName) {
     Bitmap->LoadFromStream(&stream);
 }
 
-// On a screen finer than 96 dots per inch the images grow by the screen's whole scale, each pixel
-// becoming a square of pixels, so that the marks keep their size beside the text and their edges
-// stay sharp.
-void LoadCheckImages(TImageList* ImageList) {
-    TBitmap strip;
-    LoadMappedBitmap(&strip, CheckImageResourceName);
-    const Integer size = strip.GetHeight();
-    const Integer shown = size * kernel::WholeScreenScale();
-    ImageList->Clear();
-    ImageList->SetHeight(shown);
-    ImageList->SetWidth(shown);
-    const TColor transparent = strip.GetCanvas()->GetPixels(0, 0);
+namespace {
+
+// The strip's side at 96 dots per inch.
+constexpr Integer kPlainSide = 16;
+// The first of the push-button images (9 to 13).
+constexpr Integer kFirstButtonImage = 9;
+
+// The theme's part and state for each mark image 1 to 8. Image 4 is the partly checked box (the
+// style's own "no change" indicator, plainly unlike the checked one), and stands for the checked
+// disabled box too, as in the classic strip.
+struct ThemedMark {
+    int Part;
+    int State;
+};
+constexpr ThemedMark ThemedMarks[] = {
+    {BP_CHECKBOX, CBS_UNCHECKEDNORMAL},      {BP_CHECKBOX, CBS_CHECKEDNORMAL},
+    {BP_CHECKBOX, CBS_UNCHECKEDDISABLED},    {BP_CHECKBOX, CBS_MIXEDNORMAL},
+    {BP_RADIOBUTTON, RBS_UNCHECKEDNORMAL},   {BP_RADIOBUTTON, RBS_CHECKEDNORMAL},
+    {BP_RADIOBUTTON, RBS_UNCHECKEDDISABLED}, {BP_RADIOBUTTON, RBS_CHECKEDDISABLED},
+};
+
+// The classic pictures at the screen's own size, in the desktop's shadow and face colours.
+void AddClassicPictures(TImageList* ImageList, Integer Side) {
+    TCheckPictureColors colors;
+    colors.Shadow = static_cast<TColor>(GetSysColor(COLOR_BTNSHADOW));
+    colors.Face = static_cast<TColor>(GetSysColor(COLOR_BTNFACE));
     TBitmap square;
-    square.SetSize(shown, shown);
-    for (Integer i = 0; i < strip.GetWidth() / size; ++i) {
-        square.GetCanvas()->CopyRect(TRect{0, 0, shown, shown}, strip.GetCanvas(),
-                                     TRect{i * size, 0, (i + 1) * size, size});
-        ImageList->AddMasked(&square, transparent);
+    square.SetSize(Side, Side);
+    for (Integer i = 0; i < CheckPictureCount; ++i) {
+        DrawCheckPicture(square.GetCanvas(), i, Side, colors);
+        ImageList->AddMasked(&square, colors.Transparent);
     }
+}
+
+// The button's face in the push-button pictures, inside its light, black and shadow edges, in
+// cells of the 16-cell picture: where the glyphs are.
+constexpr TRect kButtonFace{1, 3, 13, 12};
+// The raised button itself.
+constexpr TRect kButton{0, 2, 15, 14};
+// The clock of image 12 is a face, not a button.
+constexpr Integer kClockImage = 12;
+// The padlock of image 13 is the disabled form of the other buttons.
+constexpr Integer kPadlockImage = 13;
+
+RECT CellsToPixels(const TRect& Cells, Integer Side) {
+    return {MulDiv(Cells.Left, Side, kPlainSide), MulDiv(Cells.Top, Side, kPlainSide),
+            MulDiv(Cells.Right, Side, kPlainSide), MulDiv(Cells.Bottom, Side, kPlainSide)};
+}
+
+// The push-button pictures under a style: the style's button in its colours, with the classic
+// picture's glyph on it (its black in the button text colour, its red kept), all at the screen's
+// own size. The clock has no button: its face is the window colour, its rim the text colour.
+void AddThemedButtons(TImageList* ImageList, HTHEME Theme, Integer Side) {
+    const TColor window = static_cast<TColor>(GetSysColor(COLOR_WINDOW));
+    TBitmap classic;
+    classic.SetSize(Side, Side);
+    TBitmap square;
+    square.SetSize(Side, Side);
+    TCanvas* canvas = square.GetCanvas();
+    for (Integer i = kFirstButtonImage; i < CheckPictureCount; ++i) {
+        DrawCheckPicture(classic.GetCanvas(), i, Side, TCheckPictureColors{});
+        canvas->GetBrush()->SetColor(window);
+        canvas->FillRect(TRect{0, 0, Side, Side});
+        RECT glyphArea{0, 0, Side, Side};
+        if (i != kClockImage) {
+            const RECT button = CellsToPixels(kButton, Side);
+            DrawThemeBackground(Theme, canvas->GetHandle(), BP_PUSHBUTTON,
+                                i == kPadlockImage ? PBS_DISABLED : PBS_NORMAL, &button);
+            glyphArea = CellsToPixels(kButtonFace, Side);
+        }
+        const TColor text =
+            static_cast<TColor>(GetSysColor(i == kClockImage ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
+        for (Integer y = glyphArea.Top; y < glyphArea.Bottom; ++y)
+            for (Integer x = glyphArea.Left; x < glyphArea.Right; ++x) {
+                const TColor pixel = classic.GetCanvas()->GetPixels(x, y);
+                if (pixel == clBlack || pixel == clRed)
+                    canvas->SetPixels(x, y, pixel == clRed ? clRed : text);
+            }
+        ImageList->AddMasked(&square, window);
+    }
+}
+
+// The marks drawn by the style at the screen's own size, on the window colour, which is left
+// out as transparent, so that a tree of another colour shows its own around them.
+void AddThemedMarks(TImageList* ImageList, HTHEME Theme, Integer Side) {
+    const TColor window = static_cast<TColor>(GetSysColor(COLOR_WINDOW));
+    TBitmap square;
+    square.SetSize(Side, Side);
+    TCanvas* canvas = square.GetCanvas();
+    canvas->GetBrush()->SetColor(window);
+    canvas->FillRect(TRect{0, 0, Side, Side});
+    ImageList->AddMasked(&square, window); // image 0, empty
+    for (const ThemedMark& mark : ThemedMarks) {
+        canvas->FillRect(TRect{0, 0, Side, Side});
+        SIZE size{Side, Side};
+        if (!GetThemePartSize(Theme, mark.Part, mark.State, &size))
+            size = SIZE{Side, Side};
+        const Integer left = (Side - size.cx) / 2;
+        const Integer top = (Side - size.cy) / 2;
+        const RECT box{left, top, left + size.cx, top + size.cy};
+        DrawThemeBackground(Theme, canvas->GetHandle(), mark.Part, mark.State, &box);
+        ImageList->AddMasked(&square, window);
+    }
+}
+
+} // namespace
+
+// The images are as large as 16 pixels at 96 dots per inch, so that the marks keep their size
+// beside the text, and drawn at the screen's own pixels, so that their edges stay sharp: the
+// classic pictures from their description, or the style's.
+void LoadCheckImages(TImageList* ImageList) {
+    ImageList->Clear();
+    const Integer side = kernel::ScaleToScreen(kPlainSide);
+    ImageList->SetHeight(side);
+    ImageList->SetWidth(side);
+    if (HTHEME theme = OpenThemeData(nullptr, "BUTTON")) {
+        AddThemedMarks(ImageList, theme, side);
+        AddThemedButtons(ImageList, theme, side);
+        CloseThemeData(theme);
+        return;
+    }
+    AddClassicPictures(ImageList, side);
 }
 
 TImageList* CheckImages() {

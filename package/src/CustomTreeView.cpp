@@ -3,6 +3,7 @@
 #include "BulkRedraw.h"
 #include "NodeWatch.h"
 #include "SelectionGuards.h"
+#include "TreeViewAccessible.h"
 
 #include <base/ScopeExit.h>
 
@@ -485,6 +486,9 @@ void TCustommkTreeView::Dispatch(TMessage& Message) {
         return;
     case WM_NOTIFY:
         WMNotify(Message);
+        return;
+    case WM_GETOBJECT:
+        WMGetObject(Message);
         return;
     case WM_NCHITTEST:
         TWinControl::Dispatch(Message);

@@ -8,6 +8,8 @@
 
 #include "NodeWatch.h"
 
+#include <comctl/TreeViewAccessible.h>
+
 #include <vector>
 
 namespace {
@@ -273,6 +275,9 @@ void TmkTreeViewNode::SetEnabled(bool Value) {
     if (Value == FEnabled)
         return;
     FEnabled = Value;
+    if (FItemId != nullptr && IsWinEventHookInstalled())
+        NotifyStateChange(GetHandle(), TTreeViewAccessible::ChildOf(FItemId),
+                          STATE_SYSTEM_UNAVAILABLE);
     const TCheckType type = GoverningType();
     if (type == mktNone)
         return;

@@ -8,6 +8,7 @@
 #include <comctl/Edit.h>
 #include <gfx/Gdi.h>
 #include <gfx/SysColors.h>
+#include <win/Accessibility.h>
 
 #include <gtest/gtest.h>
 
@@ -606,6 +607,33 @@ TEST_F(EditTest, RegisteringTwiceSucceeds) {
     EXPECT_TRUE(RegisterEditClass());
     WNDCLASS wc;
     EXPECT_TRUE(GetClassInfo(nullptr, WC_EDIT, &wc));
+}
+
+} // namespace
+
+namespace {
+
+// The edit as a screen reader reads it, and what it hears as the edit changes.
+TEST_F(EditTest, ScreenReadersReadAnEditAndHearItsFocusAndText) {
+    std::vector<DWORD> heard;
+    HWINEVENTHOOK hook = SetWinEventHook([&](const TWinEvent& e) {
+        if (e.Window == Edit)
+            heard.push_back(e.Event);
+    });
+    TAccessibleObject* object = AccessibleObjectOf(Edit);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->Role(CHILDID_SELF), TAccRole::Edit);
+    SetWindowText(Edit, "carrots");
+    EXPECT_EQ(object->Name(CHILDID_SELF), "carrots");
+    EXPECT_TRUE(object->State(CHILDID_SELF) & STATE_SYSTEM_FOCUSED);
+    EXPECT_FALSE(object->State(CHILDID_SELF) & STATE_SYSTEM_READONLY);
+    SendMessage(Edit, EM_SETREADONLY, TRUE, 0);
+    EXPECT_TRUE(object->State(CHILDID_SELF) & STATE_SYSTEM_READONLY);
+    SetFocus(Parent->Handle());
+    SetFocus(Edit);
+    const std::vector<DWORD> expected{EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_FOCUS};
+    EXPECT_EQ(heard, expected);
+    UnhookWinEvent(hook);
 }
 
 } // namespace

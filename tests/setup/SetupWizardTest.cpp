@@ -5,6 +5,7 @@
 
 #include <base/Machine.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -356,6 +357,25 @@ TEST_F(SetupWizardTest, AFailedCopyShowsTheFileAndTheReasonAndRegistersNothing) 
     EXPECT_EQ(Results(), "");
     EXPECT_EQ(Read(HKEY_CURRENT_USER, "\\Software\\Borland\\Delphi\\7.0\\Library", "Search Path"),
               "$(DELPHI)\\Lib");
+}
+
+} // namespace
+
+namespace {
+
+// A screen reader names each page of the wizard as it comes up.
+TEST_F(SetupWizardTest, EachPageHasANameForScreenReaders) {
+    AddDelphi(7);
+    Start();
+    const std::pair<const char*, const char*> pages[] = {
+        {"Tab1", "Welcome"},      {"Tab2", "License agreement"}, {"Tab3", "Installation options"},
+        {"Tab4", "Confirmation"}, {"Tab5", "Destination folder"}, {"Tab6", "Finished"},
+    };
+    for (const auto& [page, name] : pages) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(Get(page));
+        ASSERT_NE(iface, nullptr) << page;
+        EXPECT_EQ(iface->text(QAccessible::Name).toStdString(), name) << page;
+    }
 }
 
 } // namespace

@@ -16,10 +16,15 @@ inline constexpr const char* CheckImageResourceName = "CHK_NODE_IMG";
 // EResNotFound for a name the library does not carry.
 void LoadMappedBitmap(TBitmap* Bitmap, const String& ResourceName);
 
-// Refills ImageList from the check image strip: one 16 by 16 image per square, masked with
-// the colour of the strip's top-left pixel.
+// Refills ImageList with the 14 check images, as large as 16 pixels at 96 dots per inch and
+// drawn at the screen's own pixels (24 at 144 dots per inch): the strip's pictures drawn from
+// their description, which at 96 dots per inch are the resource's squares pixel for pixel, masked
+// with its olive. With visual styles on (IsAppThemed) the marks 1 to 8 are the style's check
+// boxes and radio buttons instead, on the window colour, which is their transparent colour, and
+// the push-button pictures 9 to 13 are the style's buttons with the pictures' glyphs in the
+// button text colour.
 void LoadCheckImages(TImageList* ImageList);
 
 // The image list shared by all tree controls, made and filled on first use and rebuilt by
-// LoadCheckImages when the system colours change.
+// LoadCheckImages when the system colours, the style or the palette change.
 TImageList* CheckImages();

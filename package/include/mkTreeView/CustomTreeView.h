@@ -36,6 +36,7 @@ using TTVBeforeCustomDrawItemEvent =
 using TTVHintEvent = std::function<void(TObject* Sender, TmkTreeViewNode* Node, String& NewText)>;
 
 class TBitmap;
+class TmkTreeViewAccessible;
 
 // Stretches Bitmap onto any device context, a printer's included, through a device-independent
 // bitmap: 24 bits per pixel, or 8 bits with the bitmap's palette when the screen is a palette
@@ -264,6 +265,10 @@ protected:
 private:
     friend class TmkTreeViewNodes;
     friend class TmkTreeViewNode;
+
+    // What screen readers learn of the tree (CustomTreeViewAccessible.cpp).
+    void WMGetObject(TMessage& Message);
+    std::unique_ptr<TmkTreeViewAccessible> FAccessible;
 
     // Internal switches of the model and the control. A node's own expand request keeps the
     // expansion notifications from reaching its events twice; the window's destruction frees

@@ -46,6 +46,8 @@ LRESULT EditControl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         return OnGetText(wParam, reinterpret_cast<char*>(lParam));
     case WM_GETTEXTLENGTH:
         return FBuffer.Length();
+    case WM_GETOBJECT:
+        return OnGetObject(static_cast<LONG>(lParam));
     case WM_SETFONT:
         OnSetFont(reinterpret_cast<HFONT>(wParam), LOWORD(static_cast<WPARAM>(lParam)) != 0);
         return 0;
@@ -388,6 +390,7 @@ void EditControl::OnCaptureChanged() {
 void EditControl::OnSetFocus() {
     FFocused = true;
     InvalidateRect(FHwnd, nullptr, false);
+    NotifyWinEvent(EVENT_OBJECT_FOCUS, FHwnd, OBJID_CLIENT, CHILDID_SELF);
     Notify(EN_SETFOCUS);
 }
 
@@ -452,6 +455,7 @@ void EditControl::TextChanged() {
         return;
     }
     InvalidateRect(FHwnd, nullptr, false);
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, FHwnd, OBJID_CLIENT, CHILDID_SELF);
     Notify(EN_CHANGE);
 }
 

@@ -5,9 +5,11 @@
 
 #include "EditBuffer.h"
 
+#include <win/WindowAccessible.h>
 #include <win/WinUser.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -47,6 +49,8 @@ protected:
     void OnSetFocus();
     void OnKillFocus();
     void OnPaint();
+    // A screen reader's view: an edit named by its text, read-only or not (EditAccessible.cpp).
+    LRESULT OnGetObject(LONG object);
 
 private:
     bool IsReadOnly() const;
@@ -94,4 +98,5 @@ private:
     bool FTracking = false; // the left button was pressed in the window and is held
     bool FCreating = false; // no notifications go out while the window is being created
     bool FDestroyed = false;
+    std::unique_ptr<TWindowAccessible> FAccessible;
 };

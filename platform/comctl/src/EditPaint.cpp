@@ -6,6 +6,7 @@
 #include <base/CodePage.h>
 #include <gfx/Gdi.h>
 #include <gfx/SysColors.h>
+#include <gfx/UxTheme.h>
 
 #include <algorithm>
 
@@ -179,7 +180,14 @@ void EditControl::OnPaint() {
     const bool grey = IsReadOnly() || !IsWindowEnabled(FHwnd);
     FillRect(dc, &client, GetSysColorBrush(grey ? COLOR_BTNFACE : COLOR_WINDOW));
     if (DrawsOwnBorder()) {
-        FrameRect(dc, &client, GetSysColorBrush(COLOR_WINDOWFRAME));
+        // Under a visual style the border is the style's frame, as the kernel draws it when the
+        // edit has a frame of its own.
+        HTHEME theme = OpenThemeData(FHwnd, "EDIT");
+        const int state = !IsWindowEnabled(FHwnd) ? EPSN_DISABLED
+                          : FFocused              ? EPSN_FOCUSED
+                                                  : EPSN_NORMAL;
+        if (!DrawThemeBackground(theme, dc, EP_EDITBORDER_NOSCROLL, state, &client))
+            FrameRect(dc, &client, GetSysColorBrush(COLOR_WINDOWFRAME));
     }
     const RECT textRect = TextRect();
     const int saved = SaveDC(dc);

@@ -5,6 +5,7 @@
 #include <base/CodePage.h>
 #include <gfx/Gdi.h>
 #include <gfx/SysColors.h>
+#include <gfx/UxTheme.h>
 
 #include <algorithm>
 #include <string>
@@ -394,12 +395,17 @@ void ToolTipControl::OnPaint() {
     }
     RECT client;
     GetClientRect(FHwnd, &client);
-    HBRUSH background = CreateSolidBrush(BkColor());
-    HBRUSH border = CreateSolidBrush(TextColor());
-    FillRect(dc, &client, background);
-    FrameRect(dc, &client, border);
-    DeleteObject(background);
-    DeleteObject(border);
+    // Under a visual style a tip in the default colours is the style's tip panel.
+    HTHEME theme = OpenThemeData(FHwnd, "TOOLTIP");
+    if (!theme || FBkColor != CLR_DEFAULT ||
+        !DrawThemeBackground(theme, dc, TTP_STANDARD, TTSS_NORMAL, &client)) {
+        HBRUSH background = CreateSolidBrush(BkColor());
+        HBRUSH border = CreateSolidBrush(TextColor());
+        FillRect(dc, &client, background);
+        FrameRect(dc, &client, border);
+        DeleteObject(background);
+        DeleteObject(border);
+    }
     RECT textRect{client.Left + TipBorder + TipPaddingX + FMargin.Left,
                   client.Top + TipBorder + TipPaddingY + FMargin.Top,
                   client.Right - TipBorder - TipPaddingX - FMargin.Right,

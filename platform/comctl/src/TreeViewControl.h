@@ -9,8 +9,10 @@
 #include "TreeViewItems.h"
 
 #include <comctl/CommCtrl.h>
+#include <comctl/TreeViewAccessible.h>
 #include <gfx/Gdi.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -180,6 +182,17 @@ private:
     LRESULT SetColor(COLORREF& field, COLORREF color);
     void RelayToToolTip(UINT msg, WPARAM wParam, LPARAM lParam);
 
+    // ---- Screen readers (TreeViewAccessibility.cpp) ----
+    LRESULT OnGetObject(LONG object);
+    // Reports a change of an item (nullptr: of the tree) to screen readers. While redrawing is
+    // off, only the first few changes are reported one by one; the rest are summed up in one
+    // event for the tree when redrawing is turned on again.
+    void AccEvent(DWORD event, HTREEITEM item);
+    void AccStateChange(HTREEITEM item, UINT oldState, UINT newState);
+    void AccCaretMoved(HTREEITEM oldCaret);
+    void AccRedrawOn();
+    bool AccWithinLimit(bool structure);
+
     HWND FHandle = nullptr;
     HWND FNotifyTarget = nullptr;
     UINT_PTR FId = 0;
@@ -250,4 +263,10 @@ private:
     HTREEITEM FTipItem = nullptr;
     std::string FTipText;
     std::u16string FTipWide;
+
+    std::unique_ptr<TTreeViewAccessible> FAccessible;
+    // Changes reported while redrawing is off, and whether some went unreported.
+    int FAccReported = 0;
+    bool FAccStructureDropped = false;
+    bool FAccStatesDropped = false;
 };

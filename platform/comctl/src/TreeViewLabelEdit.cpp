@@ -111,6 +111,8 @@ bool TTreeView::EndEditLabel(bool cancel) {
             } else {
                 SetItemText(item, text.c_str());
             }
+            if (Live(item))
+                AccEvent(EVENT_OBJECT_NAMECHANGE, item);
             ScheduleScrollBars();
         }
     }

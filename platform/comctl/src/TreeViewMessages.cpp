@@ -182,6 +182,8 @@ LRESULT TTreeView::OnInsertItem(const TVINSERTSTRUCT* insert) {
         parent->Children = 1;
         InvalidateItem(parent);
     }
+    if (FItems.IsShown(item))
+        AccEvent(EVENT_OBJECT_CREATE, item);
     return reinterpret_cast<LRESULT>(item);
 }
 
@@ -279,6 +281,9 @@ LRESULT TTreeView::OnDeleteItem(HTREEITEM item, bool notify) {
     }
     bool shown = all || FItems.IsShown(target);
     HTREEITEM parent = all ? nullptr : target->Parent;
+    // Screen readers hear of an item while it still exists; the items below it go with it.
+    if (!all && shown)
+        AccEvent(EVENT_OBJECT_DESTROY, target);
     if (all && !notify && FDepth == 1 && FGraveyard.empty() && FItems.Clear()) {
         // Nobody is told and, outside any other message of this window, nobody holds an item:
         // every item went at once, and what this window remembered of any goes with them.
@@ -308,6 +313,8 @@ LRESULT TTreeView::OnDeleteItem(HTREEITEM item, bool notify) {
         InvalidateAll();
         ScheduleScrollBars();
     }
+    if (all)
+        AccEvent(EVENT_OBJECT_REORDER, nullptr);
     return TRUE;
 }
 
@@ -368,6 +375,7 @@ LRESULT TTreeView::OnMoveItem(const TVINSERTSTRUCT* move) {
         (oldParent != FItems.Root() && FItems.IsShown(oldParent))) {
         InvalidateAll();
         ScheduleScrollBars();
+        AccEvent(EVENT_OBJECT_REORDER, nullptr);
     }
     return TRUE;
 }
@@ -421,8 +429,10 @@ LRESULT TTreeView::OnSetItem(const TVITEMEX* request) {
         return FALSE;
     UINT mask = request->mask;
     bool relayout = false;
-    if (mask & TVIF_TEXT)
+    if (mask & TVIF_TEXT) {
         SetItemText(item, request->pszText);
+        AccEvent(EVENT_OBJECT_NAMECHANGE, item);
+    }
     if (mask & TVIF_IMAGE)
         item->Image = request->iImage;
     if (mask & TVIF_SELECTEDIMAGE)
@@ -455,7 +465,9 @@ void TTreeView::SetItemState(HTREEITEM item, UINT state, UINT mask) {
     FItems.SetExpanded(item, (next & TVIS_EXPANDED) != 0);
     if ((next ^ item->State) & TVIS_BOLD)
         item->Width = -1;
+    const UINT before = item->State;
     item->State = next;
+    AccStateChange(item, before, next);
 }
 
 // Highlight bits change no row and no width, so every item takes them in one walk.
@@ -466,6 +478,8 @@ LRESULT TTreeView::OnSetStateOfAll(UINT state, UINT mask) {
          item = TTreeItemStore::NextInOrder(item))
         item->State = (item->State & ~mask) | (state & mask);
     InvalidateAll();
+    if (IsWinEventHookInstalled())
+        NotifyWinEvent(EVENT_OBJECT_SELECTIONWITHIN, FHandle, OBJID_CLIENT, CHILDID_SELF);
     return TRUE;
 }
 
@@ -551,8 +565,10 @@ LRESULT TTreeView::OnSortChildren(HTREEITEM handle, bool recurse, const TVSORTCB
         }
     }
     FTopDirty = true;
-    if (parent == FItems.Root() || FItems.IsShown(parent))
+    if (parent == FItems.Root() || FItems.IsShown(parent)) {
         InvalidateAll();
+        AccEvent(EVENT_OBJECT_REORDER, parent == FItems.Root() ? nullptr : parent);
+    }
     return TRUE;
 }
 

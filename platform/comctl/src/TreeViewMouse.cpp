@@ -197,4 +197,6 @@ void TTreeView::OnFocus(bool gained) {
     NMHDR nm;
     Notify(gained ? NM_SETFOCUS : NM_KILLFOCUS, &nm);
     InvalidateAll();
+    if (gained && FCaret != nullptr)
+        AccEvent(EVENT_OBJECT_FOCUS, FCaret);
 }

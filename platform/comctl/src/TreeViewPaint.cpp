@@ -4,14 +4,13 @@
 #include "TreeViewControl.h"
 
 #include <gfx/SysColors.h>
+#include <gfx/UxTheme.h>
 
 #include <algorithm>
 
 namespace {
 
 constexpr int kTextMargin = 2;
-// The side of the square expand button.
-constexpr int kButtonSize = 9;
 // Items marked as cut show their image faded.
 constexpr UINT kCutStyle = ILD_BLEND50;
 // The thickness of the insert mark.
@@ -37,6 +36,39 @@ void DotsVertical(HDC dc, int x, int top, int bottom, COLORREF color) {
 void DotsHorizontal(HDC dc, int left, int right, int y, COLORREF color) {
     for (int x = left + ((left & 1) ? 1 : 0); x < right; x += 2)
         SetPixel(dc, x, y, color);
+}
+
+// The tree's theme: the style's while visual styles are on, the classic pictures otherwise.
+HTHEME TreeTheme(HWND window) {
+    return OpenThemeDataOrClassic(window, ThemeClass::TreeView);
+}
+
+// How a label is to look: selected, with the focused tree's look, under the mouse.
+struct TLabelLook {
+    bool Selected;
+    bool Focused;
+    bool Hot;
+};
+
+int ItemState(const TLabelLook& look) {
+    if (!look.Selected)
+        return look.Hot ? TREIS_HOT : TREIS_NORMAL;
+    if (!look.Focused)
+        return TREIS_SELECTEDNOTFOCUS;
+    return look.Hot ? TREIS_HOTSELECTED : TREIS_SELECTED;
+}
+
+// A label's background: the colour the tree or a custom-draw handler chose, or under a style,
+// where the handler kept the tree's own colour, the style's item panel for a selected or hot
+// item.
+void PaintLabelBack(HDC dc, HTHEME theme, const RECT& back, const TLabelLook& look, COLORREF chosen,
+                    COLORREF treeBack) {
+    const COLORREF plain =
+        look.Selected ? GetSysColor(look.Focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE) : treeBack;
+    if (!IsClassicTheme(theme) && chosen == plain && (look.Selected || look.Hot))
+        DrawThemeBackground(theme, dc, TVP_TREEITEM, ItemState(look), &back);
+    else if (look.Selected || chosen != treeBack)
+        FillColor(dc, back, chosen);
 }
 
 } // namespace
@@ -176,8 +208,10 @@ void TTreeView::PaintRow(HDC dc, HTREEITEM item, const TRowGeometry& g, LRESULT 
     RECT back = label;
     if ((FStyle & TVS_FULLROWSELECT) && !(FStyle & TVS_HASLINES) && selected)
         back.Right = row.Right;
-    if (selected || cd.clrTextBk != BkColor())
-        FillColor(dc, back, cd.clrTextBk);
+    const HTHEME theme = TreeTheme(FHandle);
+    const TLabelLook look{selected, FFocused || (item->State & TVIS_DROPHILITED) != 0,
+                          item == FHot};
+    PaintLabelBack(dc, theme, back, look, cd.clrTextBk, BkColor());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, cd.clrText);
     RECT textRect = label;
@@ -186,7 +220,7 @@ void TTreeView::PaintRow(HDC dc, HTREEITEM item, const TRowGeometry& g, LRESULT 
     DrawText(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
     if (item == FCaret && FFocused && !FDropTarget)
-        DrawFocusRect(dc, &label);
+        DrawThemeBackground(theme, dc, TVP_FOCUSRECT, FRS_NORMAL, &label);
     if (result & CDRF_NOTIFYPOSTPAINT)
         CustomDraw(CDDS_ITEMPOSTPAINT, dc, row, item, &cd, g.Level);
 }
@@ -210,28 +244,12 @@ void TTreeView::PaintLines(HDC dc, HTREEITEM item, const TRowGeometry& g) {
     }
 }
 
-// On a finer screen the button grows by the screen's whole scale, its frame and glyph strokes
-// with it, so that it keeps its proportions and its lines stay sharp.
+// The glyph is drawn in the button's column, the row's height, by the tree's theme.
 void TTreeView::PaintButton(HDC dc, HTREEITEM item, const TRowGeometry& g) {
-    const int scale = kernel::WholeScreenScale();
-    const int size = kButtonSize * scale;
-    int left = g.ButtonLeft + (FIndent - size) / 2;
-    int top = g.Top + (FItemHeight - size) / 2;
-    RECT box = {left, top, left + size, top + size};
-    FillColor(dc, box, GetSysColor(COLOR_WINDOW));
-    HBRUSH frame = CreateSolidBrush(GetSysColor(COLOR_BTNSHADOW));
-    for (int ring = 0; ring < scale; ++ring) {
-        const RECT edge = {left + ring, top + ring, left + size - ring, top + size - ring};
-        FrameRect(dc, &edge, frame);
-    }
-    DeleteObject(frame);
-    COLORREF glyph = GetSysColor(COLOR_WINDOWTEXT);
-    const int inset = 2 * scale;
-    int cx = left + (kButtonSize / 2) * scale;
-    int cy = top + (kButtonSize / 2) * scale;
-    FillColor(dc, {left + inset, cy, left + size - inset, cy + scale}, glyph);
-    if (!TTreeItemStore::IsExpanded(item) || !item->FirstChild)
-        FillColor(dc, {cx, top + inset, cx + scale, top + size - inset}, glyph);
+    const RECT column = {g.ButtonLeft, g.Top, g.ButtonLeft + FIndent, g.Top + FItemHeight};
+    const bool open = TTreeItemStore::IsExpanded(item) && item->FirstChild;
+    DrawThemeBackground(TreeTheme(FHandle), dc, TVP_GLYPH, open ? GLPS_OPENED : GLPS_CLOSED,
+                        &column);
 }
 
 void TTreeView::PaintInsertMark(HDC dc) {

@@ -46,6 +46,8 @@ bool TTreeView::Expand(HTREEITEM item, UINT code, bool byUser) {
     FTopDirty = true;
     InvalidateAll();
     ScheduleScrollBars();
+    AccStateChange(item, expanded ? TVIS_EXPANDED : 0, action == TVE_EXPAND ? TVIS_EXPANDED : 0);
+    AccEvent(EVENT_OBJECT_REORDER, item);
     if (notify && Live(item))
         NotifyTree(TVN_ITEMEXPANDED, action, nullptr, item);
     if (byUser && action == TVE_EXPAND && Live(item) && TTreeItemStore::IsExpanded(item)) {
@@ -107,6 +109,7 @@ bool TTreeView::SelectCaret(HTREEITEM item, UINT action, bool singleExpand, bool
         EnsureVisible(item);
         InvalidateItem(item);
     }
+    AccCaretMoved(old);
     NotifyTree(TVN_SELCHANGED, action, old && Live(old) ? old : nullptr, item);
     if (singleExpand && (FStyle & TVS_SINGLEEXPAND) && FCaret == item)
         ApplySingleExpand(old && Live(old) ? old : nullptr, item);

@@ -84,6 +84,8 @@ LRESULT TTreeView::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
         return OnDeleteItem(item(), (wParam & TVDI_NONOTIFY) == 0);
     case TVM_MOVEITEM:
         return OnMoveItem(reinterpret_cast<const TVINSERTSTRUCT*>(lParam));
+    case WM_GETOBJECT:
+        return OnGetObject(static_cast<LONG>(lParam));
     case TVM_SETSTATEOFALL:
         return OnSetStateOfAll(static_cast<UINT>(wParam), static_cast<UINT>(lParam));
     case TVM_EXPAND:
@@ -368,6 +370,7 @@ void TTreeView::OnSetRedraw(bool redraw) {
         FTopDirty = true;
         UpdateScrollBars();
         InvalidateAll();
+        AccRedrawOn();
     }
 }
 

@@ -33,4 +33,30 @@ QFont ToQFont(HFONT font) {
     return f->QtFont;
 }
 
+bool PaintOnDC(HDC dc, const RECT& rect,
+               const std::function<void(QPainter& painter, const QRectF& area)>& paint) {
+    gdi::DC* d = gdi::ToDC(dc);
+    if (!d)
+        return false;
+    const QRect device = gdi::LogicalToDevice(*d, rect.Left, rect.Top, rect.Right, rect.Bottom);
+    if (device.isEmpty())
+        return false;
+    // Pixels outside the surface stay transparent, so that nothing is put back there.
+    QImage work(device.size(), QImage::Format_ARGB32_Premultiplied);
+    work.fill(Qt::transparent);
+    {
+        QPainter copy(&work);
+        copy.drawImage(QPoint(0, 0), d->State.Surface->Image, device);
+    }
+    const qreal ratio = static_cast<qreal>(GetDeviceCaps(dc, LOGPIXELSX)) / DefaultScreenDpi;
+    work.setDevicePixelRatio(ratio);
+    {
+        QPainter painter(&work);
+        paint(painter, QRectF(0, 0, device.width() / ratio, device.height() / ratio));
+    }
+    work.setDevicePixelRatio(1);
+    gdi::PutImage(*d, rect.Left, rect.Top, work.convertToFormat(QImage::Format_ARGB32));
+    return true;
+}
+
 } // namespace kernel

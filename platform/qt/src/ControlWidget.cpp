@@ -1,19 +1,19 @@
 #include <qtbackend/ControlWidget.h>
 
-#include "TreeAccessible.h"
+#include "KernelAccessible.h"
+#include "ParentFontLink.h"
 #include <qtbackend/ScreenScale.h>
 
 #include <vcl/Messages.h>
 #include <vcl/WinControl.h>
 
 #include <QSizePolicy>
-#include <string_view>
 
 namespace qtbackend {
 
 WinControlWidget::WinControlWidget(std::unique_ptr<TWinControl> control, QWidget* parent)
     : KernelHostWidget(parent) {
-    InstallTreeAccessibility();
+    InstallKernelAccessibility();
     FControl = control.release();
     // The control's default size is meant for a plain screen; as a hint it counts in Qt's
     // device-independent pixels, so the widget asks for the same room at any pixel ratio.
@@ -25,6 +25,7 @@ WinControlWidget::WinControlWidget(std::unique_ptr<TWinControl> control, QWidget
     FControl->SetParentWindow(Handle());
     FControl->SetBounds(0, 0, width(), height());
     FControl->SetVisible(true);
+    LinkParentFont(this, FControl);
 }
 
 WinControlWidget::~WinControlWidget() {
@@ -33,20 +34,6 @@ WinControlWidget::~WinControlWidget() {
     OnMessage = nullptr;
     delete FControl;
     FControl = nullptr;
-}
-
-HWND WinControlWidget::TreeWindow() const {
-    if (FControl == nullptr || !FControl->HandleAllocated())
-        return nullptr;
-    // A control of the class library makes a class of its own from the system's tree-view
-    // class, whose procedure then gets what the control does not handle.
-    char name[64] = {};
-    GetClassName(FControl->GetHandle(), name, sizeof name);
-    WNDCLASS treeClass;
-    const bool isTree = std::string_view(name) == WC_TREEVIEW ||
-                        (GetClassInfo(nullptr, WC_TREEVIEW, &treeClass) &&
-                         treeClass.lpfnWndProc == FControl->GetDefWndProc());
-    return isTree ? FControl->GetHandle() : nullptr;
 }
 
 QSize WinControlWidget::sizeHint() const {
@@ -70,9 +57,6 @@ bool WinControlWidget::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRE
             return false;
         }
         result = message.Result;
-        if (msg == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == TVN_SELCHANGED) {
-            NotifyTreeCaretChanged(this, from);
-        }
         return true;
     }
     case WM_SIZE:

@@ -1,11 +1,13 @@
 #include <qtbackend/QtScreenBackend.h>
 
+#include "KernelAccessible.h"
 #include "QtClipboard.h"
 
 #include <qtbackend/InputMapping.h>
 #include <qtbackend/KernelHostWidget.h>
 #include <qtbackend/PaletteColors.h>
 #include <qtbackend/PopupMenuDisplay.h>
+#include <qtbackend/QtThemeService.h>
 
 #include <gfx/Gdi.h>
 
@@ -140,14 +142,17 @@ void QtScreenBackend::MessagesPosted() {
 bool QtScreenBackend::eventFilter(QObject* watched, QEvent* event) {
     const bool paletteChanged = event->type() == QEvent::ApplicationPaletteChange &&
                                 watched == QCoreApplication::instance();
-    // A theme change reaches every window; one refresh serves them all.
-    if ((paletteChanged || event->type() == QEvent::ThemeChange) && !FColorsQueued) {
+    // A theme or style change reaches every window; one refresh serves them all.
+    const bool styleChanged = event->type() == QEvent::StyleChange;
+    if ((paletteChanged || styleChanged || event->type() == QEvent::ThemeChange) &&
+        !FColorsQueued) {
         FColorsQueued = true;
         QMetaObject::invokeMethod(
             this,
             [this] {
                 FColorsQueued = false;
                 FollowPaletteChange();
+                FollowStyleChange();
             },
             Qt::QueuedConnection);
     }
@@ -233,6 +238,7 @@ void Install(QApplication& app) {
     kernel::SetClock(std::make_shared<kernel::SystemClock>());
     kernel::SetScreenBackend(gInstance);
     SetPopupMenuDisplay(&gPopupMenus);
+    InstallKernelAccessibility();
     static QtClipboard clipboard;
     kernel::SetClipboardBackend(&clipboard);
     // The kernel counts the screen's own pixels and reports its resolution from the device
@@ -249,8 +255,10 @@ void Install(QApplication& app) {
     kernel::SetTextAntialiasing(true);
     // On a real screen the controls take the desktop's colours; offscreen (tests, screenshots)
     // they keep the classic ones.
+    // The same holds for visual styles: the running QStyle draws the controls on a real screen.
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
         ApplyPaletteColors(QGuiApplication::palette());
+        InstallVisualStyles();
     }
 }
 

@@ -4,6 +4,7 @@
 #include <vcl/Form.h>
 #include <vcl/UtilWindow.h>
 
+#include <gfx/UxTheme.h>
 #include <win/Kernel.h>
 
 #include <algorithm>
@@ -47,6 +48,22 @@ void TApplication::ProcessMessages() {
 
 bool TApplication::HelpContext(Integer Context) {
     return HelpCommand(HELP_CONTEXT, Context);
+}
+
+void TApplication::SetVisualStyles(bool Value) {
+    FVisualStylesChosen = true;
+    if (Value == FVisualStyles)
+        return;
+    FVisualStyles = Value;
+    kernel::SetAppThemed(Value);
+    // The controls rebuild what they draw with the theme (the check images) and repaint, as on
+    // a change of the system colours.
+    kernel::BroadcastSysColorChange();
+}
+
+void TApplication::UseVisualStylesUnlessChosen() {
+    if (!FVisualStylesChosen)
+        SetVisualStyles(true);
 }
 
 bool TApplication::HelpCommand(Word Command, NativeInt Data) {

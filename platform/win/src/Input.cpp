@@ -342,6 +342,8 @@ bool TranslateMove(const InputEvent& e, bool commit, MSG& out) {
         // the cursor for the part it is over.
         if (commit) {
             LeaveLastMoveTarget(nullptr);
+            const POINT origin = WindowOrigin(target);
+            NoteBarHover(target, {screen.X - origin.X, screen.Y - origin.Y});
             const LPARAM at = MAKELPARAM(screen.X, screen.Y);
             const auto hit = static_cast<Integer>(SendMessage(target, WM_NCHITTEST, 0, at));
             if (Find(target)) {
@@ -352,6 +354,7 @@ bool TranslateMove(const InputEvent& e, bool commit, MSG& out) {
         return false;
     }
     if (commit) {
+        ClearBarHover();
         LeaveLastMoveTarget(target);
     }
     if (!target) {
@@ -505,6 +508,7 @@ bool Translate(const InputEvent& e, bool commit, MSG& out) {
             if (s.lastMoveTarget && TopLevelOf(s.lastMoveTarget) == e.topLevel) {
                 LeaveLastMoveTarget(nullptr);
             }
+            ClearBarHover();
         }
         return false;
     case InputKind::Focus:

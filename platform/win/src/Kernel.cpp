@@ -3,6 +3,7 @@
 #include "KernelState.h"
 
 #include <gfx/Gdi.h>
+#include <gfx/UxTheme.h>
 
 using namespace kernel::detail;
 
@@ -62,10 +63,25 @@ int MetricAt96Dpi(int index) {
     }
 }
 
+// Under a visual style scroll bars are as wide as the style makes them.
+int StyledScrollBarWidth() {
+    SIZE size;
+    return GetThemePartSize(OpenThemeData(nullptr, "SCROLLBAR"), SBP_THUMBBTNVERT, 0, &size)
+               ? size.cx
+               : 0;
+}
+
 } // namespace
 
 int GetSystemMetrics(int index) {
     switch (index) {
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+    case SM_CYVSCROLL:
+    case SM_CXHSCROLL:
+        if (const int width = StyledScrollBarWidth())
+            return width;
+        return kernel::ScaleToScreen(ScrollBarWidth);
     case SM_CXSCREEN:
         return ScreenSide(HORZRES, DefaultScreenWidth);
     case SM_CYSCREEN:

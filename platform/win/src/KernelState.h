@@ -100,6 +100,13 @@ struct BarTracking {
     UINT_PTR repeatTimer = 0; // repeats a held arrow or page press
 };
 
+// Which piece of a scroll bar the mouse is over, for a style that shows it.
+struct BarHover {
+    HWND hwnd = nullptr;
+    int bar = SB_VERT;
+    BarPart part = BarPart::None;
+};
+
 // A device context handed out by GetDC or BeginPaint on a window's backing store.
 struct WindowDC {
     HDC hdc = nullptr;
@@ -171,6 +178,7 @@ struct KernelState {
         bool valid = false;
     } lastClick;
     BarTracking barTracking;
+    BarHover barHover;
 
     std::vector<WindowDC> dcs;
     std::vector<BeepRecord> beeps;
@@ -248,6 +256,10 @@ bool WaitForEvents();
 bool HandleBarMouseDown(HWND hwnd, POINT windowPoint);
 bool HandleBarMouseMove(POINT screenPoint);
 bool HandleBarMouseUp(POINT screenPoint);
+// The mouse over a window's frame at a point in window coordinates, or off every frame: the
+// piece of a styled bar it is over.
+void NoteBarHover(HWND hwnd, POINT windowPoint);
+void ClearBarHover();
 
 // Window coordinates to screen coordinates: the screen position of a window's top-left corner.
 POINT WindowOrigin(HWND hwnd);

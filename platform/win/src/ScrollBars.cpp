@@ -11,6 +11,7 @@
 
 #include <gfx/Gdi.h>
 #include <gfx/SysColors.h>
+#include <gfx/UxTheme.h>
 
 #include <algorithm>
 
@@ -28,6 +29,7 @@ struct BarLayout {
     RECT bar;
     RECT lineUp;
     RECT lineDown;
+    RECT track; // where the thumb moves
     RECT thumb; // empty when the bar has nothing to scroll
     bool vertical = true;
 };
@@ -55,6 +57,58 @@ RECT Segment(const BarLayout& l, int from, int to) {
                       : RECT{from, l.bar.Top, to, l.bar.Bottom};
 }
 
+ScrollBarPiece PieceOf(BarPart part) {
+    switch (part) {
+    case BarPart::LineUp:
+        return ScrollBarPiece::LineUp;
+    case BarPart::PageUp:
+        return ScrollBarPiece::PageUp;
+    case BarPart::Thumb:
+        return ScrollBarPiece::Thumb;
+    case BarPart::PageDown:
+        return ScrollBarPiece::PageDown;
+    case BarPart::LineDown:
+        return ScrollBarPiece::LineDown;
+    default:
+        return ScrollBarPiece::None;
+    }
+}
+
+// The bar as a style is to draw or lay it out, with the piece held down on it.
+ScrollBarLook LookOf(const Window& w, int bar, const RECT& rect) {
+    const ScrollBarState& sb = w.bars[bar];
+    ScrollBarLook look;
+    look.Bar = rect;
+    look.Vertical = bar == SB_VERT;
+    look.Enabled = !sb.disabled && Scrollable(sb);
+    look.Min = sb.nMin;
+    look.Max = sb.nMax;
+    look.Page = sb.nPage;
+    look.Pos = sb.tracking ? sb.nTrackPos : sb.nPos;
+    const BarTracking& t = State().barTracking;
+    if (t.hwnd == w.handle && t.bar == bar)
+        look.Pressed = PieceOf(t.part);
+    const BarHover& hover = State().barHover;
+    if (hover.hwnd == w.handle && hover.bar == bar)
+        look.Hot = PieceOf(hover.part);
+    return look;
+}
+
+// Under a visual style the style places the arrows, the track and the thumb, so that a press
+// lands on the piece the picture shows there.
+bool StyledLayout(const Window& w, int bar, BarLayout& l) {
+    HTHEME theme = OpenThemeData(w.handle, "SCROLLBAR");
+    ScrollBarPlaces places;
+    if (!GetThemeScrollBarPlaces(theme, LookOf(w, bar, l.bar), &places))
+        return false;
+    l.lineUp = places.LineUp;
+    l.lineDown = places.LineDown;
+    l.track = places.Track;
+    const ScrollBarState& sb = w.bars[bar];
+    l.thumb = sb.disabled || !Scrollable(sb) ? RECT{} : places.Thumb;
+    return true;
+}
+
 BarLayout Layout(const Window& w, int bar) {
     BarLayout l;
     const RECT client = ClientInWindow(w);
@@ -62,11 +116,15 @@ BarLayout Layout(const Window& w, int bar) {
     l.vertical = bar == SB_VERT;
     l.bar = l.vertical ? RECT{client.Right, client.Top, client.Right + thickness, client.Bottom}
                        : RECT{client.Left, client.Bottom, client.Right, client.Bottom + thickness};
+    if (StyledLayout(w, bar, l)) {
+        return l;
+    }
     const int from = Start(l, l.bar);
     const int to = End(l, l.bar);
     const int arrow = std::min(thickness, (to - from) / 2);
     l.lineUp = Segment(l, from, from + arrow);
     l.lineDown = Segment(l, to - arrow, to);
+    l.track = Segment(l, from + arrow, to - arrow);
     const ScrollBarState& sb = w.bars[bar];
     const int track = (to - from) - 2 * arrow;
     if (sb.disabled || !Scrollable(sb) || track <= 0) {
@@ -84,6 +142,21 @@ BarLayout Layout(const Window& w, int bar) {
         span > 0 ? static_cast<int>((std::int64_t{pos} - sb.nMin) * (track - thumb) / span) : 0;
     l.thumb = Segment(l, from + arrow + offset, from + arrow + offset + thumb);
     return l;
+}
+
+// The piece of a laid-out bar under a point in window coordinates.
+BarPart PartAt(const BarLayout& l, POINT windowPoint) {
+    if (PtInRect(l.lineUp, windowPoint)) {
+        return BarPart::LineUp;
+    }
+    if (PtInRect(l.lineDown, windowPoint)) {
+        return BarPart::LineDown;
+    }
+    if (!l.thumb.IsEmpty() && PtInRect(l.thumb, windowPoint)) {
+        return BarPart::Thumb;
+    }
+    const int at = Along(l, windowPoint);
+    return !l.thumb.IsEmpty() && at < Start(l, l.thumb) ? BarPart::PageUp : BarPart::PageDown;
 }
 
 void ClampBar(ScrollBarState& sb) {
@@ -248,6 +321,9 @@ void DrawTrack(HDC dc, const RECT& r) {
 
 void DrawBar(HDC dc, const Window& w, int bar) {
     const BarLayout l = Layout(w, bar);
+    if (DrawThemeScrollBar(OpenThemeData(w.handle, "SCROLLBAR"), dc, LookOf(w, bar, l.bar))) {
+        return;
+    }
     const bool enabled = !w.bars[bar].disabled && Scrollable(w.bars[bar]);
     DrawTrack(dc, l.bar);
     DrawArrow(dc, l.lineUp, l.vertical, true, enabled);
@@ -257,13 +333,38 @@ void DrawBar(HDC dc, const Window& w, int bar) {
     }
 }
 
+// The width of a WS_BORDER line.
+constexpr int kBorderLine = 1;
+
+// Under a visual style the border keeps its width (a line and a client edge) and shows the
+// style's frame around the window colour, as a Qt item view's frame looks.
+void DrawStyledBorder(HDC dc, const RECT& r, int width, HTHEME theme, const Window& w) {
+    const RECT inside{r.Left + width, r.Top + width, r.Right - width, r.Bottom - width};
+    const int saved = SaveDC(dc);
+    // Only the border is the frame's: the inside is the window's client area and scroll bars.
+    ExcludeClipRect(dc, inside.Left, inside.Top, inside.Right, inside.Bottom);
+    FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
+    const int state = (w.style & WS_DISABLED) ? EPSN_DISABLED : EPSN_NORMAL;
+    DrawThemeBackground(theme, dc, EP_EDITBORDER_NOSCROLL, state, &r);
+    RestoreDC(dc, saved);
+}
+
 void DrawBorder(HDC dc, const Window& w) {
     RECT r{0, 0, w.rect.Width(), w.rect.Height()};
-    if (w.style & WS_BORDER) {
+    const int line = (w.style & WS_BORDER) ? kBorderLine : 0;
+    const int edge = (w.exStyle & WS_EX_CLIENTEDGE) ? GetSystemMetrics(SM_CXEDGE) : 0;
+    if (line + edge == 0) {
+        return;
+    }
+    if (HTHEME theme = OpenThemeData(w.handle, "EDIT")) {
+        DrawStyledBorder(dc, r, line + edge, theme, w);
+        return;
+    }
+    if (line) {
         FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
         InflateRect(r, -1, -1);
     }
-    if (w.exStyle & WS_EX_CLIENTEDGE) {
+    if (edge) {
         DrawEdge3D(dc, r, SunkenEdge);
     }
 }
@@ -291,17 +392,9 @@ bool HandleBarMouseDown(HWND hwnd, POINT windowPoint) {
         BarTracking t;
         t.hwnd = hwnd;
         t.bar = bar;
-        const int at = Along(l, windowPoint);
-        if (PtInRect(l.lineUp, windowPoint)) {
-            t.part = BarPart::LineUp;
-        } else if (PtInRect(l.lineDown, windowPoint)) {
-            t.part = BarPart::LineDown;
-        } else if (!l.thumb.IsEmpty() && PtInRect(l.thumb, windowPoint)) {
-            t.part = BarPart::Thumb;
-            t.grabOffset = at - Start(l, l.thumb);
-        } else {
-            t.part =
-                !l.thumb.IsEmpty() && at < Start(l, l.thumb) ? BarPart::PageUp : BarPart::PageDown;
+        t.part = PartAt(l, windowPoint);
+        if (t.part == BarPart::Thumb) {
+            t.grabOffset = Along(l, windowPoint) - Start(l, l.thumb);
         }
         if (t.part == BarPart::Thumb) {
             w->bars[bar].tracking = true;
@@ -329,8 +422,8 @@ bool HandleBarMouseMove(POINT screenPoint) {
         return true;
     }
     const int thumb = End(l, l.thumb) - Start(l, l.thumb);
-    const int trackFrom = End(l, l.lineUp);
-    const int free = Start(l, l.lineDown) - trackFrom - thumb;
+    const int trackFrom = Start(l, l.track);
+    const int free = End(l, l.track) - trackFrom - thumb;
     const int offset = std::clamp(
         Along(l, ToWindow(t.hwnd, screenPoint)) - t.grabOffset - trackFrom, 0, std::max(free, 0));
     const int pos =
@@ -363,6 +456,43 @@ bool HandleBarMouseUp(POINT screenPoint) {
     SendMessage(t.hwnd, msg, SB_ENDSCROLL, 0);
     NotifyNeedsRepaint(t.hwnd);
     return true;
+}
+
+// Only a styled bar shows the piece under the mouse, so only then is it followed; a change
+// repaints the bars it leaves and enters.
+void NoteBarHover(HWND hwnd, POINT windowPoint) {
+    BarHover now;
+    Window* w = Find(hwnd);
+    if (w && OpenThemeData(hwnd, "SCROLLBAR")) {
+        for (int bar : {SB_VERT, SB_HORZ}) {
+            if (!w->bars[bar].shown) {
+                continue;
+            }
+            const BarLayout l = Layout(*w, bar);
+            if (PtInRect(l.bar, windowPoint)) {
+                now = {hwnd, bar, PartAt(l, windowPoint)};
+                break;
+            }
+        }
+    }
+    BarHover& hover = State().barHover;
+    if (now.hwnd == hover.hwnd && now.bar == hover.bar && now.part == hover.part) {
+        return;
+    }
+    const HWND before = hover.hwnd;
+    hover = now;
+    if (before && Find(before)) {
+        NotifyNeedsRepaint(before);
+    }
+    if (now.hwnd && now.hwnd != before) {
+        NotifyNeedsRepaint(now.hwnd);
+    }
+}
+
+void ClearBarHover() {
+    if (State().barHover.hwnd) {
+        NoteBarHover(nullptr, {});
+    }
 }
 
 } // namespace kernel::detail

@@ -4,6 +4,8 @@
 
 #include <mkTreeView/mkTreeView.h>
 
+#include "ReflectNotifications.h"
+
 #include <comctl/TreeView.h>
 #include <qtbackend/KernelHostWidget.h>
 #include <qtbackend/QtScreenBackend.h>
@@ -33,15 +35,7 @@ TEST(ControlOnQtForm, NotifiesRecreatesAndPaintsAsOnAKernelParent) {
 
     auto tree = std::make_unique<TmkTreeView>(nullptr);
     tree->SetParentWindow(host->Handle());
-    host->OnMessage = [](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-        if (msg != WM_NOTIFY)
-            return false;
-        TMessage message{msg, wParam, lParam, 0};
-        if (!DoControlMsg(reinterpret_cast<const NMHDR*>(lParam)->hwndFrom, message))
-            return false;
-        result = message.Result;
-        return true;
-    };
+    ReflectNotifications(*host);
     tree->SetBounds(0, 0, 240, 180);
     tree->SetVisible(true);
     std::vector<std::string> events;

@@ -78,11 +78,11 @@ TEST(TreeAccessibility, ShownNodesAreItemsWithTheirStatesActionsAndTheCaretsFocu
         QAccessibleActionInterface::toggleAction()))
         << "a disabled node's mark does not toggle";
 
-    vegItem->actionInterface()->doAction("collapse");
+    vegItem->actionInterface()->doAction("Collapse");
     EXPECT_FALSE(veg->GetExpanded());
     EXPECT_TRUE(vegItem->state().collapsed);
     EXPECT_EQ(vegItem->childCount(), 0) << "hidden nodes are no items";
-    vegItem->actionInterface()->doAction("expand");
+    vegItem->actionInterface()->doAction("Expand");
     EXPECT_TRUE(veg->GetExpanded());
 
     // The caret is the focused item once the tree has the focus. (Qt delivers the focus and

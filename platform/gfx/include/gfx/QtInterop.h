@@ -7,6 +7,10 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPainter>
+#include <QRectF>
+
+#include <functional>
 
 namespace kernel {
 
@@ -21,5 +25,12 @@ QImage* MutableBitmapImage(HBITMAP bitmap);
 HBITMAP CreateBitmapFromImage(const QImage& image);
 // The Qt font a font handle draws with; the default GUI font for an invalid handle.
 QFont ToQFont(HFONT font);
+// Lets a painter draw into a logical rectangle of a context, for a styled theme service. The
+// painter works on a copy of the rectangle's pixels at the screen's own resolution (its device
+// pixel ratio is the screen's dots per inch over 96, so paint's rectangle is in pixels of 96 dots
+// per inch) and what it leaves goes back within the context's clipping. False for an invalid
+// context or an empty rectangle.
+bool PaintOnDC(HDC dc, const RECT& rect,
+               const std::function<void(QPainter& painter, const QRectF& area)>& paint);
 
 } // namespace kernel

@@ -22,17 +22,7 @@ class TWinControl;
 
 namespace qtbackend {
 
-// What screen readers hear of an item's mark, which the control that fills a tree-view window
-// knows and the window does not.
-struct AccessibleMarks {
-    bool Checkable = false;
-    bool Checked = false;
-    bool Mixed = false; // partly checked
-    bool Enabled = true;
-};
-
 class WinControlWidget : public KernelHostWidget {
-    // A class name of its own, by which Qt's accessibility finds the tree's interface.
     Q_OBJECT
 
 public:
@@ -40,17 +30,6 @@ public:
 
     // The control; it lives as long as the widget.
     TWinControl* Control() const { return FControl; }
-    // The control's window when it is a tree view, which screen readers then read as a tree
-    // (role tree, one item per shown node); nullptr otherwise.
-    HWND TreeWindow() const;
-
-    // For screen readers: the marks of a tree item, and the toggling of its mark. Set by the
-    // widget of a control that has marks (mkTreeViewWidget).
-    std::function<AccessibleMarks(HTREEITEM item)> ItemMarks;
-    std::function<void(HTREEITEM item)> ToggleMark;
-    // Expands or collapses an item as the user does; unset, the window is asked directly.
-    std::function<void(HTREEITEM item, bool expand)> ExpandItem;
-
     // The control's size when it was made, as the widget's preferred size; the layout decides.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

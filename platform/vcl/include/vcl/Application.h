@@ -67,6 +67,14 @@ public:
     const String& GetHelpFile() const { return FHelpFile; }
     void SetHelpFile(const String& Value) { FHelpFile = Value; }
 
+    // Visual styles: the application's opt-in to the look of the desktop's style for the
+    // platform's controls (check boxes, expand glyphs, selection, frames). Off until chosen; a
+    // change repaints every window. UseVisualStylesUnlessChosen turns them on for an application
+    // that has not chosen, as the hosting widgets of the Qt backend do by default.
+    void SetVisualStyles(bool Value);
+    bool GetVisualStyles() const { return FVisualStyles; }
+    void UseVisualStylesUnlessChosen();
+
     TExceptionEvent OnException;
     THelpEvent OnHelp;
 
@@ -76,6 +84,8 @@ private:
     String FTitle;
     String FHelpFile;
     bool FTerminated = false;
+    bool FVisualStyles = false;
+    bool FVisualStylesChosen = false;
     IErrorDisplay* FErrorDisplay = nullptr;
     TControl* FMouseControl = nullptr;
     std::vector<TCustomForm*> FPendingReleases;

@@ -11,6 +11,7 @@ using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 using UINT_PTR = std::uintptr_t;
+using LONG = std::int32_t;
 using LONG_PTR = std::intptr_t;
 using ATOM = std::uint16_t;
 
