@@ -5,8 +5,9 @@
 
 #include <comctl/Edit.h>
 
+#include <win/WindowObjects.h>
+
 #include <algorithm>
-#include <unordered_map>
 
 namespace {
 
@@ -17,8 +18,8 @@ constexpr int kEditFrame = 3;
 constexpr UINT_PTR kEditId = 1;
 
 // The tree that owns each open label editor.
-std::unordered_map<HWND, TTreeView*>& Editors() {
-    static std::unordered_map<HWND, TTreeView*> editors;
+TWindowObjects<TTreeView*>& Editors() {
+    static TWindowObjects<TTreeView*> editors;
     return editors;
 }
 
@@ -53,7 +54,7 @@ HWND TTreeView::EditLabel(HTREEITEM item) {
             FEdit = nullptr;
             FEditItem = nullptr;
         }
-        Editors().erase(edit);
+        Editors().Erase(edit);
         DestroyWindow(edit);
         return nullptr;
     }
@@ -74,7 +75,7 @@ HWND TTreeView::CreateLabelEditor(const RECT& label, const std::string& text) {
     if (!edit)
         return nullptr;
     SendMessage(edit, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
-    Editors()[edit] = this;
+    Editors().Bind(edit, this);
     FEditDefProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtr(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TTreeView::EditProc)));
     return edit;
@@ -118,7 +119,7 @@ bool TTreeView::EndEditLabel(bool cancel) {
     }
     FEdit = nullptr;
     FEditItem = nullptr;
-    Editors().erase(edit);
+    Editors().Erase(edit);
     if (hadFocus)
         SetFocus(FHandle);
     DestroyWindow(edit);
@@ -132,10 +133,9 @@ bool TTreeView::EndEditLabel(bool cancel) {
 // of the focus. Everything else goes to the edit's own procedure (or whoever subclassed it
 // after us).
 LRESULT TTreeView::EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto it = Editors().find(hwnd);
-    if (it == Editors().end())
+    TTreeView* tree = Editors().Find(hwnd);
+    if (tree == nullptr)
         return DefWindowProc(hwnd, msg, wParam, lParam);
-    TTreeView* tree = it->second;
     WNDPROC next = tree->FEditDefProc;
     switch (msg) {
     case WM_GETDLGCODE:
@@ -170,7 +170,7 @@ LRESULT TTreeView::EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return result;
     }
     case WM_NCDESTROY:
-        Editors().erase(hwnd);
+        Editors().Erase(hwnd);
         break;
     default:
         break;
