@@ -10,27 +10,31 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <source_location>
 #include <string>
 
-// The error of class TError the action raised, or nothing (with a failure of the test) when it
-// raised none or one of another class.
-template <typename TError, typename TAction> std::optional<TError> RaisedBy(TAction&& action) {
+// The error of class TError the action raised, or nothing (with a failure of the test, reported
+// at the caller's line) when it raised none or one of another class.
+template <typename TError, typename TAction>
+std::optional<TError> RaisedBy(TAction&& action,
+                               std::source_location where = std::source_location::current()) {
     try {
         action();
     } catch (const TError& error) {
         return error;
     } catch (...) {
-        ADD_FAILURE() << "an error of another class was raised";
+        ADD_FAILURE_AT(where.file_name(), where.line()) << "an error of another class was raised";
         return std::nullopt;
     }
-    ADD_FAILURE() << "no error was raised";
+    ADD_FAILURE_AT(where.file_name(), where.line()) << "no error was raised";
     return std::nullopt;
 }
 
 // Whether the action raised an error of class TError with exactly this message.
 template <typename TError, typename TAction>
-::testing::AssertionResult Raises(TAction&& action, const std::string& message) {
-    const std::optional<TError> error = RaisedBy<TError>(action);
+::testing::AssertionResult Raises(TAction&& action, const std::string& message,
+                                  std::source_location where = std::source_location::current()) {
+    const std::optional<TError> error = RaisedBy<TError>(action, where);
     if (!error)
         return ::testing::AssertionFailure() << "expected the error \"" << message << "\"";
     if (error->Message() != message)
