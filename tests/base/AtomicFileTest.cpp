@@ -2,6 +2,7 @@
 #include <base/Exceptions.h>
 #include <base/SysUtils.h>
 
+#include <FileContent.h>
 #include <SmallDisk.h>
 
 #include <Raises.h>
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -33,12 +33,6 @@ protected:
     void TearDown() override { fs::remove_all(FDir); }
 
     String Path(const char* name) const { return (FDir / name).string(); }
-    static String Content(const String& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
     static void Put(const String& path, const String& text) {
         std::ofstream(path, std::ios::binary) << text;
     }
@@ -64,7 +58,7 @@ TEST_F(AtomicFileTest, ReplacesTheFileAndKeepsItsPermissions) {
 
     SaveStreamToFileAtomically(file, Writing("new"));
 
-    EXPECT_EQ(Content(file), "new");
+    EXPECT_EQ(FileContent(file), "new");
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(Entries(), std::vector<String>{"tree.dfm"});
@@ -73,7 +67,7 @@ TEST_F(AtomicFileTest, ReplacesTheFileAndKeepsItsPermissions) {
 TEST_F(AtomicFileTest, CreatesAFileThatDidNotExist) {
     const String file = Path("new.mkt");
     SaveStreamToFileAtomically(file, Writing("content"));
-    EXPECT_EQ(Content(file), "content");
+    EXPECT_EQ(FileContent(file), "content");
 }
 
 TEST_F(AtomicFileTest, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
@@ -87,7 +81,7 @@ TEST_F(AtomicFileTest, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
                                             }),
                  EWriteError);
 
-    EXPECT_EQ(Content(file), "old content");
+    EXPECT_EQ(FileContent(file), "old content");
     EXPECT_EQ(Entries(), std::vector<String>{"tree.dfm"});
 }
 
@@ -125,7 +119,7 @@ TEST_F(AtomicFileTest, AReadOnlyFileIsNotReplaced) {
                 << error.Message();
         }
         fs::permissions(file, fs::perms::owner_all);
-        EXPECT_EQ(Content(file), row.Refused ? "old" : "new");
+        EXPECT_EQ(FileContent(file), row.Refused ? "old" : "new");
         EXPECT_EQ(Entries(), std::vector<String>{"tree.mkt"});
     }
 }
@@ -145,7 +139,7 @@ TEST_F(AtomicFileTest, AFullDiskNamesTheFileAndTheReason) {
     EXPECT_NE(error->Message().find(file), String::npos) << error->Message();
     EXPECT_EQ(error->Message().find(".tmp"), String::npos) << error->Message();
     EXPECT_NE(error->Message().find(SysErrorMessage(ENOSPC)), String::npos) << error->Message();
-    EXPECT_EQ(Content(file), "old content");
+    EXPECT_EQ(FileContent(file), "old content");
     std::vector<String> names;
     for (const auto& entry : fs::directory_iterator(fs::path(file).parent_path()))
         names.push_back(entry.path().filename().string());
@@ -171,9 +165,9 @@ TEST_F(AtomicFileTest, AContentLargerThanTheFreeSpaceIsRefusedBeforeItIsWritten)
     EXPECT_NE(error->Message().find("It takes " + IntToStr(tooLarge) + " bytes"), String::npos)
         << error->Message();
     EXPECT_FALSE(written);
-    EXPECT_EQ(Content(file), "old content");
+    EXPECT_EQ(FileContent(file), "old content");
     SaveStreamToFileAtomically(file, Writing("new"), 3);
-    EXPECT_EQ(Content(file), "new");
+    EXPECT_EQ(FileContent(file), "new");
 }
 
 TEST_F(AtomicFileTest, AMissingFolderRaisesACreateErrorNamingTheFile) {
@@ -218,7 +212,7 @@ TEST_F(AtomicFileTest, SavesThroughASymbolicLinkToItsTarget) {
         SaveStreamToFileAtomically(saved, Writing("new"));
 
         EXPECT_TRUE(fs::is_symlink(Path("link.mkt")));
-        EXPECT_EQ(Content(target), "new");
+        EXPECT_EQ(FileContent(target), "new");
         if (row.TargetExists) {
             EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
                       fs::perms::owner_read | fs::perms::owner_write);
@@ -236,12 +230,7 @@ TEST_F(AtomicFileTest, WritesToAPipeOrADeviceDirectly) {
     const String fifo = Path("pipe");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::string received;
-    std::thread reader([&] {
-        std::ifstream in(fifo, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        received = text.str();
-    });
+    std::thread reader([&] { received = FileContent(fifo); });
     SaveStreamToFileAtomically(fifo, Writing("through the pipe"));
     reader.join();
     EXPECT_EQ(received, "through the pipe");
@@ -283,7 +272,7 @@ TEST_F(AtomicFileTest, TheNextSaveRemovesTemporaryFilesOfKilledSaves) {
 
     SaveStreamToFileAtomically(file, Writing("new"));
 
-    EXPECT_EQ(Content(file), "new");
+    EXPECT_EQ(FileContent(file), "new");
     std::vector<String> expected = kept;
     expected.push_back("tree.mkt");
     std::vector<String> entries = Entries();

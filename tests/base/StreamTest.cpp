@@ -3,6 +3,8 @@
 #include <base/MemoryStream.h>
 #include <base/StringStream.h>
 
+#include <FileContent.h>
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -14,7 +16,6 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <sstream>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -40,13 +41,6 @@ public:
 private:
     fs::path FPath;
 };
-
-std::string ReadFile(const String& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 // One step of a scenario and what the stream must show afterwards.
 struct Step {
@@ -221,7 +215,7 @@ TEST(MemoryStream, SavesAndLoadsFilesAndStreams) {
     TMemoryStream out;
     out.WriteBuffer("tree\0data", 9);
     out.SaveToFile(dir.File("m.bin"));
-    EXPECT_EQ(ReadFile(dir.File("m.bin")), std::string("tree\0data", 9));
+    EXPECT_EQ(FileContent(dir.File("m.bin")), std::string("tree\0data", 9));
 
     TMemoryStream in;
     in.WriteBuffer("old content that is longer", 26);
@@ -286,7 +280,7 @@ TEST(FileStream, CreateEmptiesAnExistingFile) {
         EXPECT_EQ(s.GetSize(), 0);
         s.WriteBuffer("new", 3);
     }
-    EXPECT_EQ(ReadFile(dir.File("f")), "new");
+    EXPECT_EQ(FileContent(dir.File("f")), "new");
 }
 
 TEST(FileStream, ReadOnlyStreamRefusesWrites) {
@@ -295,7 +289,7 @@ TEST(FileStream, ReadOnlyStreamRefusesWrites) {
     TFileStream s(dir.File("f"), fmOpenRead | fmShareDenyWrite);
     EXPECT_EQ(s.Write("x", 1), 0);
     EXPECT_THROW(s.WriteBuffer("x", 1), EWriteError);
-    EXPECT_EQ(ReadFile(dir.File("f")), "data");
+    EXPECT_EQ(FileContent(dir.File("f")), "data");
 }
 
 TEST(FileStream, FailedWriteRaisesWriteErrorNamingTheFileAndTheReason) {

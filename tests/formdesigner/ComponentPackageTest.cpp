@@ -64,11 +64,6 @@ LRESULT NodeCount(TComponent* Tree) {
     return control != nullptr ? SendMessage(control->GetHandle(), TVM_GETCOUNT, 0, 0) : -1;
 }
 
-String Content(const fs::path& File) {
-    std::ifstream in(File, std::ios::binary);
-    return String(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 } // namespace
 
 TEST_F(DesignerFixture, ComponentPackagesFromTheSystemFolderDesignATree) {
@@ -112,8 +107,8 @@ TEST_F(DesignerFixture, ComponentPackagesFromTheSystemFolderDesignATree) {
         ASSERT_TRUE(window.SaveFormFile(form.string(), encoding));
         EXPECT_FALSE(window.windowTitle().endsWith("*"));
         // The nodes are stored in the collection's binary property "Data".
-        EXPECT_NE(Content(form).find("Items.Data"), String::npos);
-        EXPECT_EQ(Content(form).rfind("TPF0", 0) == 0, encoding == TFormEncoding::Binary);
+        EXPECT_NE(FileContent(form).find("Items.Data"), String::npos);
+        EXPECT_EQ(FileContent(form).rfind("TPF0", 0) == 0, encoding == TFormEncoding::Binary);
         ASSERT_TRUE(window.NewForm());
         ASSERT_TRUE(window.OpenFormFile(form.string()));
         EXPECT_EQ(window.GetEncoding(), encoding);

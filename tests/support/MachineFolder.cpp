@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -33,16 +31,4 @@ TMachineFolder::~TMachineFolder() {
 
 String TMachineFolder::C(const String& rest) const {
     return (FMachine / "drive_c").string() + "/" + rest;
-}
-
-String FileContent(const String& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void PutFile(const String& path, const String& text) {
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << text;
 }

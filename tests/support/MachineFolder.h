@@ -4,6 +4,8 @@
 // that tests run side by side never share one; that folder and all that a test put there go with
 // it, also where a test took away the owner's rights on it.
 
+#include <FileContent.h>
+
 #include <base/Types.h>
 
 #include <filesystem>
@@ -26,8 +28,3 @@ private:
     std::filesystem::path FDir;
     std::filesystem::path FMachine;
 };
-
-// A file's whole content, empty for a file that cannot be read.
-String FileContent(const String& path);
-// Writes the file whole, making its folders first.
-void PutFile(const String& path, const String& text);

@@ -10,16 +10,15 @@
 #include <vcl/FormText.h>
 #include <vcl/Menus.h>
 
+#include <FileContent.h>
 #include <Raises.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
-#include <sstream>
 #include <unistd.h>
 
 namespace {
@@ -375,10 +374,7 @@ TEST_F(FilerTest, ASaveThatFailsKeepsTheOldFile) {
     tree->FailWriting = true;
     EXPECT_THROW(WriteComponentToFile(form.get(), file, TFormEncoding::Binary), EWriteError);
 
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    EXPECT_EQ(content.str(), before);
+    EXPECT_EQ(FileContent(file), before);
     tree->FailWriting = false;
     std::unique_ptr<TComponent> read(ReadComponentFromFile(file));
     EXPECT_EQ(dynamic_cast<TTestTree*>(read->FindComponent("Tree1"))->GetRatio(), -2.75e-3);
