@@ -13,6 +13,8 @@ packages=(
   poppler-utils                     # pdfinfo, pdfimages, pdftoppm: tests read printed PDFs back
   doxygen                           # the API reference (scripts/build-docs.sh)
   xdotool                           # real mouse and key events for the scripted run of the demo
+  qt6-tools-dev libqt6opengl6-dev   # Qt Designer's plugin interfaces and QUiLoader (the designer plugin)
+  designer-qt6                      # Qt Designer, for the scripted run of the plugin in it
 )
 
 missing=()
