@@ -1,6 +1,7 @@
 #include "mkTreeViewDesignerPlugin.h"
 
 #include "mkTreeViewRegister.h"
+#include "mkTreeViewTaskMenu.h"
 
 #include <mkTreeView/mkTreeView.h>
 #include <qtbackend/PaletteIcon.h>
@@ -8,11 +9,23 @@
 #include <qtbackend/QtDialogDisplay.h>
 #include <qtbackend/QtScreenBackend.h>
 #include <qtbackend/mkTreeViewWidget.h>
+#include <vcl/Application.h>
+#include <vcl/Dialogs.h>
 #include <vcl/PropInfo.h>
 
 #include <QApplication>
+#include <QtDesigner/QDesignerFormEditorInterface>
+#include <QtDesigner/QExtensionManager>
 
 namespace {
+
+// Errors of the component editor's commands, in a message box on Designer's screen.
+class MessageBoxErrors : public IErrorDisplay {
+public:
+    void ShowError(const String& Title, const String& Message) override {
+        MessageDlg(Message, mtError, TMsgDlgButtons{mbOK}, 0);
+    }
+};
 
 QString ComponentClassName() {
     return QString::fromStdString(FindClassInfo(TypeInfo<TmkTreeView>())->Name());
@@ -65,10 +78,15 @@ bool mkTreeViewDesignerPlugin::isInitialized() const {
     return FInitialized;
 }
 
-void mkTreeViewDesignerPlugin::initialize(QDesignerFormEditorInterface*) {
+void mkTreeViewDesignerPlugin::initialize(QDesignerFormEditorInterface* core) {
     if (FInitialized)
         return;
     FInitialized = true;
+    if (core != nullptr) {
+        QExtensionManager* extensions = core->extensionManager();
+        extensions->registerExtensions(new mkTreeViewTaskMenuFactory(extensions),
+                                       Q_TYPEID(QDesignerTaskMenuExtension));
+    }
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (app != nullptr && qtbackend::QtScreenBackend::Instance() == nullptr) {
         qtbackend::Install(*app);
@@ -77,5 +95,7 @@ void mkTreeViewDesignerPlugin::initialize(QDesignerFormEditorInterface*) {
         static QtDialogBackend dialogs;
         SetDialogBackend(&dialogs);
         static qtbackend::QtDialogDisplay display;
+        static MessageBoxErrors errors;
+        Application->SetErrorDisplay(&errors);
     }
 }
