@@ -17,6 +17,14 @@ for file in include/mkTreeView70/mkTreeView/mkTreeView.h include/mkTreeView70/qt
   [ -f "$work/prefix/$file" ] || { echo "not installed: $file"; exit 1; }
 done
 
+# The designer plugin, where the build made one, lies in Qt's designer folder under the prefix
+# and finds the component's libraries from there.
+if [ -d "$build/plugins/designer" ]; then
+  plugin=$(find "$work/prefix" -path "*/qt6/plugins/designer/libmkTreeViewDesignerPlugin.so")
+  [ -n "$plugin" ] || { echo "not installed: the designer plugin"; exit 1; }
+  if ldd "$plugin" | grep -q "not found"; then echo "the installed plugin misses libraries"; ldd "$plugin"; exit 1; fi
+fi
+
 echo "== find_package"
 cmake -S "$example" -B "$work/cmake" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" \
       -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
