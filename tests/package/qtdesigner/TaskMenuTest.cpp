@@ -1,7 +1,9 @@
 // The task menu of a placed mkTreeViewWidget, as Designer shows it: the component editor's five
 // commands with their captions, driven offscreen. Modal dialogs are answered from a script: the
-// items editor through its buttons, the file dialogs and message boxes through the platform's
-// dialog interfaces.
+// items editor through its buttons, the file dialogs through the platform's dialog interface,
+// and the errors reported are recorded.
+
+#include "../ModalScript.h"
 
 #include <mkTreeViewTaskMenu.h>
 
@@ -58,27 +60,6 @@ std::string Texts(TmkTreeViewNodes* Items) {
     for (TmkTreeViewNode* n = Items->GetFirstNode(); n != nullptr; n = n->GetNext())
         s += (s.empty() ? "" : ",") + n->GetText();
     return s;
-}
-
-// Runs Script on the modal dialog that Action opens.
-void WithModal(const std::function<void(QDialog&)>& Script, const std::function<void()>& Action) {
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        ran = true;
-        Script(*dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-    Action();
-    EXPECT_TRUE(ran);
-}
-
-void Click(QDialog& Dialog, const char* ButtonName) {
-    auto* button = Dialog.findChild<QAbstractButton*>(ButtonName);
-    ASSERT_NE(button, nullptr) << ButtonName;
-    button->click();
 }
 
 class TaskMenuTest : public ::testing::Test {
