@@ -44,17 +44,17 @@ void mkTreeViewWidget::setChangeDelay(int value) {
 
 QColor mkTreeViewWidget::ColorOf(TreeColor which) const {
     const COLORREF rgb = ColorToRGB(FProperties->Color(which));
-    return QColor(static_cast<int>(rgb & ByteMask), static_cast<int>((rgb >> GreenShift) & ByteMask),
+    return QColor(static_cast<int>(rgb & ByteMask),
+                  static_cast<int>((rgb >> GreenShift) & ByteMask),
                   static_cast<int>((rgb >> BlueShift) & ByteMask));
 }
 
 void mkTreeViewWidget::SetColorOf(TreeColor which, const QColor& value) {
     const QColor rgb = value.toRgb();
-    FProperties->SetColor(which, static_cast<TColor>(static_cast<unsigned>(rgb.red()) |
-                                                     static_cast<unsigned>(rgb.green())
-                                                         << GreenShift |
-                                                     static_cast<unsigned>(rgb.blue())
-                                                         << BlueShift));
+    FProperties->SetColor(which,
+                          static_cast<TColor>(static_cast<unsigned>(rgb.red()) |
+                                              static_cast<unsigned>(rgb.green()) << GreenShift |
+                                              static_cast<unsigned>(rgb.blue()) << BlueShift));
 }
 
 QColor mkTreeViewWidget::color() const {

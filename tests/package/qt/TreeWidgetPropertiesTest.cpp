@@ -24,7 +24,9 @@ TEST(TreeWidgetProperties, ASetPropertyReachesTheControlAtOnce) {
         {"options",
          QVariant::fromValue(mkTreeViewWidget::TreeOptions(mkTreeViewWidget::moCheckSupport |
                                                            mkTreeViewWidget::moShowLines)),
-         [](TmkTreeView* t) { return t->GetOptions() == TTreeOptions{moCheckSupport, moShowLines}; }},
+         [](TmkTreeView* t) {
+             return t->GetOptions() == TTreeOptions{moCheckSupport, moShowLines};
+         }},
         {"borderStyle", QVariant::fromValue(mkTreeViewWidget::bsNone),
          [](TmkTreeView* t) { return t->GetBorderStyle() == ::bsNone; }},
         {"changeDelay", 250, [](TmkTreeView* t) { return t->GetChangeDelay() == 250; }},

@@ -14,10 +14,17 @@ namespace qtbackend {
 
 // The whole-number properties; an enumeration travels as its ordinal, the options as the mask
 // of their set.
-enum class TreeValue { Options, BorderStyle, ChangeDelay, DragMode, Indent, ItemHeight,
-                       ScrollDelayTime, SortType };
-enum class TreeColor { Color, SelectedColor, UnfocusedSelectedColor, DropSelectedColor,
-                       MarkColor };
+enum class TreeValue {
+    Options,
+    BorderStyle,
+    ChangeDelay,
+    DragMode,
+    Indent,
+    ItemHeight,
+    ScrollDelayTime,
+    SortType
+};
+enum class TreeColor { Color, SelectedColor, UnfocusedSelectedColor, DropSelectedColor, MarkColor };
 
 class TreeWidgetProperties {
 public:
@@ -61,8 +68,8 @@ public:
     void SetValue(TreeValue which, std::int64_t value) override {
         switch (which) {
         case TreeValue::Options:
-            FTree->SetOptions(decltype(FTree->GetOptions())::FromMask(
-                static_cast<std::uint64_t>(value)));
+            FTree->SetOptions(
+                decltype(FTree->GetOptions())::FromMask(static_cast<std::uint64_t>(value)));
             break;
         case TreeValue::BorderStyle:
             FTree->SetBorderStyle(static_cast<decltype(FTree->GetBorderStyle())>(value));

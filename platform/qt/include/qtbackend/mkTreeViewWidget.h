@@ -32,8 +32,8 @@ class mkTreeViewWidget : public qtbackend::ControlWidget<TmkTreeView> {
     Q_PROPERTY(int changeDelay READ changeDelay WRITE setChangeDelay)
     Q_PROPERTY(QColor color READ color WRITE setColor)
     Q_PROPERTY(QColor selectedColor READ selectedColor WRITE setSelectedColor)
-    Q_PROPERTY(QColor unfocusedSelectedColor READ unfocusedSelectedColor WRITE
-                   setUnfocusedSelectedColor)
+    Q_PROPERTY(
+        QColor unfocusedSelectedColor READ unfocusedSelectedColor WRITE setUnfocusedSelectedColor)
     Q_PROPERTY(QColor dropSelectedColor READ dropSelectedColor WRITE setDropSelectedColor)
     Q_PROPERTY(QColor markColor READ markColor WRITE setMarkColor)
     Q_PROPERTY(DragMode dragMode READ dragMode WRITE setDragMode)
