@@ -107,7 +107,10 @@ sleep 1
 shot properties
 xdotool mousemove 420 300 click 1
 xdotool key ctrl+s
-sleep 1.5
+for _ in $(seq 1 25); do
+  grep -q '<widget class="mkTreeViewWidget"' "$work/form.ui" && break
+  sleep 0.2
+done
 
 grep -q '<widget class="mkTreeViewWidget"' "$work/form.ui" || { echo "FAIL: no tree saved"; exit 1; }
 grep -q '<number>32</number>' "$work/form.ui" || { echo "FAIL: no indent saved"; exit 1; }
