@@ -17,6 +17,8 @@ packages=(
   imagemagick                       # import: screenshots of the virtual display
   adwaita-qt6                       # the Adwaita and Adwaita-Dark Qt styles of the docs' screenshots
   at-spi2-core dbus python3-pyatspi # a screen reader's bus and client for scripts/check-accessibility.sh
+  qt6-tools-dev libqt6opengl6-dev   # Qt Designer's plugin interfaces and QUiLoader (the designer plugin)
+  designer-qt6                      # Qt Designer, for the scripted run of the plugin in it
 )
 
 missing=()

@@ -8,9 +8,7 @@
 
 #include <designide/DesignRegistry.h>
 
-#include <gfx/BitmapResources.h>
-#include <gfx/Gdi.h>
-#include <gfx/QtInterop.h>
+#include <qtbackend/PaletteIcon.h>
 #include <vcl/Dialogs.h>
 #include <vcl/Form.h>
 #include <vcl/PropInfo.h>
@@ -44,27 +42,6 @@ constexpr char UnknownError[] = "The operation failed with an error of unknown k
 
 QString Q(const String& s) {
     return QString::fromStdString(s);
-}
-
-// The palette bitmap a package ships for a class: the bitmap resource named after the class in
-// capitals. Its bottom-left pixel gives the colour that shows the palette through.
-QIcon PaletteIcon(const String& ClassName) {
-    const String resource = UpperCase(ClassName);
-    if (!BitmapResourceExists(resource))
-        return QIcon();
-    HBITMAP bitmap = LoadBitmapResource(resource);
-    if (bitmap == nullptr)
-        return QIcon();
-    QImage image = kernel::BitmapImage(bitmap).convertToFormat(QImage::Format_ARGB32);
-    DeleteObject(bitmap);
-    if (image.isNull())
-        return QIcon();
-    const QRgb transparent = image.pixel(0, image.height() - 1);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) == transparent)
-                image.setPixel(x, y, qRgba(0, 0, 0, 0));
-    return QIcon(QPixmap::fromImage(image));
 }
 
 bool IsBinaryFormFile(const String& FileName) {
@@ -177,7 +154,7 @@ void DesignerWindow::BuildPalette() {
         }
         const TClassInfo* info = entry.ComponentClass;
         auto* button = new QToolButton(page);
-        const QIcon icon = PaletteIcon(info->Name());
+        const QIcon icon = qtbackend::PaletteIcon(info->Name());
         if (icon.isNull())
             button->setText(Q(info->Name()));
         else

@@ -32,6 +32,14 @@ if grep -q "$build" "$work/mktree-dynamic.out"; then
   exit 1
 fi
 
+# The designer plugin, where the build made one, lies in Qt's designer folder under the prefix
+# and finds the component's libraries from there.
+if [ -d "$build/plugins/designer" ]; then
+  plugin=$(find "$work/prefix" -path "*/qt6/plugins/designer/libmkTreeViewDesignerPlugin.so")
+  [ -n "$plugin" ] || { echo "not installed: the designer plugin"; exit 1; }
+  if ldd "$plugin" | grep -q "not found"; then echo "the installed plugin misses libraries"; ldd "$plugin"; exit 1; fi
+fi
+
 echo "== find_package"
 # The project a reader makes by copying the getting-started page: its CMakeLists.txt, and the
 # example's main.cpp that the page links.

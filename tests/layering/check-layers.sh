@@ -32,12 +32,13 @@ for dir in platform/*/; do
   fi
 done
 # The component's run-time part stands on the class library (base..vcl) and never sees the Qt
-# backend or Qt; only its design-time part (package/design, the items editor) does.
+# backend or Qt; only its design-time part (package/design, the items editor) and the Qt
+# Designer plugin beside it (package/qtdesigner) do.
 if [ -d package ]; then
   while IFS= read -r hit; do
     echo "$hit: the component includes the Qt backend or Qt"
     status=1
-  done < <(grep -rnE --exclude-dir=design '#include *<(qtbackend/|Q[A-Za-z]+)' package || true)
+  done < <(grep -rnE --exclude-dir=design --exclude-dir=qtdesigner '#include *<(qtbackend/|Q[A-Za-z]+)' package || true)
 fi
 [ "$status" -eq 0 ] && echo "layer rule holds"
 exit "$status"

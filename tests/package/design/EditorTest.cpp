@@ -100,7 +100,7 @@ protected:
     //   B
     //   C
     void SetUp() override {
-        Source = std::make_unique<mkTreeViewWidget>();
+        Source = std::make_unique<mkTreeViewWidget>(nullptr);
         Source->resize(200, 200);
         Items = Source->tree()->GetItems();
         TmkTreeViewNode* a = Items->AddChild(nullptr, "A");

@@ -6,6 +6,8 @@
 // Dialogs are answered by script: the standard dialogs through the dialog display, the items
 // editor and the about box (Qt dialogs) through their named widgets once they run modally.
 
+#include "../ModalScript.h"
+
 #include <mkTreeView/NodeInfo.h>
 #include <mkTreeView/mkTreeView.h>
 
@@ -140,27 +142,6 @@ public:
         return true;
     }
 };
-
-// Runs Script on the modal dialog that Action opens, once it runs.
-void WithModal(const std::function<void(QDialog&)>& Script, const std::function<void()>& Action) {
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        ran = true;
-        Script(*dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-    Action();
-    EXPECT_TRUE(ran);
-}
-
-void Click(QDialog& Dialog, const char* ButtonName) {
-    auto* button = Dialog.findChild<QAbstractButton*>(ButtonName);
-    ASSERT_NE(button, nullptr) << ButtonName;
-    button->click();
-}
 
 // The items editor: adds one node ("Add New Item") and leaves with OK, or leaves with Cancel.
 void AddNodeAndOk(QDialog& Editor) {

@@ -7,21 +7,128 @@
 //
 // The widget owns the control; the control's events (OnChange, OnChecked, ...) fire as they do
 // on a form of the class library.
+//
+// The control's published properties are the widget's Qt properties as well, so that Qt
+// Designer edits them, .ui files store them and QUiLoader and uic code set them: the options as
+// flags, the border style, sort type and drag mode as enumerations, the colours, the change
+// delay, the indent, the item height and the scroll delay, and the nodes as `nodes`, the binary
+// tree stream in base64 (empty for a tree without nodes). A colour read is the RGB value shown
+// now (a system colour looked up); a colour written is that fixed value.
 
 #include <qtbackend/ControlWidget.h>
+#include <qtbackend/TreeWidgetProperties.h>
+
+#include <QByteArray>
+#include <QColor>
+
+#include <memory>
 
 #include <vcl/Application.h>
 
 class TmkTreeView;
 
 class mkTreeViewWidget : public qtbackend::ControlWidget<TmkTreeView> {
+    Q_OBJECT
+    Q_PROPERTY(TreeOptions options READ options WRITE setOptions)
+    Q_PROPERTY(BorderStyle borderStyle READ borderStyle WRITE setBorderStyle)
+    Q_PROPERTY(int changeDelay READ changeDelay WRITE setChangeDelay)
+    Q_PROPERTY(QColor color READ color WRITE setColor)
+    Q_PROPERTY(QColor selectedColor READ selectedColor WRITE setSelectedColor)
+    Q_PROPERTY(
+        QColor unfocusedSelectedColor READ unfocusedSelectedColor WRITE setUnfocusedSelectedColor)
+    Q_PROPERTY(QColor dropSelectedColor READ dropSelectedColor WRITE setDropSelectedColor)
+    Q_PROPERTY(QColor markColor READ markColor WRITE setMarkColor)
+    Q_PROPERTY(DragMode dragMode READ dragMode WRITE setDragMode)
+    Q_PROPERTY(int indent READ indent WRITE setIndent)
+    Q_PROPERTY(int itemHeight READ itemHeight WRITE setItemHeight)
+    Q_PROPERTY(int scrollDelayTime READ scrollDelayTime WRITE setScrollDelayTime)
+    Q_PROPERTY(SortType sortType READ sortType WRITE setSortType)
+    Q_PROPERTY(QByteArray nodes READ nodes WRITE setNodes)
+
 public:
-    // A template only so that its body is compiled where the control's header is included.
+    // The control's options, one bit per option in the order of its option set.
+    enum TreeOption {
+        moAutoExpand = 1 << 0,
+        moAutoEraseBackground = 1 << 1,
+        moAutoScroll = 1 << 2,
+        moCheckSupport = 1 << 3,
+        moHideSelection = 1 << 4,
+        moHotTrack = 1 << 5,
+        moLevelSelection = 1 << 6,
+        moMultiSelect = 1 << 7,
+        moNoScroll = 1 << 8,
+        moReadOnly = 1 << 9,
+        moRightClickSelect = 1 << 10,
+        moRowSelect = 1 << 11,
+        moShowButtons = 1 << 12,
+        moShowLines = 1 << 13,
+        moShowRoot = 1 << 14,
+        moToolTips = 1 << 15,
+        moVerifyData = 1 << 16,
+    };
+    Q_DECLARE_FLAGS(TreeOptions, TreeOption)
+    Q_FLAG(TreeOptions)
+    enum BorderStyle { bsNone, bsSingle };
+    Q_ENUM(BorderStyle)
+    enum DragMode { dmManual, dmAutomatic };
+    Q_ENUM(DragMode)
+    enum SortType { stNone, stData, stText, stBoth };
+    Q_ENUM(SortType)
+
+    // A template only so that its body is compiled where the control's header is included. The
+    // parent is named (nullptr for a window of its own): a widget that Qt's type system could
+    // make without arguments would have its constructor compiled into this layer, which does
+    // not see the control.
     template <class TTree = TmkTreeView>
-    explicit mkTreeViewWidget(QWidget* parent = nullptr) : ControlWidget(parent) {
+    explicit mkTreeViewWidget(QWidget* parent)
+        : ControlWidget(parent),
+          FProperties(std::make_unique<qtbackend::TreeWidgetPropertiesOf<TTree>>(
+              static_cast<TTree*>(control()))) {
         // The tree looks at home among the widgets around it, unless the application chose.
         Application->UseVisualStylesUnlessChosen();
     }
+    ~mkTreeViewWidget() override;
 
-    TmkTreeView* tree() const { return control(); }
+    template <class TTree = TmkTreeView> TTree* tree() const {
+        return static_cast<TTree*>(Control());
+    }
+
+    TreeOptions options() const;
+    void setOptions(TreeOptions value);
+    BorderStyle borderStyle() const;
+    void setBorderStyle(BorderStyle value);
+    int changeDelay() const;
+    void setChangeDelay(int value);
+    QColor color() const;
+    void setColor(const QColor& value);
+    QColor selectedColor() const;
+    void setSelectedColor(const QColor& value);
+    QColor unfocusedSelectedColor() const;
+    void setUnfocusedSelectedColor(const QColor& value);
+    QColor dropSelectedColor() const;
+    void setDropSelectedColor(const QColor& value);
+    QColor markColor() const;
+    void setMarkColor(const QColor& value);
+    DragMode dragMode() const;
+    void setDragMode(DragMode value);
+    int indent() const;
+    void setIndent(int value);
+    int itemHeight() const;
+    void setItemHeight(int value);
+    int scrollDelayTime() const;
+    void setScrollDelayTime(int value);
+    SortType sortType() const;
+    void setSortType(SortType value);
+    // The nodes as the binary tree stream in base64. A value that cannot be read is reported
+    // as a warning and leaves the tree without nodes.
+    QByteArray nodes() const;
+    void setNodes(const QByteArray& value);
+
+private:
+    QColor ColorOf(qtbackend::TreeColor which) const;
+    void SetColorOf(qtbackend::TreeColor which, const QColor& value);
+
+    std::unique_ptr<qtbackend::TreeWidgetProperties> FProperties;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(mkTreeViewWidget::TreeOptions)
