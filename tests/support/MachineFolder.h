@@ -4,6 +4,7 @@
 // that tests run side by side never share one; that folder and all that a test put there go with
 // it, also where a test took away the owner's rights on it.
 
+// The fixtures with a machine folder read and write its files with these.
 #include <FileContent.h>
 
 #include <base/Types.h>
