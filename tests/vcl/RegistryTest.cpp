@@ -119,6 +119,20 @@ TEST_F(RegistryTest, ContinuedDataReadsTheSameOnceWrittenAgain) {
     }
 }
 
+TEST_F(RegistryTest, DataContinuedPastTheEndIsNotJoinedToAKeyWrittenAfterIt) {
+    // K\L stands first in the file but is written after K, right behind K's data; the empty line
+    // written after that data ends it, even where it ended in two backslashes.
+    TRegKeyNode root;
+    ParseRegistryText("WINE REGISTRY Version 2\n[K\\\\L]\n[K]\n\"Bytes\"=hex:01,\\\\", root,
+                      "user.reg");
+    const String written = FormatRegistryText(root, "\\User");
+    TRegKeyNode again;
+    ParseRegistryText(written, again, "again");
+    EXPECT_EQ(again.FindPath("K")->FindValue("Bytes")->Data, "hex:01,");
+    ASSERT_NE(again.FindPath("K\\L"), nullptr) << written;
+    EXPECT_EQ(FormatRegistryText(again, "\\User"), written);
+}
+
 TEST_F(RegistryTest, DamagedFilesRaiseWithTheLine) {
     const struct {
         const char* name;

@@ -219,7 +219,12 @@ void TParser::ValueLine(String line) {
             if (!NextLine(more))
                 break;
             value.FileText += FRaw;
-            data += more.substr(std::min(more.find_first_not_of(" \t"), more.size()));
+            // An empty line ends the continued data, however many backslashes stood before it:
+            // that is the line the writer puts after data that ended continued, so the next
+            // key or value is never taken for more of it.
+            if (more.find_first_not_of(" \t\r") == String::npos)
+                break;
+            data += more.substr(more.find_first_not_of(" \t"));
         }
         // The data keeps no trailing backslash that would join the next line once the file is
         // written again, and no trailing carriage return that reading drops with the line end.
