@@ -250,6 +250,9 @@ void TmkTreeViewNodes::DeleteSelected() {
     TmkTreeNodeList nodes;
     FSelectionList.CopyTo(nodes);
     {
+        // Siblings deleted one after the other close their gaps in one pass, not each its own.
+        ++FBulkDeleteDepth;
+        const TScopeExit leave([this] { --FBulkDeleteDepth; });
         // Deleting a node takes its descendants (and whatever an OnDeletion handler deletes)
         // with it; the nodes of the copy that went that way are not touched again.
         TmkNodeWatch watch(this);

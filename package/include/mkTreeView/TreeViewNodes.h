@@ -185,6 +185,9 @@ private:
     Integer FSortDepth = 0;
     // While a move re-creates native items: the automatic re-sort waits for its end.
     Integer FMoveDepth = 0;
+    // While the selection is deleted: a node that goes leaves a gap in its parent's list, which
+    // closes when the list is next used (TmkTreeNodeList::LeaveGap).
+    Integer FBulkDeleteDepth = 0;
     // The rarely used fields of the nodes that have any, by node.
     std::unordered_map<const TmkTreeViewNode*, std::unique_ptr<TmkNodeExtras>> FNodeExtras;
 };
