@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in Release and runs each; every one prints its figures beside the same
-# work done with Qt's item views in the same run, with the ratio ours / Qt's. The whole run is
-# also written to docs/benchmarks.md (the README links to it), with the machine it ran on.
+# Builds the benchmarks in Release and runs each; every one but scale_bench (how our operations
+# grow from 10,000 to 10,000,000 nodes) prints its figures beside the same work done with Qt's
+# item views in the same run, with the ratio ours / Qt's. The whole run is also written to
+# docs/benchmarks.md (the README links to it), with the machine it ran on.
 #   scripts/run-bench.sh [benchmark name...]   (default: all of them)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(tree_bench model_bench files_bench siblings_bench input_bench)
+[ ${#targets[@]} -gt 0 ] || targets=(tree_bench model_bench files_bench siblings_bench input_bench scale_bench)
 bash scripts/build.sh bench --target "${targets[@]}"
 export QT_QPA_PLATFORM=offscreen
 report=docs/benchmarks.md
