@@ -16,7 +16,15 @@ namespace mktest {
 namespace {
 
 // The handler's work, run once at the first event that names its trigger.
-enum class TAct { None, DeleteTarget, AddUnderTarget, AddFirstUnderTarget };
+enum class TAct {
+    None,
+    DeleteTarget,
+    AddUnderTarget,
+    AddFirstUnderTarget,
+    SelectTarget,
+    DeselectTarget,
+    DeleteTheSelection,
+};
 
 struct TDeleteRow {
     const char* Name;
@@ -95,6 +103,15 @@ protected:
             case TAct::AddFirstUnderTarget:
                 Items->AddChildFirst(target, "first");
                 break;
+            case TAct::SelectTarget:
+                Items->SelectNode(target, stSet);
+                break;
+            case TAct::DeselectTarget:
+                Items->SelectNode(target, stReset);
+                break;
+            case TAct::DeleteTheSelection:
+                Items->DeleteSelected();
+                break;
             case TAct::None:
                 break;
             }
@@ -159,6 +176,7 @@ TEST_F(DeleteSelectedTest, ASelectionGoesAsItsNodesDeletedOneByOneWould) {
         {"selected back to front", {"P10", "P8", "P6", "P4", "P2", "P0"}},
         {"the caret among the selection", {"P4", "P5", "P7", "P1"}, true},
         {"a parent with its child, and a grandchild alone", {"P3a", "P3", "P5a", "P11"}},
+        {"a parent selected before its children", {"P3", "P3b", "P3a", "P9"}},
         {"every child of Q: Q collapses as it empties", {"Q0", "Q1", "Q2", "Q3", "P1"}},
         {"OnDeletion of P2 deletes P3 (not selected, with children)",
          {"P0", "P2", "P4"}, false, "Deletion", "P2", A::DeleteTarget, "P3"},
@@ -178,6 +196,14 @@ TEST_F(DeleteSelectedTest, ASelectionGoesAsItsNodesDeletedOneByOneWould) {
          false, "Collapsing", "Q", A::AddUnderTarget, "Q"},
         {"OnCollapsing of the emptied Q deletes P", {"Q0", "Q1", "Q2", "Q3", "P6"}, false,
          "Collapsing", "Q", A::DeleteTarget, "P"},
+        {"OnDeletion of P2 deselects P6, which still goes", {"P2", "P4", "P6"}, false,
+         "Deletion", "P2", A::DeselectTarget, "P6"},
+        {"OnDeletion of P2 selects P7, which stays", {"P2", "P4", "P6"}, false, "Deletion", "P2",
+         A::SelectTarget, "P7"},
+        {"OnDeletion of P2 deletes the selection left (P4, P6, P3 and P3a)",
+         {"P2", "P4", "P6", "P3a", "P3"}, false, "Deletion", "P2", A::DeleteTheSelection, "P"},
+        {"OnDeletion of P3a (a child of the selected P3) deletes the selection left",
+         {"P3", "P3a", "P8", "Q2"}, false, "Deletion", "P3a", A::DeleteTheSelection, "P"},
         {"OnChange of the moved caret deletes P7", {"P4", "P6", "P8"}, true, "Change", "P5",
          A::DeleteTarget, "P7"},
         {"OnChanging of the caret's move deletes P1", {"P4", "P2", "P0"}, true, "Changing", "P5",

@@ -132,6 +132,10 @@ private:
     HTREEITEM InsertItem(TVINSERTSTRUCTA& Insert, HTREEITEM ParentItem, HTREEITEM AfterItem,
                          TAddMode AddMode);
     void FreeOrphans();
+    // The walks of DeleteSelected over its copy of the selection: the outermost one notes only
+    // the nodes of its copy as they go, one inside a handler of another notes every node.
+    void DeleteListed(const TmkTreeNodeList& Nodes);
+    void DeleteWatched(const TmkTreeNodeList& Nodes);
     friend class TmkTreeViewNode;
     friend class TCustommkTreeView;
     friend class TmkNodeObserver;
