@@ -223,5 +223,9 @@ int main(int argc, char** argv) {
                                       std::pair{"deep", TShape::Deep}})
         if (only.empty() || only == name)
             PrintShape(name, shape, sizes);
+    std::printf("\n(flat: every node at the top level; balanced: ten children per node; deep: "
+                "chains of %d levels.\n Files are saved to and loaded from the temporary folder; "
+                "trees up to %d nodes are\n measured %d times and the median counts.)\n",
+                kChainLength, kSmallTree, kSmallRuns);
     return 0;
 }
