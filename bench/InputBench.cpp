@@ -136,8 +136,7 @@ void HitTestPage(std::vector<TRow>& rows, int Parents) {
             for (int x = 0; x < width; x += width / kHitColumns)
                 found += tree->GetNodeAt(x, y) != nullptr;
     });
-    rows.push_back({"GetNodeAt over a page (median), middle of " + std::to_string(nodes) +
-                        " nodes",
+    rows.push_back({"GetNodeAt over a page (median), middle of " + std::to_string(nodes) + " nodes",
                     ms, found});
 }
 

@@ -218,9 +218,9 @@ int main(int argc, char** argv) {
     std::printf("(growth exponent from %d nodes to %d: 1 is linear)\n",
                 sizes.size() > 1 ? sizes[sizes.size() - 2] : sizes.back(), sizes.back());
     const std::string only = argc > 2 ? argv[2] : "";
-    for (const auto& [name, shape] : {std::pair{"flat", TShape::Flat},
-                                      std::pair{"balanced", TShape::Balanced},
-                                      std::pair{"deep", TShape::Deep}})
+    for (const auto& [name, shape] :
+         {std::pair{"flat", TShape::Flat}, std::pair{"balanced", TShape::Balanced},
+          std::pair{"deep", TShape::Deep}})
         if (only.empty() || only == name)
             PrintShape(name, shape, sizes);
     std::printf("\n(flat: every node at the top level; balanced: ten children per node; deep: "

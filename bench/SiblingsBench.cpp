@@ -212,10 +212,10 @@ void LargeSelectionRows() {
         for (Integer i = 0; i < parent->GetCount(); i += kLargeSelectionStep)
             ours.Items->SelectNode(parent->GetChildList()[i], stSet);
         const double ms = TimeMs([&] { ours.Items->DeleteSelected(); });
-        std::printf("%-66s %8.1fms %10s %8s\n",
-                    ("delete every 10th of " + Thousands(count) + " siblings as the selection")
-                        .c_str(),
-                    ms, "-", "-");
+        std::printf(
+            "%-66s %8.1fms %10s %8s\n",
+            ("delete every 10th of " + Thousands(count) + " siblings as the selection").c_str(), ms,
+            "-", "-");
         std::fflush(stdout);
     }
 }
