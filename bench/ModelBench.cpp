@@ -7,6 +7,7 @@
 // already has.
 
 #include "BenchCommon.h"
+#include "BenchTree.h"
 
 #include <mkTreeView/mkTreeView.h>
 
@@ -89,17 +90,6 @@ void BuildModel(QStandardItemModel& model) {
 
 TCustommkTreeView* TreeOf(const TForm& form) {
     return static_cast<TCustommkTreeView*>(form.GetControl(0));
-}
-
-TCustommkTreeView* NewTree(TForm* form) {
-    form->SetBounds(0, 0, 800, 600);
-    form->Show();
-    auto* tree = new TCustommkTreeView(form);
-    tree->SetBounds(0, 0, 800, 600);
-    tree->SetParent(form);
-    TTreeOptions options = tree->GetOptions();
-    tree->SetOptions(options.Include(moMultiSelect));
-    return tree;
 }
 
 // Fresh memory is expensive, on a virtual machine above all: whichever side first builds a

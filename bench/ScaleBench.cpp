@@ -11,6 +11,7 @@
 // per node) and deep (chains of a hundred levels under the top level).
 
 #include "BenchCommon.h"
+#include "BenchTree.h"
 
 #include <mkTreeView/mkTreeView.h>
 
@@ -97,17 +98,6 @@ void Build(TmkTreeViewNodes* Items, TShape Shape, int Count) {
             nodes.push_back(previous);
     }
     Items->EndUpdate();
-}
-
-TCustommkTreeView* NewTree(TForm* Form) {
-    Form->SetBounds(0, 0, 800, 600);
-    Form->Show();
-    auto* tree = new TCustommkTreeView(Form);
-    tree->SetBounds(0, 0, 800, 600);
-    tree->SetParent(Form);
-    TTreeOptions options = tree->GetOptions();
-    tree->SetOptions(options.Include(moMultiSelect));
-    return tree;
 }
 
 // One run of every operation on a fresh tree; milliseconds in the order of kOperations.
