@@ -113,8 +113,32 @@ private:
 struct TRow {
     std::string Operation;
     double Ms = 0;
-    int Selected = 0;
+    // The nodes selected afterwards, or the nodes the hit tests found.
+    int Nodes = 0;
 };
+
+// Points per row that a page's hit test asks about, spread over the row's width.
+constexpr int kHitColumns = 8;
+
+// GetNodeAt at every point of a grid over the window, in the middle of the tree; the median of
+// a few runs, each far below a millisecond.
+void HitTestPage(std::vector<TRow>& rows, int Parents) {
+    TBench bench(Parents);
+    const int nodes = Parents * (kChildren + 1);
+    bench.Top(nodes / 2);
+    TCustommkTreeView* tree = bench.Tree();
+    const int rowHeight = tree->GetTopItem()->DisplayRect(false).Height();
+    const int width = tree->GetClientWidth();
+    int found = 0;
+    const double ms = MedianMs([&] {
+        found = 0;
+        for (int y = rowHeight / 2; y < tree->GetClientHeight(); y += rowHeight)
+            for (int x = 0; x < width; x += width / kHitColumns)
+                found += tree->GetNodeAt(x, y) != nullptr;
+    });
+    rows.push_back({"GetNodeAt over a page (median), middle of " + std::to_string(nodes) + " nodes",
+                    ms, found});
+}
 
 void Band(std::vector<TRow>& rows, int Parents) {
     TBench bench(Parents);
@@ -165,8 +189,9 @@ int main(int argc, char** argv) {
     ShiftClick(rows, kParents / 10, 100000);
     ShiftEnd(rows, kParents, kNodes / 10);
     ShiftEnd(rows, kParents, kNodes);
-    std::printf("%-62s %10s %10s\n", "operation", "ms", "selected");
+    HitTestPage(rows, kParents);
+    std::printf("%-62s %10s %10s\n", "operation", "ms", "nodes");
     for (const TRow& row : rows)
-        std::printf("%-62s %10.1f %10d\n", row.Operation.c_str(), row.Ms, row.Selected);
+        std::printf("%-62s %10.3f %10d\n", row.Operation.c_str(), row.Ms, row.Nodes);
     return 0;
 }

@@ -27,6 +27,16 @@ namespace {
 using namespace bench;
 
 constexpr int kSiblings = 100000;
+// The large selections take every this many-th sibling.
+constexpr Integer kLargeSelectionStep = 10;
+
+// 10000000 as "10,000,000".
+std::string Thousands(int Value) {
+    std::string digits = std::to_string(Value);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
+    return digits;
+}
 
 struct TRow {
     std::string Operation;
@@ -187,6 +197,29 @@ void SiblingRows() {
     }
 }
 
+// The long sibling lists of the large trees: every tenth of a million and of ten million siblings
+// under a node, deleted as one selection. Ours only: QTreeWidget takes each deleted item out of
+// its parent's list one at a time, and at these counts that alone runs for minutes.
+void LargeSelectionRows() {
+    for (const int count : {1000000, 10000000}) {
+        TOurs ours;
+        ours.Items->BeginUpdate();
+        TmkTreeViewNode* parent = ours.Items->AddChild(nullptr, "parent");
+        for (int i = 0; i < count; ++i)
+            ours.Items->AddChild(parent, "node");
+        ours.Items->EndUpdate();
+        parent->Expand(false);
+        for (Integer i = 0; i < parent->GetCount(); i += kLargeSelectionStep)
+            ours.Items->SelectNode(parent->GetChildList()[i], stSet);
+        const double ms = TimeMs([&] { ours.Items->DeleteSelected(); });
+        std::printf(
+            "%-66s %8.1fms %10s %8s\n",
+            ("delete every 10th of " + Thousands(count) + " siblings as the selection").c_str(), ms,
+            "-", "-");
+        std::fflush(stdout);
+    }
+}
+
 void ChainRows() {
     for (const int depth : {5000, 10000, 20000}) {
         TOurs ours;
@@ -257,6 +290,7 @@ int main(int argc, char** argv) {
     std::printf("%-66s %10s %10s %8s\n", "operation", "ours", "QTreeWidget", "ratio");
     MemoryRows();
     SiblingRows();
+    LargeSelectionRows();
     ChainRows();
     std::printf("(ratio: ours divided by Qt's; below 1 means we are faster or smaller)\n");
     return 0;

@@ -77,10 +77,13 @@ THitTests TCustommkTreeView::GetHitTestInfoAt(Integer X, Integer Y) {
     return result;
 }
 
+// The hit test hands over the item's parameter, which is its node, with the item.
 TmkTreeViewNode* TCustommkTreeView::GetNodeAt(Integer X, Integer Y) {
-    TVHITTESTINFO hit{};
+    TVHITTESTPARAMINFO hit{};
     hit.pt = {X, Y};
-    return FItems->GetNode(TreeView_HitTest(GetHandle(), &hit));
+    if (TreeView_HitTestParam(GetHandle(), &hit) == nullptr)
+        return nullptr;
+    return reinterpret_cast<TmkTreeViewNode*>(hit.lParam);
 }
 
 bool TCustommkTreeView::IsMouseSelecting() const {

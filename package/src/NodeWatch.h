@@ -9,6 +9,7 @@
 // as gone too, which is what a walk over the nodes it started with needs); TmkNodeRefWatch sets
 // one reference to nil when its node goes, for code that keeps a node in a variable.
 
+#include <mkTreeView/TreeViewNode.h>
 #include <mkTreeView/TreeViewNodes.h>
 
 #include "NodeSet.h"
@@ -36,6 +37,23 @@ public:
     // Whether any node at all was destroyed since the watch began.
     bool AnyGone() const { return !FGone.empty(); }
     void Gone(const TmkTreeViewNode* Node) override { FGone.insert(Node); }
+
+private:
+    TmkNodeSet FGone;
+};
+
+// A TmkNodeWatch for a walk over many nodes that marks the nodes it has yet to reach
+// (FDeleteListed) and notes only those as they go: a deletion of millions of nodes then keeps
+// none of the others, which the walk never asks about.
+class TmkListedNodeWatch final : public TmkNodeObserver {
+public:
+    using TmkNodeObserver::TmkNodeObserver;
+
+    bool Alive(const TmkTreeViewNode* Node) const { return FGone.empty() || !FGone.contains(Node); }
+    void Gone(const TmkTreeViewNode* Node) override {
+        if (Node->FDeleteListed)
+            FGone.insert(Node);
+    }
 
 private:
     TmkNodeSet FGone;

@@ -53,6 +53,7 @@ void TmkTreeNodeList::Compact() {
 }
 
 Integer TmkTreeNodeList::Add(TmkTreeViewNode* Node) {
+    CloseGaps();
     if (FCount == FCapacity)
         Grow();
     else if (FFirst + FCount == FCapacity)
@@ -66,6 +67,7 @@ Integer TmkTreeNodeList::Add(TmkTreeViewNode* Node) {
 // The shorter side makes room: the entries before Index move one slot towards the front when
 // there is room there, otherwise the entries from Index on move towards the back.
 void TmkTreeNodeList::Insert(Integer Index, TmkTreeViewNode* Node) {
+    CloseGaps();
     if (Index < 0 || Index > FCount)
         Error(SListIndexError, Index);
     if (FCount == FCapacity)
@@ -88,6 +90,7 @@ void TmkTreeNodeList::Insert(Integer Index, TmkTreeViewNode* Node) {
 }
 
 void TmkTreeNodeList::Delete(Integer Index) {
+    CloseGaps();
     CheckIndex(Index);
     TmkTreeViewNode** list = FList.get();
     if (Index < FCount / 2) {
@@ -111,6 +114,7 @@ Integer TmkTreeNodeList::Remove(TmkTreeViewNode* Node) {
 }
 
 Integer TmkTreeNodeList::IndexOf(const TmkTreeViewNode* Node) const {
+    CloseGaps();
     for (Integer i = 0; i < FCount; ++i)
         if (FList[FFirst + i] == Node)
             return i;
@@ -118,11 +122,13 @@ Integer TmkTreeNodeList::IndexOf(const TmkTreeViewNode* Node) const {
 }
 
 TmkTreeViewNode* TmkTreeNodeList::Get(Integer Index) const {
+    CloseGaps();
     CheckIndex(Index);
     return FList[FFirst + Index];
 }
 
 void TmkTreeNodeList::Put(Integer Index, TmkTreeViewNode* Node) {
+    CloseGaps();
     CheckIndex(Index);
     FList[FFirst + Index] = Node;
     if (Node != nullptr)
@@ -130,6 +136,7 @@ void TmkTreeNodeList::Put(Integer Index, TmkTreeViewNode* Node) {
 }
 
 void TmkTreeNodeList::Exchange(Integer Index1, Integer Index2) {
+    CloseGaps();
     CheckIndex(Index1);
     CheckIndex(Index2);
     std::swap(FList[FFirst + Index1], FList[FFirst + Index2]);
@@ -138,6 +145,7 @@ void TmkTreeNodeList::Exchange(Integer Index1, Integer Index2) {
 }
 
 void TmkTreeNodeList::Move(Integer CurIndex, Integer NewIndex) {
+    CloseGaps();
     if (CurIndex == NewIndex)
         return;
     CheckIndex(NewIndex);
@@ -147,6 +155,7 @@ void TmkTreeNodeList::Move(Integer CurIndex, Integer NewIndex) {
 }
 
 TmkTreeNodeList* TmkTreeNodeList::Expand() {
+    CloseGaps();
     if (FCount == FCapacity)
         Grow();
     return this;
@@ -164,6 +173,7 @@ void TmkTreeNodeList::Grow() {
 }
 
 void TmkTreeNodeList::SetCapacity(Integer NewCapacity) {
+    CloseGaps();
     if (NewCapacity < FCount || NewCapacity > MaxListSize)
         Error(SListCapacityError, NewCapacity);
     if (NewCapacity == FCapacity)
@@ -182,6 +192,7 @@ void TmkTreeNodeList::SetCapacity(Integer NewCapacity) {
 }
 
 void TmkTreeNodeList::SetCount(Integer NewCount) {
+    CloseGaps();
     if (NewCount < 0 || NewCount > MaxListSize)
         Error(SListCountError, NewCount);
     if (NewCount > FCapacity)
@@ -196,6 +207,7 @@ void TmkTreeNodeList::SetCount(Integer NewCount) {
 }
 
 void TmkTreeNodeList::Pack() {
+    CloseGaps();
     TmkTreeViewNode** list = FList.get() + FFirst;
     const Integer count = static_cast<Integer>(std::remove(list, list + FCount, nullptr) - list);
     Moved(FFirst, FFirst + count);
@@ -203,6 +215,11 @@ void TmkTreeNodeList::Pack() {
 }
 
 Integer TmkTreeNodeList::IndexOfChild(const TmkTreeViewNode* Node) const {
+    CloseGaps();
+    return FindChild(Node);
+}
+
+Integer TmkTreeNodeList::FindChild(const TmkTreeViewNode* Node) const {
     const Integer slot = Node->FSiblingPos;
     if (slot >= FFirst && slot < FFirst + FCount && FList[slot] == Node)
         return slot - FFirst;
@@ -232,7 +249,57 @@ Integer TmkTreeNodeList::IndexOfChild(const TmkTreeViewNode* Node) const {
     return index;
 }
 
+bool TmkTreeNodeList::LeaveGap(const TmkTreeViewNode* Node) {
+    const Integer index = FindChild(Node);
+    if (index < 0)
+        return false;
+    const Integer slot = FFirst + index;
+    FList[slot] = nullptr;
+    if (FGaps == 0) {
+        FGapLo = slot;
+        FGapHi = slot + 1;
+    } else {
+        FGapLo = std::min(FGapLo, slot);
+        FGapHi = std::max(FGapHi, slot + 1);
+    }
+    ++FGaps;
+    if (FGaps == FCount) {
+        FGaps = 0;
+        FCount = 0;
+        FFirst = 0;
+    }
+    return true;
+}
+
+// The entries on the shorter side of the gaps' span move up to the entries on the other side, and
+// the entries between the gaps with them: the gaps left one by one at either end of the list cost
+// what closing each at once would, and gaps spread over the list cost one pass.
+void TmkTreeNodeList::CloseGapsNow() const {
+    TmkTreeViewNode** list = FList.get();
+    const Integer end = FFirst + FCount;
+    if (FGapLo - FFirst <= end - FGapHi) {
+        Integer to = FGapHi;
+        for (Integer from = FGapHi; from-- > FFirst;)
+            if (list[from] != nullptr)
+                list[--to] = list[from];
+        Moved(to, FGapHi);
+        FFirst = to;
+        FCount = end - to;
+    } else {
+        Integer to = FGapLo;
+        for (Integer from = FGapLo; from < end; ++from)
+            if (list[from] != nullptr)
+                list[to++] = list[from];
+        Moved(FGapLo, to);
+        FCount = to - FFirst;
+    }
+    FGaps = 0;
+    if (FCount == 0)
+        FFirst = 0;
+}
+
 void TmkTreeNodeList::PlaceChild(Integer Index) const {
+    CloseGaps();
     if (TmkTreeViewNode* node = FList[FFirst + Index])
         node->FSiblingPos = FFirst + Index;
 }

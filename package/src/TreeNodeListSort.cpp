@@ -36,6 +36,7 @@ void QuickSort(TmkTreeViewNode** List, Integer L, Integer R, TTVSortProc Compare
 } // namespace
 
 void TmkTreeNodeList::Sort(TTVSortProc Compare, Integer Data) {
+    CloseGaps();
     if (FCount > 0 && Compare != nullptr) {
         QuickSort(FList.get() + FFirst, 0, FCount - 1, Compare, Data);
         Moved(FFirst, FFirst + FCount);

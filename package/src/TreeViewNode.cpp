@@ -66,14 +66,17 @@ void TmkTreeViewNode::Unlink(std::exception_ptr& Error) {
     if (tree != nullptr && tree->GetAnchorNode() == this)
         tree->SetAnchorNode(nullptr);
     if (TmkTreeViewNode* parent = FParent; parent != nullptr) {
-        const Integer index = GetIndex();
         if (parent->FDeleting || parent->FChildrenGoing) {
             // The parent's children all go: the slot is emptied, so that nobody meets this node
             // in the list once it is freed, and the others keep their positions.
-            if (index >= 0)
+            if (const Integer index = GetIndex(); index >= 0)
                 parent->FChildren->Put(index, nullptr);
+        } else if (parent->FChildren != nullptr && FOwner->FBulkDeleteDepth > 0) {
+            parent->FChildren->LeaveGap(this);
+            if (parent->FChildren->GetLiveCount() == 0)
+                CollapseEmptiedParent(parent, Error);
         } else {
-            if (index >= 0)
+            if (const Integer index = GetIndex(); index >= 0)
                 parent->FChildren->Delete(index);
             if (parent->GetCount() == 0)
                 CollapseEmptiedParent(parent, Error);

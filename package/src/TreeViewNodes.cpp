@@ -250,16 +250,50 @@ void TmkTreeViewNodes::DeleteSelected() {
     TmkTreeNodeList nodes;
     FSelectionList.CopyTo(nodes);
     {
-        // Deleting a node takes its descendants (and whatever an OnDeletion handler deletes)
-        // with it; the nodes of the copy that went that way are not touched again.
-        TmkNodeWatch watch(this);
-        for (TmkTreeViewNode* node : nodes)
-            if (watch.Alive(node))
-                Delete(node);
+        // Siblings deleted one after the other close their gaps in one pass, not each its own.
+        ++FBulkDeleteDepth;
+        const TScopeExit leave([this] { --FBulkDeleteDepth; });
+        if (FBulkDeleteDepth == 1)
+            DeleteListed(nodes);
+        else
+            DeleteWatched(nodes);
     }
     if (GetCount() == 0)
         FOwner->DoChange(nullptr);
     InvalidateItemCache();
+}
+
+// Deleting a node takes its descendants (and whatever an OnDeletion handler deletes) with it; the
+// nodes of the copy that went that way are not touched again. The nodes the walk has yet to
+// reach are marked, so that its watch keeps only those as they go; whatever ends the walk, the
+// marks of the nodes left come off again. A deletion of the selection inside a handler of this
+// one neither sets nor clears marks: its watch keeps every node, and the nodes it deletes that
+// this walk marked are noted here as they go.
+void TmkTreeViewNodes::DeleteListed(const TmkTreeNodeList& Nodes) {
+    TmkListedNodeWatch watch(this);
+    for (TmkTreeViewNode* node : Nodes)
+        node->FDeleteListed = true;
+    Integer next = 0;
+    const TScopeExit unmark([&] {
+        for (Integer i = next; i < Nodes.GetCount(); ++i)
+            if (watch.Alive(Nodes[i]))
+                Nodes[i]->FDeleteListed = false;
+    });
+    while (next < Nodes.GetCount()) {
+        TmkTreeViewNode* node = Nodes[next++];
+        if (!watch.Alive(node))
+            continue;
+        // The walk is past this node, whichever way it goes now.
+        node->FDeleteListed = false;
+        Delete(node);
+    }
+}
+
+void TmkTreeViewNodes::DeleteWatched(const TmkTreeNodeList& Nodes) {
+    TmkNodeWatch watch(this);
+    for (TmkTreeViewNode* node : Nodes)
+        if (watch.Alive(node))
+            Delete(node);
 }
 
 void TmkTreeViewNodes::NodeDestroyed(const TmkTreeViewNode* Node) {

@@ -191,6 +191,24 @@ TEST_F(TTreeViewLayoutTest, HitTestReportsEveryZone) {
         UINT flags = 0;
         EXPECT_EQ(HitTest(row.Pt, &flags), row.Item) << row.Name;
         EXPECT_EQ(flags, row.Flags) << row.Name;
+        // Asked for the parameter too, the hit test finds the same and adds the item's
+        // parameter (0 without an item; a stale one is overwritten).
+        TVHITTESTPARAMINFO withParam;
+        withParam.pt = row.Pt;
+        withParam.lParam = -1;
+        EXPECT_EQ(TreeView_HitTestParam(Tree, &withParam), row.Item) << row.Name;
+        EXPECT_EQ(withParam.hItem, row.Item) << row.Name;
+        EXPECT_EQ(withParam.flags, row.Flags) << row.Name;
+        LPARAM param = 0;
+        if (row.Item != nullptr) {
+            TVITEMEX item;
+            item.mask = TVIF_HANDLE | TVIF_PARAM;
+            item.hItem = row.Item;
+            ASSERT_TRUE(TreeView_GetItem(Tree, &item)) << row.Name;
+            param = item.lParam;
+            EXPECT_NE(param, 0) << row.Name;
+        }
+        EXPECT_EQ(withParam.lParam, param) << row.Name;
     }
 }
 

@@ -8,6 +8,11 @@
 // one by one from either end costs constant time. Nodes remember the storage slot they were last
 // seen in; the list records which slots it moved entries across since (one interval), so that
 // finding a child's index renumbers only what a change actually moved.
+//
+// A bulk deletion may take entries out without closing their gaps (LeaveGap): each leaves an
+// empty slot, so that the entries after it stay where they are, and the first use of the list
+// afterwards closes every gap in one pass, moving the shorter side. Nobody outside sees a gap:
+// every other member closes them before it does its own work.
 
 #include <mkTreeView/Types.h>
 
@@ -42,7 +47,10 @@ public:
     void Pack();
     virtual void Clear();
 
-    Integer GetCount() const { return FCount; }
+    Integer GetCount() const {
+        CloseGaps();
+        return FCount;
+    }
     void SetCount(Integer NewCount);
     Integer GetCapacity() const { return FCapacity; }
     void SetCapacity(Integer NewCapacity);
@@ -51,9 +59,24 @@ public:
     [[noreturn]] static void Error(const char* Msg, Integer Data);
 
     // Unchecked access for the tree's own loops, which stay inside 0..Count-1.
-    TmkTreeViewNode* operator[](Integer Index) const { return FList[FFirst + Index]; }
-    TmkTreeViewNode* const* begin() const { return FList.get() + FFirst; }
-    TmkTreeViewNode* const* end() const { return FList.get() + FFirst + FCount; }
+    TmkTreeViewNode* operator[](Integer Index) const {
+        CloseGaps();
+        return FList[FFirst + Index];
+    }
+    TmkTreeViewNode* const* begin() const {
+        CloseGaps();
+        return FList.get() + FFirst;
+    }
+    TmkTreeViewNode* const* end() const {
+        CloseGaps();
+        return FList.get() + FFirst + FCount;
+    }
+
+    // Takes a child node's entry out and leaves its slot empty until the list is next used; false
+    // when the list does not hold the node.
+    bool LeaveGap(const TmkTreeViewNode* Node);
+    // The entries that are not gaps, without closing the gaps.
+    Integer GetLiveCount() const { return FCount - FGaps; }
 
     // The index of a child node in its parent's list, by the slot the node remembers (which is
     // brought up to date); -1 when the list does not hold it.
@@ -63,9 +86,13 @@ public:
     // The entry in a storage slot inside the list (nullptr outside it) and the index of that
     // slot: the quick check of the slot a child remembers, for walks that ask at every node.
     TmkTreeViewNode* EntryAtSlot(Integer Slot) const {
+        CloseGaps();
         return Slot >= FFirst && Slot < FFirst + FCount ? FList[Slot] : nullptr;
     }
-    Integer SlotIndex(Integer Slot) const { return Slot - FFirst; }
+    Integer SlotIndex(Integer Slot) const {
+        CloseGaps();
+        return Slot - FFirst;
+    }
 
 protected:
     virtual void Grow();
@@ -76,12 +103,26 @@ private:
     void Compact();
     // Entries in the slots [Lo, Hi) moved: the slots their nodes remember may be wrong.
     void Moved(Integer Lo, Integer Hi) const;
+    // The index of a child node by the slot it remembers, gaps counted as entries; -1 when the
+    // list does not hold it.
+    Integer FindChild(const TmkTreeViewNode* Node) const;
+    void CloseGaps() const {
+        if (FGaps != 0)
+            CloseGapsNow();
+    }
+    void CloseGapsNow() const;
 
     std::unique_ptr<TmkTreeViewNode*[]> FList;
+    // The window of entries changes when the gaps close, which any member may do, also those
+    // that only read.
     // The slot of entry 0.
-    Integer FFirst = 0;
-    Integer FCount = 0;
+    mutable Integer FFirst = 0;
+    mutable Integer FCount = 0;
     Integer FCapacity = 0;
+    // The gaps LeaveGap left, all inside the slots [FGapLo, FGapHi).
+    mutable Integer FGaps = 0;
+    mutable Integer FGapLo = 0;
+    mutable Integer FGapHi = 0;
     // The slots whose nodes may remember another slot; empty when FStaleLo >= FStaleHi.
     mutable Integer FStaleLo = 0;
     mutable Integer FStaleHi = 0;

@@ -199,6 +199,7 @@ private:
     friend class TCustommkTreeView;
     friend class TmkSelectionList;
     friend class TmkTreeNodeList;
+    friend class TmkListedNodeWatch;
 
     // Hand-overs from the control's notification handler, which learns of these changes first:
     // the native item expanded or collapsed, and the native item is gone.
@@ -331,4 +332,7 @@ private:
     // anyone setting the item's height through the window): until then GetMultiHeight knows the
     // answer without asking the native control, which saving a large tree asks of every node.
     bool FOwnHeight : 1 = false;
+    // Set while the deletion of the selection has yet to reach this node: only the destruction
+    // of such a node is noted for that walk (TmkListedNodeWatch).
+    bool FDeleteListed : 1 = false;
 };

@@ -132,6 +132,10 @@ private:
     HTREEITEM InsertItem(TVINSERTSTRUCTA& Insert, HTREEITEM ParentItem, HTREEITEM AfterItem,
                          TAddMode AddMode);
     void FreeOrphans();
+    // The walks of DeleteSelected over its copy of the selection: the outermost one notes only
+    // the nodes of its copy as they go, one inside a handler of another notes every node.
+    void DeleteListed(const TmkTreeNodeList& Nodes);
+    void DeleteWatched(const TmkTreeNodeList& Nodes);
     friend class TmkTreeViewNode;
     friend class TCustommkTreeView;
     friend class TmkNodeObserver;
@@ -185,6 +189,9 @@ private:
     Integer FSortDepth = 0;
     // While a move re-creates native items: the automatic re-sort waits for its end.
     Integer FMoveDepth = 0;
+    // While the selection is deleted: a node that goes leaves a gap in its parent's list, which
+    // closes when the list is next used (TmkTreeNodeList::LeaveGap).
+    Integer FBulkDeleteDepth = 0;
     // The rarely used fields of the nodes that have any, by node.
     std::unordered_map<const TmkTreeViewNode*, std::unique_ptr<TmkNodeExtras>> FNodeExtras;
 };

@@ -178,7 +178,7 @@ private:
     void OnSetRedraw(bool redraw);
     void OnDestroy();
     LRESULT OnSelectItem(UINT relation, HTREEITEM item);
-    LRESULT OnHitTest(TVHITTESTINFO* info);
+    LRESULT OnHitTest(TVHITTESTINFO* info, bool withParam);
     LRESULT SetColor(COLORREF& field, COLORREF color);
     void RelayToToolTip(UINT msg, WPARAM wParam, LPARAM lParam);
 

@@ -117,7 +117,7 @@ LRESULT TTreeView::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
     case TVM_GETVISIBLECOUNT:
         return PageRows();
     case TVM_HITTEST:
-        return OnHitTest(reinterpret_cast<TVHITTESTINFO*>(lParam));
+        return OnHitTest(reinterpret_cast<TVHITTESTINFO*>(lParam), wParam == TVHITTEST_WITHPARAM);
     case TVM_CREATEDRAGIMAGE:
         return Live(item()) ? reinterpret_cast<LRESULT>(CreateDragImage(item())) : 0;
     case TVM_SORTCHILDREN:
@@ -305,10 +305,12 @@ LRESULT TTreeView::OnSelectItem(UINT relation, HTREEITEM handle) {
     }
 }
 
-LRESULT TTreeView::OnHitTest(TVHITTESTINFO* info) {
+LRESULT TTreeView::OnHitTest(TVHITTESTINFO* info, bool withParam) {
     if (!info)
         return 0;
     info->hItem = HitTest(info->pt, info->flags);
+    if (withParam)
+        static_cast<TVHITTESTPARAMINFO*>(info)->lParam = info->hItem ? info->hItem->Param : 0;
     return reinterpret_cast<LRESULT>(info->hItem);
 }
 

@@ -332,6 +332,14 @@ struct TVHITTESTINFO {
     HTREEITEM hItem = nullptr;
 };
 
+// This control's own use of TVM_HITTEST's wParam: with TVHITTEST_WITHPARAM, lParam points at a
+// TVHITTESTPARAMINFO, whose lParam receives the parameter of the item hit (0 when none is), so
+// that a caller after the item's parameter needs no TVM_GETITEM once it knows the item.
+constexpr WPARAM TVHITTEST_WITHPARAM = 1;
+struct TVHITTESTPARAMINFO : TVHITTESTINFO {
+    LPARAM lParam = 0;
+};
+
 // The comparison routine of TVM_SORTCHILDRENCB: the two items' lParams and the caller's data;
 // negative when the first goes before the second.
 using PFNTVCOMPARE = int (*)(LPARAM, LPARAM, LPARAM);

@@ -48,3 +48,7 @@ inline HTREEITEM TreeView_HitTest(HWND tree, TVHITTESTINFO* info) {
     return reinterpret_cast<HTREEITEM>(
         SendMessage(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(info)));
 }
+inline HTREEITEM TreeView_HitTestParam(HWND tree, TVHITTESTPARAMINFO* info) {
+    return reinterpret_cast<HTREEITEM>(
+        SendMessage(tree, TVM_HITTEST, TVHITTEST_WITHPARAM, reinterpret_cast<LPARAM>(info)));
+}
