@@ -3,7 +3,7 @@
 
 - A comment block directly above a declaration documents it. The declarations that follow it
   without a blank line or another comment between them share it when they are of one piece with
-  the first: its setter (GetX or X, then SetX), its overloads, or further constants of a list.
+  the first: its setter (GetX or X, then SetX) or its overloads.
 - A comment after a declaration on its line documents that declaration.
 - The comment at the top of a header documents the header, and the class it begins by naming
   ("TControl: a component that ...") when that class has no comment of its own.
@@ -27,8 +27,6 @@ SECTION_MEMBER = re.compile(
     r"^\s*(inline\s+)?(static\s+)?(constexpr|const|using|typedef|#\s*define)\b")
 
 
-CONSTANT = re.compile(r"^\s*(inline\s+)?(static\s+)?(constexpr|const|#\s*define)\b")
-CONSTANT_LIST_HEAD = re.compile(r"^\s*(inline\s+)?(static\s+)?(constexpr|const|using|#\s*define)\b")
 
 
 def declared_name(code):
@@ -46,8 +44,6 @@ def declared_name(code):
 
 def shares_comment(first, line):
     """Whether the declaration on line is of one piece with the documented one on first."""
-    if CONSTANT.match(line) and CONSTANT_LIST_HEAD.match(first):
-        return True
     a = declared_name(split_code_comment(first)[0])
     b = declared_name(split_code_comment(line)[0])
     if a is None or b is None:
