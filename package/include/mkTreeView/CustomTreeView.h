@@ -205,6 +205,7 @@ public:
     TColor GetDropSelectedColor() const { return FDropSelectedColor; }
     // Sets the background colour of the drop target node.
     void SetDropSelectedColor(TColor Value);
+    // Sets the drag mode; manual dragging also turns off the native control's own drag start.
     void SetDragMode(TDragMode Value) override;
     // The canvas that draws on the control.
     TControlCanvas* GetCanvas() const { return FCanvas.get(); }
@@ -334,6 +335,7 @@ protected:
     void SetImageList(HIMAGELIST Value, Integer Flags);
     // Hands a changed image list to the native window again.
     void ImageListChange(TObject* Sender);
+    // Hears of components being freed or added, as every component does.
     void Notification(TComponent* AComponent, TOperation Operation) override;
     // With automatic dragging, left presses go straight to the message handlers, so that the
     // native control (not the platform) decides when a drag begins.
