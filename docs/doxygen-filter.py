@@ -27,8 +27,6 @@ SECTION_MEMBER = re.compile(
     r"^\s*(inline\s+)?(static\s+)?(constexpr|const|using|typedef|#\s*define)\b")
 
 
-
-
 def declared_name(code):
     """The name a declaration's first line declares: a function's or else a variable's."""
     code = re.sub(r"\boperator\s*\S+?\s*\(", "operator(", code)
