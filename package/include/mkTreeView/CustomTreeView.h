@@ -175,9 +175,9 @@ public:
     ShortInt GetItemHeight();
     // Sets the height of a row in pixels.
     void SetItemHeight(ShortInt Value);
-    // The delay in milliseconds before the window scrolls while dragging.
+    // The native control's scroll time in milliseconds (TVM_GETSCROLLTIME).
     Integer GetScrollDelayTime();
-    // Sets that scroll delay.
+    // Sets the native control's scroll time in milliseconds.
     void SetScrollDelayTime(Integer Value);
     // The last node that can be shown, every ancestor expanded; nil in an empty tree.
     TmkTreeViewNode* GetLastVisibleNode();
