@@ -6,7 +6,8 @@
   the first: its setter (GetX or X, then SetX) or its overloads.
 - A comment after a declaration on its line documents that declaration.
 - The comment at the top of a header documents the header, and the class it begins by naming
-  ("TControl: a component that ...") when that class has no comment of its own.
+  ("TControl: a component that ...") or else the header's only class, when that class has no
+  comment of its own.
 - A constant, type alias or macro of a header's "---- Section ----" that has no comment of its
   own is documented by the section's title: the window system's numbers are named after what
   they mean and listed under what they are for.
@@ -19,6 +20,7 @@ import sys
 ACCESS = re.compile(r"^\s*(public|protected|private)\s*:")
 RULER = re.compile(r"^\s*//\s*-{2,}\s*(.*?)\s*-*\s*$")
 NAMED_CLASS = re.compile(r"^\s*(\w+):")
+CLASS_DEFINITION = re.compile(r"^(class|struct)\s+(\w+)\b[^;]*$")
 TEMPLATE = re.compile(r"template\s*<[^>]*>")
 SCOPE = re.compile(r"\b(class|struct|union|enum|namespace)\b|extern\s+\"C\"")
 LITERAL = re.compile(r"\"(\\.|[^\"\\])*\"|'(\\.|[^'\\])*'")
@@ -152,8 +154,9 @@ class Filter:
                         m += 1
                     first = split_code_comment(self.lines[n + 1])[1]
                     named = NAMED_CLASS.match(first)
-                    if named:
-                        self.named_class = named.group(1)
+                    classes = {c.group(2) for c in map(CLASS_DEFINITION.match, self.lines) if c}
+                    if named or len(classes) == 1:
+                        self.named_class = named.group(1) if named else classes.pop()
                         self.file_text = " ".join(
                             split_code_comment(self.lines[k])[1].strip()
                             for k in range(n + 1, m) if self.lines[k].strip() != "//")
@@ -231,7 +234,7 @@ class Filter:
             if documented_here and not self.in_body():
                 self.out[n] = code + "///<" + escape(comment)
                 trailing_column = len(code)
-            elif (self.named_class and not self.scopes and n not in self.documented
+            elif (self.named_class and not self.in_body() and n not in self.documented
                   and re.match(r"^(class|struct)\s+" + self.named_class + r"\b[^;]*$", line)):
                 self.out[n] = inline_doc(self.file_text) + self.out[n]
             elif (self.section and not self.scopes and n not in self.documented

@@ -29,6 +29,7 @@ public:
         };
     }
 
+    // The tree control the widget holds.
     TmkTreeView* tree() const { return control(); }
 
 private:
