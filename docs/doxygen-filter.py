@@ -3,7 +3,8 @@
 
 - A comment block directly above a declaration documents it. The declarations that follow it
   without a blank line or another comment between them share it when they are of one piece with
-  the first: its setter (GetX or X, then SetX) or its overloads.
+  the first: its setter (GetX or X, then SetX), its overloads, or the raising form of a
+  conversion that reports failure (TryStrToDate, then StrToDate).
 - A comment after a declaration on its line documents that declaration.
 - The comment at the top of a header documents the header, and the class it begins by naming
   ("TControl: a component that ...") or else the header's only class, when that class has no
@@ -49,7 +50,7 @@ def shares_comment(first, line):
     if a is None or b is None:
         return False
     stem = re.sub(r"^(Get|Is|Has)(?=[A-Z])", "", a)
-    return b == a or b == "Set" + stem
+    return b == a or b == "Set" + stem or a == "Try" + b
 
 
 def split_code_comment(line):

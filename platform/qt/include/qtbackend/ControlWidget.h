@@ -25,12 +25,16 @@ namespace qtbackend {
 // What screen readers hear of an item's mark, which the control that fills a tree-view window
 // knows and the window does not.
 struct AccessibleMarks {
+    // Whether the item has a check box or radio button.
     bool Checkable = false;
+    // Whether the mark is checked.
     bool Checked = false;
     bool Mixed = false; // partly checked
+    // Whether the mark can be toggled.
     bool Enabled = true;
 };
 
+// The Qt widget that hosts one windowed control; ControlWidget gives it the control's class.
 class WinControlWidget : public KernelHostWidget {
     // A class name of its own, by which Qt's accessibility finds the tree's interface.
     Q_OBJECT
@@ -47,12 +51,14 @@ public:
     // For screen readers: the marks of a tree item, and the toggling of its mark. Set by the
     // widget of a control that has marks (mkTreeViewWidget).
     std::function<AccessibleMarks(HTREEITEM item)> ItemMarks;
+    // Toggles the mark of an item as a click on it does.
     std::function<void(HTREEITEM item)> ToggleMark;
     // Expands or collapses an item as the user does; unset, the window is asked directly.
     std::function<void(HTREEITEM item, bool expand)> ExpandItem;
 
     // The control's size when it was made, as the widget's preferred size; the layout decides.
     QSize sizeHint() const override;
+    // Room for the scroll bars and a little between them.
     QSize minimumSizeHint() const override;
 
 protected:
@@ -71,9 +77,11 @@ private:
 template <class TControl>
 class ControlWidget : public WinControlWidget {
 public:
+    // Makes the control and the widget that hosts it.
     explicit ControlWidget(QWidget* parent = nullptr)
         : WinControlWidget(std::make_unique<TControl>(nullptr), parent) {}
 
+    // The control, as its own class.
     TControl* control() const { return static_cast<TControl*>(Control()); }
 };
 
