@@ -48,8 +48,11 @@ public:
     void TopLevelMoved(HWND hwnd, const RECT& screenRect) override;
     // Gives the window's Qt window the window's new title.
     void TopLevelTextChanged(HWND hwnd) override;
+    // Repaints the window's widget, unless it is composing a picture right now.
     void NeedsRepaint(HWND topLevel) override;
+    // Pumps the kernel's posted messages once the current Qt event is done.
     void MessagesPosted() override;
+    // Sets Qt's timer for the kernel's next due timer.
     void TimersChanged(DWORD nextDue) override;
     // Keeps the mouse with the widget of the kernel's capture window.
     void CaptureChanged(HWND capture) override;
@@ -57,7 +60,9 @@ public:
     void CursorChanged(HCURSOR cursor) override;
     // Sounds Qt's beep.
     void Beep(UINT type) override;
+    // Lets Qt deliver the events that are pending.
     void ProcessEvents() override;
+    // Waits for Qt's next events and delivers them.
     void WaitForEvents() override;
 
 protected:
