@@ -32,19 +32,33 @@ SECTION_MEMBER = re.compile(
 
 def declared_name(code):
     """The name a declaration's first line declares: a function's or else a variable's."""
-    code = re.sub(r"\boperator\s*\S+?\s*\(", "operator(", code)
-    function = re.search(r"(~?\w+)\s*\(", code)
-    if function and not re.match(r"^\s*#\s*define\s+\w+\s", code):
-        return function.group(1)
-    names = re.findall(r"(\w+)\s*(?=[=;{\[:,]|$)", code)
+    alias = re.match(r"^\s*using\s+(\w+)\s*=", code)
+    if alias:
+        return alias.group(1)
     define = re.match(r"^\s*#\s*define\s+(\w+)", code)
     if define:
         return define.group(1)
-    return names[0] if names else None
+    operator = re.search(r"\boperator\s*(\S+?)\s*\(", code)
+    if operator:
+        return "operator" + operator.group(1)
+    code = re.sub(r":\s*\d+\s*(?==|;)", "", code)
+    # Template arguments name no declaration (std::function<void(int)> Handler).
+    while re.search(r"<[^<>]*>", code):
+        code = re.sub(r"<[^<>]*>", "", code)
+    code = re.sub(r"^\s*template\b", "", code)
+    # What follows an initialiser's "=" names nothing either (X = reinterpret_cast<T>(1)).
+    head = re.split(r"(?<![=!<>])=(?!=)", code, maxsplit=1)[0]
+    function = re.search(r"(~?\w+)\s*\(", head)
+    if function:
+        return function.group(1)
+    names = re.findall(r"(\w+)\s*(?=[;{\[]|$)", head)
+    return names[-1] if names else None
 
 
 def shares_comment(first, line):
     """Whether the declaration on line is of one piece with the documented one on first."""
+    if re.search(r"=\s*delete\s*;", line):
+        return False
     a = declared_name(split_code_comment(first)[0])
     b = declared_name(split_code_comment(line)[0])
     if a is None or b is None:
