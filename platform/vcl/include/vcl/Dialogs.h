@@ -142,6 +142,7 @@ enum TFontDialogOption {
     fdScalableOnly,
     fdApplyButton
 };
+// A set of font dialog options.
 using TFontDialogOptions = TSet<TFontDialogOption, fdApplyButton>;
 
 // The font dialog.
@@ -167,6 +168,7 @@ private:
 
 // An option of the colour dialog, kept for the display to honour.
 enum TColorDialogOption { cdFullOpen, cdPreventFullOpen, cdShowHelp, cdSolidColor, cdAnyColor };
+// A set of colour dialog options.
 using TColorDialogOptions = TSet<TColorDialogOption, cdAnyColor>;
 
 // The colour dialog.
@@ -214,6 +216,7 @@ enum TOpenOption {
     ofDontAddToRecent,
     ofForceShowHidden
 };
+// A set of open and save dialog options.
 using TOpenOptions = TSet<TOpenOption, ofForceShowHidden>;
 
 // The open dialog. Filter is the class library's filter string: pairs of a description and a
