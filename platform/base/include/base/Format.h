@@ -35,8 +35,8 @@ public:
     // The kinds of argument Format knows.
     enum class TKind { Integer, Char, Float, String, Pointer };
 
-    template <std::integral T>
     // An integer argument of any width and sign except bool and char.
+    template <std::integral T>
     requires(!std::same_as<T, bool> && !std::same_as<T, char>) constexpr TVarRec(T value)
         : FKind(TKind::Integer), FBytes(sizeof(T)) {
         if constexpr (std::is_signed_v<T>) {

@@ -214,8 +214,8 @@ public:
     template <class G, class S> TClassBuilder& Bool(const char* name, G get, S set, bool def) {
         return Ordinal(name, TPropKind::Boolean, {}, get, set, Int64{def});
     }
-    template <class G, class S>
     // An enumeration property whose values are named in ordinal order.
+    template <class G, class S>
     TClassBuilder& Enum(const char* name, std::vector<String> names, G get, S set,
                         std::optional<Int64> def) {
         return Ordinal(name, TPropKind::Enumeration, std::move(names), get, set, def);
