@@ -20,7 +20,7 @@ constexpr DWORD TTS_ALWAYSTIP = 0x01;
 constexpr DWORD TTS_NOPREFIX = 0x02;
 // Show the tip without sliding it in; accepted, tips are never animated here.
 constexpr DWORD TTS_NOANIMATE = 0x10;
-// Show the tip without fading it in.
+// Show the tip without fading it in; accepted, tips never fade in here.
 constexpr DWORD TTS_NOFADE = 0x20;
 
 // Tool flags (TOOLINFO.uFlags).
