@@ -136,8 +136,11 @@ inline HTREEITEM const TVI_SORT = reinterpret_cast<HTREEITEM>(static_cast<std::i
 
 // LPSTR_TEXTCALLBACK.
 inline char* const LPSTR_TEXTCALLBACKA = LPSTR_TEXTCALLBACK;
+// An image index that means "ask the parent with TVN_GETDISPINFO".
 constexpr int I_IMAGECALLBACK = -1;
+// No image.
 constexpr int I_IMAGENONE = -2;
+// A child count that means "ask the parent with TVN_GETDISPINFO".
 constexpr int I_CHILDRENCALLBACK = -1;
 
 constexpr UINT TVIF_TEXT = 0x0001;
