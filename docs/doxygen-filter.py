@@ -3,8 +3,9 @@
 
 - A comment block directly above a declaration documents it. The declarations that follow it
   without a blank line or another comment between them share it when they are of one piece with
-  the first: its setter (GetX or X, then SetX), its overloads, or the raising form of a
-  conversion that reports failure (TryStrToDate, then StrToDate).
+  the first: its setter (GetX or X, then SetX), its overloads, the raising form of a
+  conversion that reports failure (TryStrToDate, then StrToDate), or, under a short heading
+  ("Window messages."), further constants of the window system's list (WM_CREATE, WM_DESTROY).
 - A comment after a declaration on its line documents that declaration.
 - The comment at the top of a header documents the header, and the class it begins by naming
   ("TControl: a component that ...") or else the header's only class, when that class has no
@@ -22,6 +23,9 @@ ACCESS = re.compile(r"^\s*(public|protected|private)\s*:")
 RULER = re.compile(r"^\s*//\s*-{2,}\s*(.*?)\s*-*\s*$")
 NAMED_CLASS = re.compile(r"^\s*(\w+):")
 CLASS_DEFINITION = re.compile(r"^(class|struct)\s+(\w+)\b[^;]*$")
+# A constant of a window-system list: WM_CREATE, SB_LINEUP, ...
+CONSTANT = re.compile(r"^\s*(?:inline\s+)?(?:constexpr|const)\s+[\w:<>]+(?:\s+const)?\s+(\w+)\s*=")
+HEADING_WORDS = 10
 TEMPLATE = re.compile(r"template\s*<[^>]*>")
 SCOPE = re.compile(r"\b(class|struct|union|enum|namespace)\b|extern\s+\"C\"")
 LITERAL = re.compile(r"\"(\\.|[^\"\\])*\"|'(\\.|[^'\\])*'")
@@ -55,10 +59,21 @@ def declared_name(code):
     return names[-1] if names else None
 
 
-def shares_comment(first, line):
+def is_heading(text):
+    """Whether a comment reads as the heading of a list ("Window messages."): one short line
+    that names what follows rather than saying something of one entry."""
+    return len(text.split()) <= HEADING_WORDS and not re.search(r"[:;]", text)
+
+
+def shares_comment(first, line, text=""):
     """Whether the declaration on line is of one piece with the documented one on first."""
     if re.search(r"=\s*delete\s*;", line):
         return False
+    a_constant, b_constant = CONSTANT.match(first), CONSTANT.match(line)
+    if a_constant and b_constant and is_heading(text):
+        prefix = re.match(r"[A-Z]+_", a_constant.group(1))
+        if prefix and b_constant.group(1).startswith(prefix.group(0)):
+            return True
     a = declared_name(split_code_comment(first)[0])
     b = declared_name(split_code_comment(line)[0])
     if a is None or b is None:
@@ -208,7 +223,7 @@ class Filter:
                 break
             code, _ = split_code_comment(line)
             if depth == 0 and statement_ended and n > end and shares_comment(
-                    self.lines[end], line):
+                    self.lines[end], line, text):
                 self.out[n] = prefix(line, inline_doc(text))
             self.documented.add(n)
             depth += brace_change(code)
