@@ -164,6 +164,7 @@ constexpr int GWLP_ID = -12;
 constexpr int GWL_STYLE = -16;
 // GetWindowLongPtr index of the window's extended styles.
 constexpr int GWL_EXSTYLE = -20;
+// GetWindowLongPtr index of the value the application keeps with the window.
 constexpr int GWLP_USERDATA = -21;
 
 // ShowWindow commands.
