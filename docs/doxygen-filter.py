@@ -201,7 +201,8 @@ class Filter:
             end += 1
         ruler = RULER.match(self.lines[start])
         if ruler:
-            if not self.scopes:
+            # A ruler's dashes may run on to a line of their own, which names no section.
+            if not self.scopes and ruler.group(1):
                 self.section = ruler.group(1)
             return start + 1
         if end >= len(self.lines) or not self.lines[end].strip() or ACCESS.match(

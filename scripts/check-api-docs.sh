@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a class or a public or protected member of an installed header has no summary:
 # Doxygen reads the headers as the API reference does (docs/Doxyfile.headers) and here treats
-# every warning, above all "is not documented", as an error. Takes a few seconds. The headers in
-# docs/api-summaries-pending.txt are not summarised yet and are left out.
+# every warning, above all "is not documented", as an error. Takes a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(mktemp -d)
@@ -14,7 +13,6 @@ trap 'rm -rf "$out"' EXIT
   echo "WARN_IF_UNDOCUMENTED = YES"
   echo "WARN_AS_ERROR = FAIL_ON_WARNINGS"
   echo "WARN_LOGFILE = $out/warnings.log"
-  echo "EXCLUDE = $(grep -v '^#' docs/api-summaries-pending.txt | tr '\n' ' ')"
   # Doxygen warns only while it writes some output; XML is the quickest to write.
   echo "GENERATE_HTML = NO"
   echo "GENERATE_XML = YES"
@@ -24,5 +22,4 @@ trap 'rm -rf "$out"' EXIT
        "summary or have a faulty one (see above)" >&2
   exit 1
 }
-echo "Every class and public or protected member of the checked headers has a summary" \
-     "($(grep -vc "^#" docs/api-summaries-pending.txt) headers still pending)."
+echo "Every class and public or protected member of the installed headers has a summary."
