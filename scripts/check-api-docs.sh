@@ -18,8 +18,8 @@ trap 'rm -rf "$out"' EXIT
   echo "GENERATE_XML = YES"
 } | doxygen - || {
   sed "s|^$PWD/||" "$out/warnings.log" >&2
-  echo "$(grep -c -E "(warning|error):" "$out/warnings.log") declarations of the installed headers lack a" \
-       "summary or have a faulty one (see above)" >&2
+  faults=$(grep -c -E "(warning|error):" "$out/warnings.log")
+  echo "$faults declarations of the installed headers lack a summary or have a faulty one" >&2
   exit 1
 }
 echo "Every class and public or protected member of the installed headers has a summary."
