@@ -10,6 +10,7 @@
 
 class TmkTreeNodeList;
 
+// The selected nodes of one tree in the order they were selected, without duplicates.
 class TmkSelectionList {
 public:
     TmkSelectionList() = default;
@@ -17,17 +18,22 @@ public:
     TmkSelectionList& operator=(const TmkSelectionList&) = delete;
     ~TmkSelectionList() { Clear(); }
 
+    // The number of nodes in the list.
     Integer GetCount() const { return FLive; }
+    // Whether the node is in the list.
     bool Contains(const TmkTreeViewNode* Node) const;
     // Appends the node unless it is in the list already.
     void Add(TmkTreeViewNode* Node);
     // Takes the node out; nothing when it is not in the list.
     void Remove(TmkTreeViewNode* Node);
+    // Empties the list.
     void Clear();
 
+    // The node selected first; nil when the list is empty.
     TmkTreeViewNode* First() const;
     // The entry after / before Node; nil when Node is the last / first entry or not in the list.
     TmkTreeViewNode* Next(const TmkTreeViewNode* Node) const;
+    // The entry before Node; nil when Node is the first entry or not in the list.
     TmkTreeViewNode* Prev(const TmkTreeViewNode* Node) const;
     // Appends the selected nodes, in order, to List.
     void CopyTo(TmkTreeNodeList& List) const;

@@ -28,31 +28,48 @@ public:
     TmkTreeNodeList& operator=(const TmkTreeNodeList&) = delete;
     virtual ~TmkTreeNodeList();
 
+    // Appends a node and returns its index.
     Integer Add(TmkTreeViewNode* Node);
+    // Inserts a node before the entry at Index (at the end when Index is the count).
     void Insert(Integer Index, TmkTreeViewNode* Node);
+    // Removes the entry at Index; the node itself is not freed.
     void Delete(Integer Index);
     // The index the node had, or -1 when it was not in the list.
     Integer Remove(TmkTreeViewNode* Node);
+    // The index of the node, or -1 when the list does not hold it.
     Integer IndexOf(const TmkTreeViewNode* Node) const;
+    // The entry at Index; raises EListError outside 0..Count-1.
     TmkTreeViewNode* Get(Integer Index) const;
+    // Replaces the entry at Index; raises EListError outside 0..Count-1.
     void Put(Integer Index, TmkTreeViewNode* Node);
+    // The first entry; raises EListError when the list is empty.
     TmkTreeViewNode* First() const { return Get(0); }
+    // The last entry; raises EListError when the list is empty.
     TmkTreeViewNode* Last() const { return Get(FCount - 1); }
+    // Swaps the entries at the two indexes.
     void Exchange(Integer Index1, Integer Index2);
+    // Moves the entry at CurIndex to NewIndex, shifting the entries between.
     void Move(Integer CurIndex, Integer NewIndex);
+    // Makes room for one more entry when the list is full, and returns the list.
     TmkTreeNodeList* Expand();
     // Reorders the list in place with a partition sort comparing by the sign of
     // Compare(entry, pivot, Data). Not stable: the order of equal entries follows the sort.
     void Sort(TTVSortProc Compare, Integer Data);
+    // Removes the nil entries, keeping the order of the others.
     void Pack();
+    // Removes every entry and frees the storage.
     virtual void Clear();
 
+    // The number of entries.
     Integer GetCount() const {
         CloseGaps();
         return FCount;
     }
+    // Shortens the list or lengthens it with nil entries.
     void SetCount(Integer NewCount);
+    // The number of entries the storage holds without growing.
     Integer GetCapacity() const { return FCapacity; }
+    // Resizes the storage; raises EListError below the count or above MaxListSize.
     void SetCapacity(Integer NewCapacity);
 
     // Raises EListError with Msg formatted with Data.
@@ -63,10 +80,12 @@ public:
         CloseGaps();
         return FList[FFirst + Index];
     }
+    // The first entry, for range loops.
     TmkTreeViewNode* const* begin() const {
         CloseGaps();
         return FList.get() + FFirst;
     }
+    // Past the last entry, for range loops.
     TmkTreeViewNode* const* end() const {
         CloseGaps();
         return FList.get() + FFirst + FCount;
@@ -89,12 +108,14 @@ public:
         CloseGaps();
         return Slot >= FFirst && Slot < FFirst + FCount ? FList[Slot] : nullptr;
     }
+    // The index of the entry in a storage slot.
     Integer SlotIndex(Integer Slot) const {
         CloseGaps();
         return Slot - FFirst;
     }
 
 protected:
+    // Enlarges the storage when Add or Insert finds it full.
     virtual void Grow();
 
 private:

@@ -6,6 +6,7 @@
 
 class TmkTreeView : public TCustommkTreeView {
 public:
+    // Makes the control, owned by AOwner.
     explicit TmkTreeView(TComponent* AOwner) : TCustommkTreeView(AOwner) {}
 };
 

@@ -29,49 +29,75 @@ inline Integer LineNumber = 0;
 
 class TmkTreeViewNodes : public TPersistent {
 public:
+    // Makes the empty collection of the control AOwner.
     explicit TmkTreeViewNodes(TCustommkTreeView* AOwner);
     ~TmkTreeViewNodes() override;
 
+    // The control whose nodes these are.
     TCustommkTreeView* GetOwner() const { return FOwner; }
+    // The control's window handle; asking makes the window when there is none.
     HWND GetHandle() const;
     // The native item count; 0 while the control has no window (asking does not make one).
     Integer GetCount() const;
 
     // ---- Adding: each returns the new node ----
+    // Appends a node after the last sibling of Node (at the top level without a Node).
     TmkTreeViewNode* Add(TmkTreeViewNode* Node, const String& S);
+    // Add, with Ptr as the new node's data.
     TmkTreeViewNode* AddObject(TmkTreeViewNode* Node, const String& S, Pointer Ptr);
+    // Puts a node before the first sibling of Node (at the top level without a Node).
     TmkTreeViewNode* AddFirst(TmkTreeViewNode* Node, const String& S);
+    // AddFirst, with Ptr as the new node's data.
     TmkTreeViewNode* AddObjectFirst(TmkTreeViewNode* Node, const String& S, Pointer Ptr);
+    // Appends a node as the last child of Node (at the top level without a Node).
     TmkTreeViewNode* AddChild(TmkTreeViewNode* Node, const String& S);
+    // AddChild, with Ptr as the new node's data.
     TmkTreeViewNode* AddChildObject(TmkTreeViewNode* Node, const String& S, Pointer Ptr);
+    // Puts a node before the first child of Node (at the top level without a Node).
     TmkTreeViewNode* AddChildFirst(TmkTreeViewNode* Node, const String& S);
+    // AddChildFirst, with Ptr as the new node's data.
     TmkTreeViewNode* AddChildObjectFirst(TmkTreeViewNode* Node, const String& S, Pointer Ptr);
     // Puts the new node right before Node; with no Node, appends a top-level node.
     TmkTreeViewNode* Insert(TmkTreeViewNode* Node, const String& S);
+    // Insert, with Ptr as the new node's data.
     TmkTreeViewNode* InsertObject(TmkTreeViewNode* Node, const String& S, Pointer Ptr);
 
     // ---- Deleting ----
     // Fires OnDeletion when the node's native item is gone already, then frees the node.
     void Delete(TmkTreeViewNode* Node);
+    // Deletes every selected node.
     void DeleteSelected();
+    // Deletes every node.
     void Clear();
+    // True while Clear deletes the nodes.
     bool IsDeleting() const { return FDeleting; }
 
     // ---- Finding and indexing ----
+    // The first top-level node; nil when the tree is empty.
     TmkTreeViewNode* GetFirstNode() const;
+    // The node at an absolute (pre-order) index; raises EListError outside the tree.
     TmkTreeViewNode* GetNodeFromIndex(Integer Index) const;
     // Copies Value into the node at the absolute Index.
     void SetItem(Integer Index, TmkTreeViewNode* Value);
+    // The node of a native item handle; nil for none.
     TmkTreeViewNode* GetNode(HTREEITEM ItemId) const;
+    // The first node in pre-order whose text (mkfoText) and data (mkfoData) match; nil for none.
     TmkTreeViewNode* Find(TFindOptions Options, const String& S, Pointer Data) const;
+    // Builds the pre-order list of nodes that absolute indexes and Find read, unless it is current.
     void FillCache() const;
+    // Drops that list after a change to the tree's shape.
     virtual void InvalidateItemCache();
+    // The hidden root whose children are the top-level nodes.
     TmkTreeViewNode* GetRoot() const { return FRoot.get(); }
 
     // ---- Updating and painting ----
+    // Locks drawing until the matching EndUpdate; the calls nest.
     void BeginUpdate();
+    // Ends one BeginUpdate; the last one draws the tree again.
     void EndUpdate();
+    // True between BeginUpdate and its EndUpdate.
     bool IsUpdating() const { return FUpdateCount > 0; }
+    // Redraws the row of Node, or of its nearest visible ancestor; nothing while updating.
     void Repaint(TmkTreeViewNode* Node);
 
     // ---- Copying and files ----
@@ -89,38 +115,57 @@ public:
     void ReadStrings(TStream* Stream);
 
     // ---- Check marks of the top level ----
+    // The type of the marks of the top-level nodes.
     TCheckType GetCheckType() const { return FCheckType; }
+    // Sets the type of the top-level marks and updates their check images.
     void SetCheckType(TCheckType Value);
 
     // ---- Selection ----
+    // Selects, deselects or toggles one node, natively and in the selection list.
     void SelectNode(TmkTreeViewNode* Node, TSelectType SelectType);
+    // Selects NodeFrom, NodeTo and the visible nodes between them, and without AddOnly deselects
+    // all others; one change notification.
     void SelectNodes(TmkTreeViewNode* NodeFrom, TmkTreeViewNode* NodeTo, bool AddOnly);
+    // Toggles the selection of the visible nodes strictly between NodeFrom and NodeTo; one change
+    // notification.
     void ToggleSelectionRange(TmkTreeViewNode* NodeFrom, TmkTreeViewNode* NodeTo);
+    // Selects every node.
     void SelectAll();
+    // The node selected first; nil when none is selected.
     TmkTreeViewNode* GetFirstSelected() const { return FSelectionList.First(); }
+    // The number of selected nodes.
     Integer GetSelectedCount() const { return FSelectionList.GetCount(); }
     // List-only primitives: no native state, no events; nothing while the selection is locked.
     void AddToSelection(TmkTreeViewNode* Node);
+    // Takes a node out of the selection list (see AddToSelection).
     void RemoveFromSelection(TmkTreeViewNode* Node);
+    // Makes the selection list ignore additions and removals until UnlockSelection; the calls nest.
     void LockSelection() { ++FSelectionLockCount; }
+    // Ends one LockSelection.
     void UnlockSelection();
+    // True between LockSelection and its UnlockSelection.
     bool IsSelectionLocked() const { return FSelectionLockCount > 0; }
     // Set while a bulk selection change runs (see SelectionGuards.h, which sets it).
     bool GetSelectionUpdating() const { return FSelectionUpdating; }
+    // The level that selection keeps to under moLevelSelection.
     Integer GetSelectLevel() const { return FSelectLevel; }
+    // Sets the level that selection keeps to under moLevelSelection.
     void SetSelectLevel(Integer Value) { FSelectLevel = Value; }
     // Empties the selection list without touching the native state (for a window re-creation,
     // where the nodes come back with their own selection).
     void ClearSelectionList() { FSelectionList.Clear(); }
+    // The selected nodes in the order they were selected.
     const TmkSelectionList& GetSelectionList() const { return FSelectionList; }
 
 protected:
     // Building blocks of adding, also used when nodes are moved or read from a stream.
     void CreateItem(TmkTreeViewNode* Node, TVITEMA& Item);
+    // Inserts the native item for Item under ParentItem, after AfterItem or as AddMode says.
     HTREEITEM AddItem(HTREEITEM ParentItem, HTREEITEM AfterItem, const TVITEMA& Item,
                       TAddMode AddMode);
     // Whether Clear may drop every node at once; fills Nodes, parents before children.
     bool ClearsSilently(std::vector<TmkTreeViewNode*>& Nodes) const;
+    // Frees the nodes ClearsSilently gathered, with no per-node notification.
     void DropAll(const std::vector<TmkTreeViewNode*>& Nodes);
     // Repaints a parent that just got a child, whose insertion marked it as having children.
     void AddedNode(TmkTreeViewNode* Parent);

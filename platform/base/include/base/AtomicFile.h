@@ -47,12 +47,15 @@ void SaveStreamToFileAtomically(const String& fileName,
 // removes its temporary file and leaves the old file as it was.
 class TAtomicSave {
 public:
+    // Opens the temporary file for fileName; size as for SaveStreamToFileAtomically.
     explicit TAtomicSave(const String& fileName, Int64 size = -1);
     ~TAtomicSave();
     TAtomicSave(const TAtomicSave&) = delete;
     TAtomicSave& operator=(const TAtomicSave&) = delete;
 
+    // The stream the content is written to.
     TStream* Stream() const;
+    // Flushes the content and replaces the file by it.
     void Commit();
 
 private:

@@ -15,10 +15,12 @@
 // within the piece at hand.
 class TReadAheadStream : public TStream {
 public:
+    // Reads Source ahead; without SizeKnown the source is read once and its size is unknown.
     explicit TReadAheadStream(TStream* Source, bool SizeKnown = true);
     Integer Read(void* Buffer, Integer Count) override;
     Integer Write(const void*, Integer) override { return 0; }
     Int64 Seek(Int64 Offset, TSeekOrigin Origin) override;
+    // The source's size, or -1 when it is unknown.
     Int64 GetSize() override { return FSize; }
     int GetLastError() const override { return FSource->GetLastError(); }
 
@@ -42,7 +44,9 @@ class TReadAheadFile {
 public:
     // Raises EFOpenError naming the file and the system's reason.
     explicit TReadAheadFile(const String& FileName);
+    // The stream that reads the file in pieces.
     TStream* Stream() { return &FPieces; }
+    // Whether the file is a regular file, whose size is known.
     bool IsRegular() const { return FRegular; }
 
 private:
@@ -63,12 +67,15 @@ String ReadBounded(TStream* Source, Int64 Limit, const String& What, int StopAt 
 // destructor could not.
 class TWriteBehindStream : public TStream {
 public:
+    // Collects what is written for Target.
     explicit TWriteBehindStream(TStream* Target);
     Integer Read(void*, Integer) override { return 0; }
     Integer Write(const void* Buffer, Integer Count) override;
     Int64 Seek(Int64 Offset, TSeekOrigin Origin) override;
+    // Flushes, then reports the target's size.
     Int64 GetSize() override;
     int GetLastError() const override { return FTarget->GetLastError(); }
+    // Hands the bytes still held to the target; raises EWriteError when it takes fewer.
     void Flush();
 
 private:

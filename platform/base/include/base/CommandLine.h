@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 
+// The exit status of a usage error.
 inline constexpr int ExitUsageError = 2;
 
 // How a program introduces itself on its command line.

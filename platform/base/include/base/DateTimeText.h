@@ -7,18 +7,26 @@
 #include <base/Exceptions.h>
 #include <base/Types.h>
 
+// A date and time: days since 30 December 1899, the fraction the time of day.
 using TDateTime = double;
 
 // The settings the conversions below follow. Date formats use d, dd, m, mm, yy and yyyy, with "/"
 // standing for DateSeparator; time formats use h, hh, n, nn, s, ss and "ampm", with ":" standing
 // for TimeSeparator.
 struct TFormatSettings {
+    // The character between a number's whole part and its fraction.
     char DecimalSeparator = '.';
+    // The character "/" stands for in date formats.
     char DateSeparator = '/';
+    // The character ":" stands for in time formats.
     char TimeSeparator = ':';
+    // The format dates are written and read in.
     String ShortDateFormat = "m/d/yyyy";
+    // The format times are written in.
     String LongTimeFormat = "h:nn:ss ampm";
+    // What marks a time before noon.
     String TimeAMString = "AM";
+    // What marks a time after noon.
     String TimePMString = "PM";
 };
 
@@ -41,14 +49,17 @@ String FloatToStr(double Value);
 // Raise EConvertError "'<s>' is not a valid date".
 bool TryStrToDate(const String& S, TDateTime& Value);
 TDateTime StrToDate(const String& S);
+// A date in ShortDateFormat.
 String DateToStr(TDateTime Value);
 
 // Hours with optional minutes and seconds, parted by TimeSeparator, and an optional AM or PM.
 // Raise EConvertError "'<s>' is not a valid time".
 bool TryStrToTime(const String& S, TDateTime& Value);
 TDateTime StrToTime(const String& S);
+// A time in LongTimeFormat.
 String TimeToStr(TDateTime Value);
 
 // Calendar help.
 bool TryEncodeDate(Integer Year, Integer Month, Integer Day, TDateTime& Value);
+// The year, month and day of a date.
 void DecodeDate(TDateTime Value, Integer& Year, Integer& Month, Integer& Day);

@@ -7,13 +7,21 @@
 // fmCreate to create the file (or empty it) and open it for reading and writing. The share flags
 // may be added for compatibility; files on this system are not locked against other openers.
 inline constexpr Word fmOpenRead = 0x0000;
+// Open for writing.
 inline constexpr Word fmOpenWrite = 0x0001;
+// Open for reading and writing.
 inline constexpr Word fmOpenReadWrite = 0x0002;
+// Create the file, or empty it, and open it for reading and writing.
 inline constexpr Word fmCreate = 0xFF00;
+// A share flag, kept for compatibility only.
 inline constexpr Word fmShareCompat = 0x0000;
+// A share flag, kept for compatibility only.
 inline constexpr Word fmShareExclusive = 0x0010;
+// A share flag, kept for compatibility only.
 inline constexpr Word fmShareDenyWrite = 0x0020;
+// A share flag, kept for compatibility only.
 inline constexpr Word fmShareDenyRead = 0x0030;
+// A share flag, kept for compatibility only.
 inline constexpr Word fmShareDenyNone = 0x0040;
 
 class TFileStream : public TStream {
@@ -32,6 +40,7 @@ public:
     // with the system's reason when the file cannot change its size.
     void SetSize(Int64 size) override;
 
+    // The name the file was opened by.
     const String& FileName() const { return FFileName; }
     // The file descriptor.
     int Handle() const { return FHandle; }

@@ -32,8 +32,10 @@
 // One argument of Format, remembering its kind so that each directive can check it.
 class TVarRec {
 public:
+    // The kinds of argument Format knows.
     enum class TKind { Integer, Char, Float, String, Pointer };
 
+    // An integer argument of any width and sign except bool and char.
     template <std::integral T>
     requires(!std::same_as<T, bool> && !std::same_as<T, char>) constexpr TVarRec(T value)
         : FKind(TKind::Integer), FBytes(sizeof(T)) {
@@ -44,29 +46,45 @@ public:
             FUInt = value;
         }
     }
+    // A character argument.
     constexpr TVarRec(char value) : FKind(TKind::Char), FChar(value) {}
+    // A floating point argument.
     constexpr TVarRec(double value) : FKind(TKind::Float), FFloat(value) {}
+    // A floating point argument.
     constexpr TVarRec(float value) : FKind(TKind::Float), FFloat(value) {}
+    // A floating point argument, narrowed to double.
     constexpr TVarRec(long double value)
         : FKind(TKind::Float), FFloat(static_cast<double>(value)) {}
+    // A string argument; a null pointer is the empty string.
     constexpr TVarRec(const char* value) : FKind(TKind::String), FString(value ? value : "") {}
+    // A string argument.
     constexpr TVarRec(std::string_view value) : FKind(TKind::String), FString(value) {}
+    // A string argument; the string must outlive the TVarRec.
     TVarRec(const String& value) : FKind(TKind::String), FString(value) {}
+    // A pointer argument.
     constexpr TVarRec(const void* value) : FKind(TKind::Pointer), FPointer(value) {}
+    // A null pointer argument.
     constexpr TVarRec(std::nullptr_t) : FKind(TKind::Pointer) {}
     // A truth value has no directive; passing one is refused at compile time.
     TVarRec(bool) = delete;
 
+    // The kind of the argument.
     TKind Kind() const { return FKind; }
     // The integer's value widened without loss; IsUnsigned tells which of the two is valid.
     bool IsUnsigned() const { return FUnsigned; }
+    // The value of a signed integer argument.
     Int64 AsInt64() const { return FInt; }
+    // The value of an unsigned integer argument.
     std::uint64_t AsUInt64() const { return FUInt; }
     // The integer's bits as an unsigned number of its own width, for %u and %x.
     std::uint64_t AsBits() const;
+    // The value of a character argument.
     char AsChar() const { return FChar; }
+    // The value of a floating point argument.
     double AsFloat() const { return FFloat; }
+    // The value of a string argument.
     std::string_view AsString() const { return FString; }
+    // The value of a pointer argument.
     const void* AsPointer() const { return FPointer; }
 
 private:
@@ -81,8 +99,10 @@ private:
     const void* FPointer = nullptr;
 };
 
+// Format with the arguments as a list.
 String FormatV(std::string_view fmt, std::span<const TVarRec> args);
 
+// The format string fmt with its directives replaced by the arguments, as described above.
 template <typename... Args> String Format(std::string_view fmt, const Args&... args) {
     const std::array<TVarRec, sizeof...(Args)> list{TVarRec(args)...};
     return FormatV(fmt, list);

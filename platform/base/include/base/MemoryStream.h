@@ -14,6 +14,7 @@ public:
     // The position may lie beyond the end; writing there fills the gap with zeros. A position
     // before the beginning is refused.
     Int64 Seek(Int64 offset, TSeekOrigin origin) override;
+    // The number of bytes in the stream.
     Int64 GetSize() override { return FSize; }
     // Bytes added at the end are zeros; a position beyond the new end moves to it.
     void SetSize(Int64 size) override;
@@ -21,7 +22,9 @@ public:
     // The data; valid until the next change of size or capacity.
     void* Memory() { return FData.data(); }
     const void* Memory() const { return FData.data(); }
+    // The number of bytes the memory holds without growing.
     Int64 GetCapacity() const { return static_cast<Int64>(FData.size()); }
+    // Resizes the memory, never below the size.
     void SetCapacity(Int64 capacity);
     // Empties the stream and releases its memory.
     void Clear();
@@ -34,6 +37,7 @@ public:
     void LoadFromStream(TStream* stream);
     // Replaces the file atomically (base/AtomicFile.h).
     void SaveToFile(const String& fileName) const;
+    // Replaces the content by the whole file; the position becomes 0.
     void LoadFromFile(const String& fileName);
 
 private:

@@ -4,8 +4,10 @@
 
 #include <utility>
 
+// Calls an action when the scope that holds it ends, however it ends.
 template <typename F> class TScopeExit {
 public:
+    // Keeps the action for the end of the scope.
     explicit TScopeExit(F Action) : FAction(std::move(Action)) {}
     ~TScopeExit() { FAction(); }
     TScopeExit(const TScopeExit&) = delete;

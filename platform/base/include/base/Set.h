@@ -13,6 +13,7 @@
 #include <iterator>
 #include <type_traits>
 
+// A set of the values 0 to Max of the enumeration E, one bit per member.
 template <typename E, E Max>
 requires std::is_enum_v<E>
 class TSet {
@@ -21,6 +22,7 @@ class TSet {
     }
 
 public:
+    // The number of values the set can hold.
     static constexpr std::size_t MemberCount = Ordinal(Max) + 1;
     static_assert(static_cast<std::underlying_type_t<E>>(Max) >= 0, "a set's members start at 0");
     static_assert(MemberCount <= 256, "a set has at most 256 members");
@@ -28,21 +30,28 @@ public:
     // Walks the members that are in the set, in value order.
     class Iterator {
     public:
+        // The type of a member.
         using value_type = E;
+        // The distance between two iterators.
         using difference_type = std::ptrdiff_t;
+        // A forward iterator.
         using iterator_category = std::forward_iterator_tag;
 
         constexpr Iterator() = default;
+        // The member at the iterator.
         constexpr E operator*() const { return static_cast<E>(FIndex); }
+        // Moves to the next member.
         constexpr Iterator& operator++() {
             FIndex = FSet->NextFrom(FIndex + 1);
             return *this;
         }
+        // Moves to the next member and returns the iterator as it was.
         constexpr Iterator operator++(int) {
             Iterator before = *this;
             ++*this;
             return before;
         }
+        // Whether two iterators stand at the same member.
         friend constexpr bool operator==(const Iterator& a, const Iterator& b) {
             return a.FIndex == b.FIndex;
         }
@@ -55,6 +64,7 @@ public:
     };
 
     constexpr TSet() = default;
+    // A set of the listed members.
     constexpr TSet(std::initializer_list<E> members) {
         for (E e : members)
             Include(e);
@@ -67,6 +77,7 @@ public:
         s.FWords[0] = mask & LastWordMask();
         return s;
     }
+    // The set as a mask of bits, member 0 in bit 0.
     constexpr std::uint64_t Mask() const requires(MemberCount <= 64) { return FWords[0]; }
 
     // A value beyond Max is not a member of this set type; adding or removing one is a
@@ -76,21 +87,25 @@ public:
         FWords[i / 64] |= Bit(i);
         return *this;
     }
+    // Removes a member; raises ERangeError for a value beyond Max.
     constexpr TSet& Exclude(E e) {
         const std::size_t i = Checked(e);
         FWords[i / 64] &= ~Bit(i);
         return *this;
     }
+    // Whether a value is a member.
     constexpr bool Contains(E e) const {
         const std::size_t i = Ordinal(e);
         return i < MemberCount && (FWords[i / 64] & Bit(i)) != 0;
     }
+    // Whether the set has no members.
     constexpr bool empty() const {
         for (std::uint64_t w : FWords)
             if (w != 0)
                 return false;
         return true;
     }
+    // The number of members.
     constexpr std::size_t size() const {
         std::size_t n = 0;
         for (std::uint64_t w : FWords)
@@ -98,30 +113,40 @@ public:
         return n;
     }
 
+    // The first member, for range loops.
     constexpr Iterator begin() const { return Iterator(this, NextFrom(0)); }
+    // Past the last member, for range loops.
     constexpr Iterator end() const { return Iterator(this, MemberCount); }
 
+    // The union.
     friend constexpr TSet operator+(TSet a, const TSet& b) {
         for (std::size_t w = 0; w < WordCount; ++w)
             a.FWords[w] |= b.FWords[w];
         return a;
     }
+    // The members of a that are not in b.
     friend constexpr TSet operator-(TSet a, const TSet& b) {
         for (std::size_t w = 0; w < WordCount; ++w)
             a.FWords[w] &= ~b.FWords[w];
         return a;
     }
+    // The intersection.
     friend constexpr TSet operator*(TSet a, const TSet& b) {
         for (std::size_t w = 0; w < WordCount; ++w)
             a.FWords[w] &= b.FWords[w];
         return a;
     }
+    // Adds the members of b.
     constexpr TSet& operator+=(const TSet& b) { return *this = *this + b; }
+    // Removes the members of b.
     constexpr TSet& operator-=(const TSet& b) { return *this = *this - b; }
+    // Keeps only the members that are also in b.
     constexpr TSet& operator*=(const TSet& b) { return *this = *this * b; }
+    // Whether two sets have the same members.
     friend constexpr bool operator==(const TSet&, const TSet&) = default;
     // True when every member of a is also in b.
     friend constexpr bool operator<=(const TSet& a, const TSet& b) { return (a - b).empty(); }
+    // True when every member of b is also in a.
     friend constexpr bool operator>=(const TSet& a, const TSet& b) { return b <= a; }
 
 private:

@@ -6,8 +6,10 @@
 #include <base/Object.h>
 #include <base/Types.h>
 
+// Where Seek counts its offset from: the beginning, the position, the end.
 enum TSeekOrigin { soBeginning, soCurrent, soEnd };
 
+// The abstract stream of bytes, with the operations every stream shares.
 class TStream : public TObject {
 public:
     // Copies up to count bytes at the position into buffer and returns how many were read.
@@ -18,14 +20,18 @@ public:
     // cannot move there (the position then stays).
     virtual Int64 Seek(Int64 offset, TSeekOrigin origin) = 0;
 
+    // The position, as Seek reports it.
     Int64 GetPosition() { return Seek(0, soCurrent); }
+    // Moves the position to the given distance from the beginning.
     void SetPosition(Int64 position) { Seek(position, soBeginning); }
+    // The number of bytes in the stream; the base class seeks to the end and back.
     virtual Int64 GetSize();
     // Streams that cannot change their size ignore this.
     virtual void SetSize(Int64 size);
 
     // Raise EReadError or EWriteError when fewer than count bytes move.
     void ReadBuffer(void* buffer, Integer count);
+    // Writes count bytes at the position; raises EWriteError when fewer move.
     void WriteBuffer(const void* buffer, Integer count);
 
     // Copies count bytes from source's position into this stream; a count of 0 copies all of
@@ -42,6 +48,7 @@ public:
     // Raise EReadError or EWriteError with the platform's message for a read or write that fell
     // short; a stream over a file adds the file's name and the system's reason where known.
     [[noreturn]] void ReadError() const;
+    // Raises EWriteError for a write that fell short.
     [[noreturn]] void WriteError() const;
 
 protected:

@@ -8,13 +8,17 @@
 
 #include <cstdio>
 
+// The error of a text-file operation, with the run-time library's error number.
 class EInOutError : public Exception {
 public:
+    // An error with its message and the run-time library's error number.
     EInOutError(String message, int errorCode)
         : Exception(std::move(message)), ErrorCode(errorCode) {}
+    // The run-time library's error number ("File not found" is 2).
     int ErrorCode;
 };
 
+// A text-file variable: assigned a name, then opened, read or written a line at a time, and closed.
 class TextFile {
 public:
     TextFile() = default;
@@ -40,6 +44,7 @@ private:
     TMode FMode = TMode::Closed;
 };
 
+// Gives the file variable the name of its file; the file stays closed.
 void AssignFile(TextFile& F, const String& FileName);
 // Opens an existing file for reading from its start.
 void Reset(TextFile& F);
@@ -47,9 +52,11 @@ void Reset(TextFile& F);
 void Rewrite(TextFile& F);
 // Opens an existing file for writing at its end.
 void Append(TextFile& F);
+// Whether a file open for reading has no more characters.
 bool Eof(TextFile& F);
 // Reads up to the next line break (carriage return, line feed, or the two together) and skips it.
 void ReadLn(TextFile& F, String& S);
+// Writes S with no line break.
 void Write(TextFile& F, const String& S);
 // Writes S followed by a carriage return and a line feed.
 void WriteLn(TextFile& F, const String& S);

@@ -13,8 +13,11 @@
 
 // ---- Registration --------------------------------------------------------------------------
 
+// The classes InitCommonControlsEx registers.
 struct INITCOMMONCONTROLSEX {
+    // The size of the record.
     DWORD dwSize = sizeof(INITCOMMONCONTROLSEX);
+    // Which classes to register (ICC_*).
     DWORD dwICC = 0;
 };
 
@@ -84,20 +87,33 @@ constexpr UINT CDIS_HOT = 0x0040;
 constexpr UINT CDIS_MARKED = 0x0080;
 constexpr UINT CDIS_INDETERMINATE = 0x0100;
 
+// The record of a custom-draw notification (NM_CUSTOMDRAW).
 struct NMCUSTOMDRAW {
+    // The notification's header.
     NMHDR hdr;
+    // The drawing stage (CDDS_*).
     DWORD dwDrawStage = 0;
+    // The context to draw on.
     HDC hdc = nullptr;
+    // The item's rectangle.
     RECT rc;
+    // The item (for a tree view its handle).
     UINT_PTR dwItemSpec = 0;
+    // The item's state (CDIS_*).
     UINT uItemState = 0;
+    // The item's parameter.
     LPARAM lItemlParam = 0;
 };
 
+// The custom-draw record of a tree view.
 struct NMTVCUSTOMDRAW {
+    // The general part.
     NMCUSTOMDRAW nmcd;
+    // The text colour, which the handler may change.
     COLORREF clrText = 0;
+    // The text background colour, which the handler may change.
     COLORREF clrTextBk = 0;
+    // The item's depth, from 0.
     int iLevel = 0;
 };
 
@@ -105,17 +121,26 @@ struct NMTVCUSTOMDRAW {
 
 // An item handle points at the control's own record of the item.
 struct TREEITEM__;
+// The handle of a tree-view item.
 using HTREEITEM = TREEITEM__*;
 
+// The invisible root: the parent of the top-level items.
 inline HTREEITEM const TVI_ROOT = reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(-0x10000));
+// Insert as the first child.
 inline HTREEITEM const TVI_FIRST =
     reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(-0x0FFFF));
+// Insert as the last child.
 inline HTREEITEM const TVI_LAST = reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(-0x0FFFE));
+// Insert in alphabetical order.
 inline HTREEITEM const TVI_SORT = reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(-0x0FFFD));
 
+// LPSTR_TEXTCALLBACK.
 inline char* const LPSTR_TEXTCALLBACKA = LPSTR_TEXTCALLBACK;
+// An image index that means "ask the parent with TVN_GETDISPINFO".
 constexpr int I_IMAGECALLBACK = -1;
+// No image.
 constexpr int I_IMAGENONE = -2;
+// A child count that means "ask the parent with TVN_GETDISPINFO".
 constexpr int I_CHILDRENCALLBACK = -1;
 
 constexpr UINT TVIF_TEXT = 0x0001;
@@ -149,16 +174,27 @@ constexpr UINT INDEXTOSTATEIMAGEMASK(UINT index) {
     return index << 12;
 }
 
+// An item's parts, as TVM_GETITEM and TVM_SETITEM pass them.
 struct TVITEMA {
+    // Which of the other fields count (TVIF_*).
     UINT mask = 0;
+    // The item.
     HTREEITEM hItem = nullptr;
+    // The state bits (TVIS_*).
     UINT state = 0;
+    // Which state bits count.
     UINT stateMask = 0;
+    // The label, or a buffer that receives it.
     char* pszText = nullptr;
+    // The size of the buffer in bytes.
     int cchTextMax = 0;
+    // The image index.
     int iImage = 0;
+    // The image index while selected.
     int iSelectedImage = 0;
+    // 1 when the item shows an expand button, 0 when not.
     int cChildren = 0;
+    // The application's parameter of the item.
     LPARAM lParam = 0;
 };
 using TVITEM = TVITEMA;
@@ -166,22 +202,37 @@ using TVITEM = TVITEMA;
 // The extended record adds the item's height in rows. Its leading part is a TVITEM, so either
 // can be passed where the control reads only what the mask names.
 struct TVITEMEXA {
+    // Which of the other fields count (TVIF_*).
     UINT mask = 0;
+    // The item.
     HTREEITEM hItem = nullptr;
+    // The state bits (TVIS_*).
     UINT state = 0;
+    // Which state bits count.
     UINT stateMask = 0;
+    // The label, or a buffer that receives it.
     char* pszText = nullptr;
+    // The size of the buffer in bytes.
     int cchTextMax = 0;
+    // The image index.
     int iImage = 0;
+    // The image index while selected.
     int iSelectedImage = 0;
+    // 1 when the item shows an expand button, 0 when not.
     int cChildren = 0;
+    // The application's parameter of the item.
     LPARAM lParam = 0;
+    // The item's height in rows.
     int iIntegral = 0;
 };
+// TVITEMEXA.
 using TVITEMEX = TVITEMEXA;
 
+// Where and what TVM_INSERTITEM inserts.
 struct TVINSERTSTRUCTA {
+    // The parent (TVI_ROOT or nil for the top level).
     HTREEITEM hParent = nullptr;
+    // The item after which to insert, or TVI_FIRST, TVI_LAST, TVI_SORT.
     HTREEITEM hInsertAfter = nullptr;
     union {
         TVITEMEXA itemex;
@@ -287,48 +338,79 @@ constexpr UINT TVM_GETISEARCHSTRING = TVM_GETISEARCHSTRINGA;
 
 // TVM_EXPAND actions.
 constexpr UINT TVE_COLLAPSE = 0x0001;
+// Expand.
 constexpr UINT TVE_EXPAND = 0x0002;
+// Expand or collapse, whichever it is not.
 constexpr UINT TVE_TOGGLE = 0x0003;
+// With TVE_EXPAND, mark the item partly expanded.
 constexpr UINT TVE_EXPANDPARTIAL = 0x4000;
+// With TVE_COLLAPSE, delete the children as well.
 constexpr UINT TVE_COLLAPSERESET = 0x8000;
+// The bits of the action.
 constexpr UINT TVE_ACTIONMASK = 0x0003;
 
 // TVM_GETNEXTITEM and TVM_SELECTITEM relations.
 constexpr UINT TVGN_ROOT = 0x0000;
+// The next sibling.
 constexpr UINT TVGN_NEXT = 0x0001;
+// The previous sibling.
 constexpr UINT TVGN_PREVIOUS = 0x0002;
+// The parent.
 constexpr UINT TVGN_PARENT = 0x0003;
+// The first child.
 constexpr UINT TVGN_CHILD = 0x0004;
+// The first item shown at the top.
 constexpr UINT TVGN_FIRSTVISIBLE = 0x0005;
+// The next item shown.
 constexpr UINT TVGN_NEXTVISIBLE = 0x0006;
+// The previous item shown.
 constexpr UINT TVGN_PREVIOUSVISIBLE = 0x0007;
+// The drop target.
 constexpr UINT TVGN_DROPHILITE = 0x0008;
+// The caret item.
 constexpr UINT TVGN_CARET = 0x0009;
+// The last item that can be shown.
 constexpr UINT TVGN_LASTVISIBLE = 0x000A;
 // Or-ed into TVM_SELECTITEM's relation: select without the single-expand behaviour.
 constexpr UINT TVSI_NOSINGLEEXPAND = 0x8000;
 
 // TVM_SETIMAGELIST / TVM_GETIMAGELIST kinds.
 constexpr WPARAM TVSIL_NORMAL = 0;
+// The state images.
 constexpr WPARAM TVSIL_STATE = 2;
 
 // Hit-test results.
 constexpr UINT TVHT_NOWHERE = 0x0001;
+// On the image.
 constexpr UINT TVHT_ONITEMICON = 0x0002;
+// On the label.
 constexpr UINT TVHT_ONITEMLABEL = 0x0004;
+// On the indentation left of the item.
 constexpr UINT TVHT_ONITEMINDENT = 0x0008;
+// On the expand button.
 constexpr UINT TVHT_ONITEMBUTTON = 0x0010;
+// Right of the label.
 constexpr UINT TVHT_ONITEMRIGHT = 0x0020;
+// On the state image.
 constexpr UINT TVHT_ONITEMSTATEICON = 0x0040;
+// On the image, label or state image.
 constexpr UINT TVHT_ONITEM = TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON;
+// Above the client area.
 constexpr UINT TVHT_ABOVE = 0x0100;
+// Below the client area.
 constexpr UINT TVHT_BELOW = 0x0200;
+// Right of the client area.
 constexpr UINT TVHT_TORIGHT = 0x0400;
+// Left of the client area.
 constexpr UINT TVHT_TOLEFT = 0x0800;
 
+// The question and answer of TVM_HITTEST.
 struct TVHITTESTINFO {
+    // The client point.
     POINT pt;
+    // Out: where the point lies (TVHT_*).
     UINT flags = 0;
+    // Out: the item at the point; nil for none.
     HTREEITEM hItem = nullptr;
 };
 
@@ -344,9 +426,13 @@ struct TVHITTESTPARAMINFO : TVHITTESTINFO {
 // negative when the first goes before the second.
 using PFNTVCOMPARE = int (*)(LPARAM, LPARAM, LPARAM);
 
+// The request of TVM_SORTCHILDRENCB.
 struct TVSORTCB {
+    // The item whose children are sorted.
     HTREEITEM hParent = nullptr;
+    // The comparison routine.
     PFNTVCOMPARE lpfnCompare = nullptr;
+    // The data passed to it.
     LPARAM lParam = 0;
 };
 
@@ -384,40 +470,63 @@ constexpr UINT TVN_GETINFOTIP = TVN_GETINFOTIPA;
 
 // The action of TVN_SELCHANGING / TVN_SELCHANGED.
 constexpr UINT TVC_UNKNOWN = 0x0000;
+// By a mouse click.
 constexpr UINT TVC_BYMOUSE = 0x0001;
+// By the keyboard.
 constexpr UINT TVC_BYKEYBOARD = 0x0002;
 
 // Answers to TVN_SINGLEEXPAND.
 constexpr LRESULT TVNRET_DEFAULT = 0;
+// Do not collapse the item that was expanded before.
 constexpr LRESULT TVNRET_SKIPOLD = 1;
+// Do not expand the new item.
 constexpr LRESULT TVNRET_SKIPNEW = 2;
 
+// The record of most tree-view notifications.
 struct NMTREEVIEWA {
+    // The notification's header.
     NMHDR hdr;
+    // What caused it (TVC_*, or the TVE_* action).
     UINT action = 0;
+    // The item before the change.
     TVITEMA itemOld;
+    // The item after the change.
     TVITEMA itemNew;
+    // The client point where a drag began.
     POINT ptDrag;
 };
 using NMTREEVIEW = NMTREEVIEWA;
 
+// The record of TVN_GETDISPINFO, TVN_SETDISPINFO and the label-edit notifications.
 struct NMTVDISPINFOA {
+    // The notification's header.
     NMHDR hdr;
+    // The item.
     TVITEMA item;
 };
 using NMTVDISPINFO = NMTVDISPINFOA;
 
+// The record of TVN_KEYDOWN.
 struct NMTVKEYDOWN {
+    // The notification's header.
     NMHDR hdr;
+    // The virtual-key code.
     Word wVKey = 0;
+    // Zero.
     UINT flags = 0;
 };
 
+// The record of TVN_GETINFOTIP.
 struct NMTVGETINFOTIPA {
+    // The notification's header.
     NMHDR hdr;
+    // The buffer that receives the tip's text.
     char* pszText = nullptr;
+    // The size of the buffer.
     int cchTextMax = 0;
+    // The item.
     HTREEITEM hItem = nullptr;
+    // The item's parameter.
     LPARAM lParam = 0;
 };
 using NMTVGETINFOTIP = NMTVGETINFOTIPA;

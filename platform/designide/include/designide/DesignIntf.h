@@ -27,6 +27,7 @@ struct TPropInfo;
 
 // The type of a property, as RegisterPropertyEditor names it.
 using PTypeInfo = std::type_index;
+// The type of T as a property type.
 template <class T> PTypeInfo TypeInfo() {
     return std::type_index(typeid(T));
 }
@@ -44,14 +45,19 @@ public:
 // An editor class: its name (as a class reference of the specified IDE carries it) and how to
 // make an instance.
 struct TPropertyEditorClass {
+    // The editor class's name.
     String ClassName;
     std::function<std::unique_ptr<TPropertyEditor>(
         IDesigner* Designer, std::vector<TPersistent*> Components, const TPropInfo* PropInfo)>
+        // Makes an editor of the property PropInfo of Components.
         Create;
 };
+// A component editor class: its name and how to make an instance.
 struct TComponentEditorClass {
+    // The editor class's name.
     String ClassName;
     std::function<std::unique_ptr<TComponentEditor>(TComponent* Component, IDesigner* Designer)>
+        // Makes an editor of Component.
         Create;
 };
 
@@ -61,6 +67,7 @@ template <class E> TPropertyEditorClass PropertyEditorClass(const String& ClassN
                 return std::unique_ptr<TPropertyEditor>(new E(d, std::move(c), p));
             }};
 }
+// The class reference of a component editor class E.
 template <class E> TComponentEditorClass ComponentEditorClass(const String& ClassName) {
     return {ClassName, [](TComponent* c, IDesigner* d) {
                 return std::unique_ptr<TComponentEditor>(new E(c, d));

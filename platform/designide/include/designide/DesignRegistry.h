@@ -10,23 +10,35 @@
 #include <memory>
 #include <vector>
 
+// One component class on the palette.
 struct TPaletteEntry {
+    // The palette page.
     String Page;
+    // The component class.
     const TClassInfo* ComponentClass;
+    // The package that registered it.
     String Package;
 };
 
+// One property editor registration.
 struct TPropertyEditorRegistration {
+    // The property type the editor is for.
     PTypeInfo PropertyType;
     const TClassInfo* ComponentClass; // null: any class
     String PropertyName;              // empty: any name
+    // The editor class.
     TPropertyEditorClass EditorClass;
+    // The package that registered it.
     String Package;
 };
 
+// One component editor registration.
 struct TComponentEditorRegistration {
+    // The component class the editor is for, with its descendants.
     const TClassInfo* ComponentClass;
+    // The editor class.
     TComponentEditorClass EditorClass;
+    // The package that registered it.
     String Package;
 };
 
@@ -36,6 +48,7 @@ namespace designide {
 // one around the call of a package's Register.
 class TPackageScope {
 public:
+    // Records the registrations from now on as Package's.
     explicit TPackageScope(const String& Package);
     ~TPackageScope();
     TPackageScope(const TPackageScope&) = delete;
@@ -50,7 +63,9 @@ void UnregisterPackage(const String& Package);
 
 // The registrations in the order they were made.
 const std::vector<TPaletteEntry>& PaletteEntries();
+// The property editor registrations in the order they were made.
 const std::vector<TPropertyEditorRegistration>& PropertyEditorRegistrations();
+// The component editor registrations in the order they were made.
 const std::vector<TComponentEditorRegistration>& ComponentEditorRegistrations();
 
 // The property editor registered for the property of every component in Components (all of which

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+// The bit depth a bitmap is saved with; pfDevice and pfCustom save as 32 bits.
 enum TPixelFormat {
     pfDevice,
     pf1bit,
@@ -26,6 +27,7 @@ enum TPixelFormat {
     pf32bit,
     pfCustom
 };
+// Where the transparent colour comes from: the bottom-left pixel, or TransparentColor.
 enum TTransparentMode { tmAuto, tmFixed };
 
 class TBitmap : public TPersistent {
@@ -35,15 +37,22 @@ public:
 
     void Assign(TPersistent* Source) override;
 
+    // Whether the bitmap has no pixels.
     bool Empty() const { return FHandle == nullptr; }
+    // The width in pixels.
     Integer GetWidth() const { return FWidth; }
+    // The height in pixels.
     Integer GetHeight() const { return FHeight; }
     // Resizing keeps the pixels that still fit; new pixels are white.
     void SetWidth(Integer width) { SetSize(width, FHeight); }
+    // Sets the height; as SetWidth.
     void SetHeight(Integer height) { SetSize(FWidth, height); }
+    // Sets width and height at once; as SetWidth.
     void SetSize(Integer width, Integer height);
 
+    // The bit depth SaveToStream writes.
     TPixelFormat GetPixelFormat() const { return FPixelFormat; }
+    // Sets the bit depth SaveToStream writes.
     void SetPixelFormat(TPixelFormat format);
     // True when the pixels are black and white only (the handle is a monochrome bitmap).
     bool GetMonochrome() const;
@@ -70,21 +79,28 @@ public:
     // Gives up the palette to the caller; the bitmap makes a new one when asked again.
     HPALETTE ReleasePalette();
 
+    // Whether Draw leaves out the transparent colour.
     bool GetTransparent() const { return FTransparent; }
+    // Sets whether Draw leaves out the transparent colour.
     void SetTransparent(bool transparent);
     // In tmAuto mode the colour of the bottom-left pixel.
     TColor GetTransparentColor();
     // clDefault returns to tmAuto; any other colour fixes it.
     void SetTransparentColor(TColor color);
+    // Where the transparent colour comes from.
     TTransparentMode GetTransparentMode() const { return FTransparentMode; }
+    // Sets where the transparent colour comes from.
     void SetTransparentMode(TTransparentMode mode);
 
     // Windows .bmp files: 1, 4, 8, 16, 24 and 32 bits per pixel, uncompressed (16 and 32 bits
     // also with bit fields), bottom-up or top-down. A malformed file raises EInvalidGraphic and
     // leaves the bitmap as it was. Reading stops after the pixel data.
     void LoadFromStream(TStream* stream);
+    // Writes a .bmp file of PixelFormat's depth at the stream's position.
     void SaveToStream(TStream* stream);
+    // LoadFromStream on a file.
     void LoadFromFile(const String& fileName);
+    // SaveToStream into a file, which is replaced whole or not at all.
     void SaveToFile(const String& fileName);
     // Loads a bitmap registered with RegisterBitmapResource; raises EResNotFound when there is
     // none of that name.
@@ -94,10 +110,12 @@ public:
     // colour when Transparent is set.
     void Draw(TCanvas* canvas, const TRect& rect);
 
+    // Called after every change of the bitmap.
     TNotifyEvent OnChange;
 
 protected:
     void AssignTo(TPersistent* Dest) override;
+    // Calls OnChange.
     void Changed();
 
 private:

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <vector>
 
+// The error of a bitmap resource that is not there.
 MK_DECLARE_EXCEPTION(EResNotFound, Exception);
 
 // Registers (or replaces) the bytes of a .bmp file under a name. The bytes are copied.
@@ -17,6 +18,7 @@ void RegisterBitmapResource(const String& name, const void* bytes, std::size_t s
 inline void RegisterBitmapResource(const String& name, const std::vector<Byte>& bytes) {
     RegisterBitmapResource(name, bytes.data(), bytes.size());
 }
+// Whether a resource of that name is registered.
 bool BitmapResourceExists(const String& name);
 // A new bitmap from the named resource, the caller's to free; nullptr when there is no such
 // resource or it is not a valid bitmap.

@@ -18,8 +18,11 @@
 // The window system's integer names, spelled exactly as the window kernel spells them so that
 // both headers can be included together.
 using BOOL = int;
+// An unsigned 32-bit integer.
 using UINT = std::uint32_t;
+// An unsigned 32-bit integer.
 using DWORD = std::uint32_t;
+// A signed integer.
 using INT = int;
 
 // ---- Stock objects -----------------------------------------------------------------------------
@@ -48,32 +51,55 @@ constexpr DWORD OBJ_BITMAP = 7;
 constexpr DWORD OBJ_REGION = 8;
 constexpr DWORD OBJ_MEMDC = 10;
 
+// What GetObject tells of a bitmap.
 struct BITMAP {
+    // Zero.
     LongInt bmType = 0;
+    // The width in pixels.
     LongInt bmWidth = 0;
+    // The height in pixels.
     LongInt bmHeight = 0;
+    // The bytes of one row.
     LongInt bmWidthBytes = 0;
+    // The number of planes: 1.
     Word bmPlanes = 1;
+    // The bits per pixel.
     Word bmBitsPixel = 0;
+    // The pixels; nil here.
     void* bmBits = nullptr;
 };
 
 constexpr int LF_FACESIZE = 32;
 
+// The description of a font.
 struct LOGFONT {
+    // The height: negative for the character height, positive for the cell height.
     LongInt lfHeight = 0;
+    // The average character width; 0 for the font's own.
     LongInt lfWidth = 0;
+    // The angle of the text line in tenths of a degree.
     LongInt lfEscapement = 0;
+    // The angle of each character in tenths of a degree.
     LongInt lfOrientation = 0;
+    // The weight (FW_*).
     LongInt lfWeight = 0;
+    // Nonzero for italic.
     Byte lfItalic = 0;
+    // Nonzero for underlined.
     Byte lfUnderline = 0;
+    // Nonzero for struck out.
     Byte lfStrikeOut = 0;
+    // The character set (*_CHARSET).
     Byte lfCharSet = 0;
+    // How closely the font must match; kept as given.
     Byte lfOutPrecision = 0;
+    // How characters are clipped; kept as given.
     Byte lfClipPrecision = 0;
+    // The output quality; kept as given.
     Byte lfQuality = 0;
+    // The pitch (*_PITCH) or-ed with the family (FF_*).
     Byte lfPitchAndFamily = 0;
+    // The face name.
     char lfFaceName[LF_FACESIZE] = {};
 };
 
@@ -101,32 +127,57 @@ constexpr Byte FF_MODERN = 0x30;
 constexpr Byte FF_SCRIPT = 0x40;
 constexpr Byte FF_DECORATIVE = 0x50;
 
+// What GetTextMetrics tells of the selected font.
 struct TEXTMETRIC {
+    // The height of a line of text.
     LongInt tmHeight = 0;
+    // The height above the baseline.
     LongInt tmAscent = 0;
+    // The depth below the baseline.
     LongInt tmDescent = 0;
+    // The space for accents inside tmHeight.
     LongInt tmInternalLeading = 0;
+    // The space the font suggests between lines.
     LongInt tmExternalLeading = 0;
+    // The average character width.
     LongInt tmAveCharWidth = 0;
+    // The widest character's width.
     LongInt tmMaxCharWidth = 0;
+    // The weight (FW_*).
     LongInt tmWeight = 0;
+    // The extra width of simulated bold or italic text.
     LongInt tmOverhang = 0;
+    // The horizontal resolution the font was designed for.
     LongInt tmDigitizedAspectX = 96;
+    // The vertical resolution the font was designed for.
     LongInt tmDigitizedAspectY = 96;
+    // The first character the font defines.
     char tmFirstChar = 0x20;
+    // The last character the font defines.
     char tmLastChar = static_cast<char>(0xFF);
+    // The character drawn for one the font lacks.
     char tmDefaultChar = '?';
+    // The character that separates words.
     char tmBreakChar = ' ';
+    // Nonzero for italic.
     Byte tmItalic = 0;
+    // Nonzero for underlined.
     Byte tmUnderlined = 0;
+    // Nonzero for struck out.
     Byte tmStruckOut = 0;
+    // The pitch and family bits.
     Byte tmPitchAndFamily = 0;
+    // The character set.
     Byte tmCharSet = 0;
 };
 
+// The description of a brush.
 struct LOGBRUSH {
+    // The style (BS_*).
     UINT lbStyle = 0;
+    // The colour.
     COLORREF lbColor = 0;
+    // The hatch style (HS_*) of a hatched brush.
     std::uintptr_t lbHatch = 0;
 };
 
@@ -143,9 +194,13 @@ constexpr int HS_BDIAGONAL = 3;
 constexpr int HS_CROSS = 4;
 constexpr int HS_DIAGCROSS = 5;
 
+// The description of a pen.
 struct LOGPEN {
+    // The style (PS_*).
     UINT lopnStyle = 0;
+    // The width in its X.
     POINT lopnWidth;
+    // The colour.
     COLORREF lopnColor = 0;
 };
 
@@ -183,25 +238,42 @@ constexpr int R2_WHITE = 16;
 // Ternary raster operations: the third byte is the truth table over pattern, source and
 // destination, which is how every code is evaluated, including those not named here.
 constexpr DWORD SRCCOPY = 0x00CC0020;
+// Source OR destination.
 constexpr DWORD SRCPAINT = 0x00EE0086;
+// Source AND destination.
 constexpr DWORD SRCAND = 0x008800C6;
+// Source XOR destination.
 constexpr DWORD SRCINVERT = 0x00660046;
+// Source AND inverted destination.
 constexpr DWORD SRCERASE = 0x00440328;
+// The inverted source.
 constexpr DWORD NOTSRCCOPY = 0x00330008;
+// The inverse of source OR destination.
 constexpr DWORD NOTSRCERASE = 0x001100A6;
+// Source AND brush.
 constexpr DWORD MERGECOPY = 0x00C000CA;
+// Inverted source OR destination.
 constexpr DWORD MERGEPAINT = 0x00BB0226;
+// The brush.
 constexpr DWORD PATCOPY = 0x00F00021;
+// Brush OR inverted source OR destination.
 constexpr DWORD PATPAINT = 0x00FB0A09;
+// Brush XOR destination.
 constexpr DWORD PATINVERT = 0x005A0049;
+// The inverted destination.
 constexpr DWORD DSTINVERT = 0x00550009;
+// Black.
 constexpr DWORD BLACKNESS = 0x00000042;
+// White.
 constexpr DWORD WHITENESS = 0x00FF0062;
 
 // Region kinds returned by the clipping calls.
 constexpr int ERROR = 0;
+// An empty region.
 constexpr int NULLREGION = 1;
+// A region of one rectangle.
 constexpr int SIMPLEREGION = 2;
+// A region of more than one rectangle.
 constexpr int COMPLEXREGION = 3;
 
 constexpr int RGN_AND = 1;
@@ -258,6 +330,7 @@ constexpr int LOGPIXELSY = 90;
 // A memory device context. Its surface is a 1x1 monochrome bitmap until a bitmap is selected.
 // The reference context only serves for compatibility and may be nullptr.
 HDC CreateCompatibleDC(HDC reference);
+// Frees a context made by CreateCompatibleDC.
 BOOL DeleteDC(HDC dc);
 // Saves the selected objects, colours, modes, origins and clip region; returns the new depth
 // (1 for the first save) or 0 on failure.
@@ -270,11 +343,14 @@ BOOL RestoreDC(HDC dc, int savedLevel);
 // object is invalid or is a bitmap already selected into another context. Selecting a region
 // sets the clip region and returns its kind (cast to HGDIOBJ), as the window system does.
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+// The object of a kind (OBJ_*) selected into the context.
 HGDIOBJ GetCurrentObject(HDC dc, UINT objectType);
 // Fails (returns FALSE) for an object that is selected into a context, so no context is left
 // pointing at freed memory. Stock objects are never freed; deleting one succeeds and does nothing.
 BOOL DeleteObject(HGDIOBJ object);
+// A stock object, owned by the system.
 HGDIOBJ GetStockObject(int index);
+// The kind of a drawing object (OBJ_*); 0 for an invalid handle.
 DWORD GetObjectType(HGDIOBJ object);
 // Fills a BITMAP, LOGFONT, LOGBRUSH or LOGPEN, by the object's kind. Returns the number of bytes
 // written, or the size needed when buffer is nullptr; 0 on failure.
@@ -294,10 +370,12 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
 // ---- Brushes and pens
 // ----------------------------------------------------------------------------
 
+// A brush of one colour.
 HBRUSH CreateSolidBrush(COLORREF color);
 // The bitmap is copied, so it may be deleted afterwards. A monochrome pattern draws its 0 bits in
 // the text colour and its 1 bits in the background colour of the context it is used in.
 HBRUSH CreatePatternBrush(HBITMAP pattern);
+// A brush of a hatch (HS_*) in a colour, on the background colour.
 HBRUSH CreateHatchBrush(int hatchStyle, COLORREF color);
 // One-pixel pens draw their styles pixel by pixel: PS_DOT every other pixel, PS_DASH runs of six
 // on and two off (PS_DASHDOT and PS_DASHDOTDOT add single dots). Wider pens draw solid.
@@ -306,44 +384,67 @@ HPEN CreatePen(int style, int width, COLORREF color);
 // ---- Fonts
 // ---------------------------------------------------------------------------------------
 
+// A font as the description says.
 HFONT CreateFontIndirect(const LOGFONT* logFont);
 
 // ---- Regions
 // -------------------------------------------------------------------------------------
 
+// A region of one rectangle.
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
+// A region of one rectangle.
 HRGN CreateRectRgnIndirect(const RECT* rect);
 // Combines the source regions into dest (which must exist), returns the kind of the result.
 int CombineRgn(HRGN dest, HRGN source1, HRGN source2, int mode);
+// Whether a point lies in the region.
 BOOL PtInRegion(HRGN region, int x, int y);
+// The bounds of the region; returns its kind.
 int GetRgnBox(HRGN region, RECT* rect);
+// Moves the region.
 BOOL OffsetRgn(HRGN region, int dx, int dy);
 
 // ---- Attributes
 // ----------------------------------------------------------------------------------
 
+// Sets the text colour and returns the old one.
 COLORREF SetTextColor(HDC dc, COLORREF color);
+// The text colour.
 COLORREF GetTextColor(HDC dc);
+// Sets the background colour and returns the old one.
 COLORREF SetBkColor(HDC dc, COLORREF color);
+// The background colour.
 COLORREF GetBkColor(HDC dc);
+// Sets whether text and hatches fill their background (OPAQUE) or not (TRANSPARENT); returns the
+// old mode.
 int SetBkMode(HDC dc, int mode);
+// The background mode.
 int GetBkMode(HDC dc);
+// Sets the mix mode of pens (R2_*) and returns the old one.
 int SetROP2(HDC dc, int mode);
+// The mix mode of pens.
 int GetROP2(HDC dc);
+// Sets how TextOut places text at its point (TA_*) and returns the old setting.
 UINT SetTextAlign(HDC dc, UINT align);
+// How TextOut places text at its point.
 UINT GetTextAlign(HDC dc);
 
+// Sets where logical 0, 0 lies in device coordinates.
 BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT* previous);
+// Where logical 0, 0 lies in device coordinates.
 BOOL GetViewportOrgEx(HDC dc, POINT* origin);
+// Moves the viewport origin.
 BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, POINT* previous);
 // The brush origin is in device coordinates, as in the window system.
 BOOL SetBrushOrgEx(HDC dc, int x, int y, POINT* previous);
+// The brush origin.
 BOOL GetBrushOrgEx(HDC dc, POINT* origin);
 
 // ---- Clipping
 // ------------------------------------------------------------------------------------
 
+// Narrows the clip region to a rectangle; returns the region's kind.
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
+// Takes a rectangle out of the clip region; returns the region's kind.
 int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
 // The region (in device coordinates) is copied; nullptr removes the clip region.
 int SelectClipRgn(HDC dc, HRGN region);
@@ -352,7 +453,9 @@ int GetClipBox(HDC dc, RECT* rect);
 // Copies the clip region (device coordinates) into an existing region; returns 0 when the
 // context has none, 1 when copied, -1 on error.
 int GetClipRgn(HDC dc, HRGN region);
+// Whether a point can be drawn on.
 BOOL PtVisible(HDC dc, int x, int y);
+// Whether any of a rectangle can be drawn on.
 BOOL RectVisible(HDC dc, const RECT* rect);
 
 // ---- Filling and raster operations
@@ -361,10 +464,13 @@ BOOL RectVisible(HDC dc, const RECT* rect);
 // Paints with the brush, ignoring the current pen and mix mode. A brush handle may also be a
 // system colour index + 1, as in the window system.
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+// Draws a rectangle's one-pixel frame with the brush.
 int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
+// Inverts the pixels of a rectangle.
 BOOL InvertRect(HDC dc, const RECT* rect);
 // A dotted frame drawn with XOR, so drawing it again restores the pixels.
 BOOL DrawFocusRect(HDC dc, const RECT* rect);
+// Fills a rectangle with the brush, combined by a raster operation.
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 // Between any two contexts. Colour to monochrome: pixels equal to the source's background colour
 // become white, all others black. Monochrome to colour: black becomes the destination's text
@@ -377,6 +483,7 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
 // Sizes may not be negative.
 BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
                     int sourceWidth, int sourceHeight, UINT transparent);
+// Sets a pixel and returns the colour it got.
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 // CLR_INVALID outside the surface or the clip region.
 COLORREF GetPixel(HDC dc, int x, int y);
@@ -384,29 +491,43 @@ COLORREF GetPixel(HDC dc, int x, int y);
 // ---- Lines and shapes
 // ----------------------------------------------------------------------------
 
+// Moves the current position and returns the old one.
 BOOL MoveToEx(HDC dc, int x, int y, POINT* previous);
+// The current position.
 BOOL GetCurrentPositionEx(HDC dc, POINT* position);
 // Draws up to, but not including, the end point, and moves the current position there.
 BOOL LineTo(HDC dc, int x, int y);
+// Draws lines through the points with the pen.
 BOOL Polyline(HDC dc, const POINT* points, int count);
+// Draws a closed polygon with the pen, filled with the brush.
 BOOL Polygon(HDC dc, const POINT* points, int count);
+// Draws a rectangle with the pen, filled with the brush.
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
+// Draws an ellipse in the rectangle with the pen, filled with the brush.
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
+// Draws a rectangle with corners rounded by ellipses of the given size.
 BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int ellipseWidth,
                int ellipseHeight);
 
 // ---- Text
 // ----------------------------------------------------------------------------------------
 
+// Draws text at a point, placed as SetTextAlign says.
 BOOL TextOut(HDC dc, int x, int y, const char* text, int count);
+// Draws text at a point, optionally clipped to or filling a rectangle (ETO_*), with optional
+// character advances.
 BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, const char* text, UINT count,
                 const INT* dx);
 // Returns the height of the text drawn (or measured, with DT_CALCRECT), 0 on failure.
 int DrawText(HDC dc, const char* text, int count, RECT* rect, UINT format);
+// The size of the text in the selected font.
 BOOL GetTextExtentPoint32(HDC dc, const char* text, int count, SIZE* size);
+// Fills in the metrics of the selected font.
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
+// Copies the selected font's face name; returns its length.
 int GetTextFace(HDC dc, int count, char* faceName);
 
+// A capability of the device (HORZRES, LOGPIXELSX, ...).
 int GetDeviceCaps(HDC dc, int index);
 
 // number * numerator / denominator with a 64-bit intermediate, rounded half away from zero;
@@ -432,6 +553,7 @@ void SetScreenSize(int width, int height);
 // pixels (fonts given in points get taller, system metrics grow). A screen backend sets it from
 // the real screen; values outside 48..960 are ignored. The stock fonts follow it.
 constexpr int DefaultScreenDpi = 96;
+// Sets the screen's resolution (see above).
 void SetScreenDpi(int dpi);
 // Scales a length given for 96 dots per inch to the screen's resolution, rounded.
 int ScaleToScreen(int length);
@@ -452,6 +574,7 @@ void SetSystemClip(HDC dc, const RECT* deviceRect);
 // Smoothing of text edges. Off by default, so text is drawn only in the text colour (which XOR
 // drawing, monochrome masks and tests rely on); a screen backend may turn it on.
 void SetTextAntialiasing(bool enabled);
+// Whether text edges are smoothed.
 bool TextAntialiasing();
 
 // The number of live drawing objects and device contexts, to find leaks in tests.

@@ -47,23 +47,32 @@ constexpr int RC_STRETCHDIB = 0x2000;
 constexpr int DEFAULT_PALETTE = 15;
 constexpr DWORD OBJ_PAL = 5;
 
+// One colour of a logical palette.
 struct PALETTEENTRY {
+    // The red part.
     Byte peRed = 0;
+    // The green part.
     Byte peGreen = 0;
+    // The blue part.
     Byte peBlue = 0;
+    // How the entry is used (PC_* flags).
     Byte peFlags = 0;
 };
 
 // A header followed by palNumEntries entries; callers allocate room for all of them.
 struct LOGPALETTE {
+    // The palette format version: 0x300.
     Word palVersion = 0x300;
+    // The number of entries that follow.
     Word palNumEntries = 0;
+    // The first entry.
     PALETTEENTRY palPalEntry[1];
 };
 
 // At most this many entries; more are refused.
 constexpr int MaxPaletteEntries = 256;
 
+// A logical palette of the entries; nil when there are none or more than MaxPaletteEntries.
 HPALETTE CreatePalette(const LOGPALETTE* logPalette);
 // Selects a logical palette into a context and returns the previous one. The drawing layer has
 // no foreground window to favour, so forceBackground only documents the caller's intent.
@@ -73,6 +82,7 @@ HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);
 UINT RealizePalette(HDC dc);
 // Copies count entries from start; with entries nullptr returns the number of entries.
 UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
+// The index of the palette entry nearest to a colour.
 UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color);
 
 // ---- Device-independent bitmaps ----------------------------------------------------------------
@@ -81,31 +91,50 @@ constexpr DWORD BI_RGB = 0;
 constexpr UINT DIB_RGB_COLORS = 0;
 constexpr UINT DIB_PAL_COLORS = 1;
 
+// One colour of a DIB's colour table.
 struct RGBQUAD {
+    // The blue part.
     Byte rgbBlue = 0;
+    // The green part.
     Byte rgbGreen = 0;
+    // The red part.
     Byte rgbRed = 0;
+    // Zero.
     Byte rgbReserved = 0;
 };
 
+// The header of a device-independent bitmap.
 struct BITMAPINFOHEADER {
+    // The size of this header in bytes.
     DWORD biSize = 0;
+    // The width in pixels.
     LongInt biWidth = 0;
+    // The height in pixels: positive for bottom-up rows, negative for top-down.
     LongInt biHeight = 0;
+    // The number of planes: 1.
     Word biPlanes = 0;
+    // The bits per pixel.
     Word biBitCount = 0;
+    // The compression: BI_RGB.
     DWORD biCompression = 0;
+    // The size of the pixel data in bytes.
     DWORD biSizeImage = 0;
+    // The horizontal resolution in pixels per metre.
     LongInt biXPelsPerMeter = 0;
+    // The vertical resolution in pixels per metre.
     LongInt biYPelsPerMeter = 0;
+    // The number of colour table entries used; 0 for all the depth allows.
     DWORD biClrUsed = 0;
+    // The number of colours that matter; 0 for all.
     DWORD biClrImportant = 0;
 };
 
 // A header followed by the colour table; callers allocate room for as many entries as the
 // bitmap's depth needs (2, 16 or 256; one for 24 and 32 bits, where it is unused).
 struct BITMAPINFO {
+    // The header.
     BITMAPINFOHEADER bmiHeader;
+    // The first entry of the colour table.
     RGBQUAD bmiColors[1];
 };
 
@@ -139,14 +168,22 @@ void SetPaletteDisplay(bool enabled);
 // far larger than the picture: the owner scales) and the pixels, 0xFFRRGGBB, row by row from
 // the top.
 struct PagePicture {
+    // The left edge on the page, in device pixels.
     LongInt X = 0;
+    // The top edge on the page, in device pixels.
     LongInt Y = 0;
+    // The width on the page, in device pixels.
     LongInt Width = 0;
+    // The height on the page, in device pixels.
     LongInt Height = 0;
+    // The width of the pixel data.
     int PixelWidth = 0;
+    // The height of the pixel data.
     int PixelHeight = 0;
+    // The pixels, 0xFFRRGGBB, row by row from the top.
     std::vector<std::uint32_t> Pixels;
 };
+// Where a page context sends the pictures copied onto it.
 using PagePictureSink = std::function<void(const PagePicture&)>;
 
 // A context for one page of a device of the given size in device pixels and resolution in dots

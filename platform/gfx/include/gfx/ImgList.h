@@ -11,9 +11,12 @@
 #include <vector>
 
 class TImageList;
+// The image list of the class library's custom controls: TImageList itself.
 using TCustomImageList = TImageList;
 
+// How an image is drawn: blended as focused or selected, normally, or transparently.
 enum TDrawingStyle { dsFocus, dsSelected, dsNormal, dsTransparent };
+// What Draw draws: the image or its mask.
 enum TImageType { itImage, itMask };
 
 // A control's registration with an image list. The list calls Change on every change and sets
@@ -23,12 +26,14 @@ public:
     TChangeLink() = default;
     ~TChangeLink() override;
 
+    // The list the link is registered with; nil when there is none.
     TImageList* GetSender() const { return FSender; }
     // Virtual so that a link can learn that its list is gone (the list sets nullptr then).
     virtual void SetSender(TImageList* sender) { FSender = sender; }
     // Calls OnChange with the list as Sender.
     virtual void Change();
 
+    // Called on every change of the list.
     TNotifyEvent OnChange;
 
 private:
@@ -37,22 +42,31 @@ private:
 
 class TImageList : public TPersistent {
 public:
+    // The width and height of the images of a new list.
     static constexpr Integer DefaultSize = 16;
 
+    // Makes an empty, masked list of images of that size.
     explicit TImageList(Integer width = DefaultSize, Integer height = DefaultSize);
     ~TImageList() override;
 
     // Copies the images, the size and the drawing settings of another image list.
     void Assign(TPersistent* Source) override;
 
+    // The list's handle.
     HIMAGELIST GetHandle() const { return FHandle; }
+    // The width of the images.
     Integer GetWidth() const { return FWidth; }
+    // The height of the images.
     Integer GetHeight() const { return FHeight; }
     // Changing the size removes every image.
     void SetWidth(Integer width) { SetSize(width, FHeight); }
+    // Sets the height of the images, which removes every image.
     void SetHeight(Integer height) { SetSize(FWidth, height); }
+    // Sets the size of the images, which removes every image.
     void SetSize(Integer width, Integer height);
+    // The number of images.
     Integer GetCount() const;
+    // Whether the images have masks.
     bool GetMasked() const { return FMasked; }
     // Recreates the list (empty) with or without masks.
     void SetMasked(bool masked);
@@ -60,10 +74,13 @@ public:
     // Return the index of the first image added; raise EInvalidOperation when the bitmap cannot
     // be added.
     Integer Add(TBitmap* image, TBitmap* mask);
+    // Add, with a mask made of the pixels of maskColor.
     Integer AddMasked(TBitmap* image, TColor maskColor);
     // Raise EInvalidOperation for an index out of range.
     void Delete(Integer index);
+    // Removes every image.
     void Clear();
+    // Replaces the image at index, and its mask.
     void Replace(Integer index, TBitmap* image, TBitmap* mask);
     // Makes an image the overlay number overlay (0 to 14 here, 1 to 15 in drawing styles).
     bool Overlay(Integer imageIndex, Integer overlay);
@@ -71,25 +88,35 @@ public:
     // Draws with DrawingStyle, ImageType, BkColor and BlendColor; a disabled image is drawn
     // greyed, as an embossed shape in the 3-D shadow and highlight colours.
     void Draw(TCanvas* canvas, Integer x, Integer y, Integer index, bool enabled = true);
+    // Draw, with the overlay image number overlay on top.
     void DrawOverlay(TCanvas* canvas, Integer x, Integer y, Integer index, Integer overlay,
                      bool enabled = true);
     // Copies an image into the bitmap, on the background colour (white when there is none).
     void GetBitmap(Integer index, TBitmap* image);
 
+    // The colour that fills transparent pixels in dsNormal drawing; clNone for none.
     TColor GetBkColor() const { return FBkColor; }
+    // Sets that colour.
     void SetBkColor(TColor color);
     // The colour dsFocus and dsSelected blend with; clNone and clDefault mean the highlight
     // colour.
     TColor GetBlendColor() const { return FBlendColor; }
     void SetBlendColor(TColor color);
+    // How Draw draws.
     TDrawingStyle GetDrawingStyle() const { return FDrawingStyle; }
+    // Sets how Draw draws.
     void SetDrawingStyle(TDrawingStyle style);
+    // Whether Draw draws the image or the mask.
     TImageType GetImageType() const { return FImageType; }
+    // Sets whether Draw draws the image or the mask.
     void SetImageType(TImageType type);
 
+    // Tells a link of every change from now on.
     void RegisterChanges(TChangeLink* link);
+    // Stops telling a link.
     void UnRegisterChanges(TChangeLink* link);
 
+    // Called on every change of the list, after the links.
     TNotifyEvent OnChange;
 
 protected:

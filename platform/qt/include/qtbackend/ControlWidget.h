@@ -22,6 +22,7 @@ class TWinControl;
 
 namespace qtbackend {
 
+// The Qt widget that hosts one windowed control; ControlWidget gives it the control's class.
 class WinControlWidget : public KernelHostWidget {
     Q_OBJECT
 
@@ -32,6 +33,7 @@ public:
     TWinControl* Control() const { return FControl; }
     // The control's size when it was made, as the widget's preferred size; the layout decides.
     QSize sizeHint() const override;
+    // Room for the scroll bars and a little between them.
     QSize minimumSizeHint() const override;
 
 protected:
@@ -50,9 +52,11 @@ private:
 template <class TControl>
 class ControlWidget : public WinControlWidget {
 public:
+    // Makes the control and the widget that hosts it.
     explicit ControlWidget(QWidget* parent = nullptr)
         : WinControlWidget(std::make_unique<TControl>(nullptr), parent) {}
 
+    // The control, as its own class.
     TControl* control() const { return static_cast<TControl*>(Control()); }
 };
 

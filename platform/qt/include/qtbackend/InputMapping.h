@@ -23,6 +23,7 @@ constexpr UINT VK_OEM_4 = 0xDB;      // [{
 constexpr UINT VK_OEM_5 = 0xDC;      // \|
 constexpr UINT VK_OEM_6 = 0xDD;      // ]}
 constexpr UINT VK_OEM_7 = 0xDE;      // '"
+// The virtual-key code of a typed character that has no key of its own.
 constexpr UINT VK_PACKET = 0xE7;
 
 // The virtual-key code the window system reports for a Qt key, or 0 when it has none. Keys of
@@ -32,6 +33,7 @@ constexpr UINT VK_PACKET = 0xE7;
 // letter typed through a compose sequence) map to VK_PACKET when the event carries text.
 UINT VirtualKeyFromQt(int qtKey, Qt::KeyboardModifiers modifiers, bool hasText = false);
 
+// The kernel's modifier keys (Shift, Ctrl, Alt) of Qt's keyboard modifiers.
 kernel::Modifiers ModifiersFromQt(Qt::KeyboardModifiers modifiers);
 
 // Left, right and middle buttons; other buttons have no counterpart in the kernel.

@@ -29,6 +29,8 @@ public:
 
     // The hosted kernel window; nullptr once it has been destroyed.
     HWND Handle() const { return FWindow; }
+    // Whether the widget is the Qt window of a top-level kernel window, rather than a control on a
+    // form.
     bool IsSurface() const { return FSurface; }
     // True while the widget lets the kernel paint before it composes; repaint requests that the
     // painting itself causes are already taken care of.
@@ -40,28 +42,51 @@ public:
 
     // Called by the backend when the kernel changed the window, so the widget follows it.
     void WindowDestroyed();
+    // The kernel moved or sized the window: a surface follows it.
     void WindowMoved(const RECT& screenRect);
+    // The kernel window's text changed: a surface shows it as its title.
     void WindowTextChanged();
 
 protected:
+    // Lets the kernel paint, then shows the window's composed picture.
     void paintEvent(QPaintEvent* event) override;
+    // Sizes the kernel window to the widget.
     void resizeEvent(QResizeEvent* event) override;
+    // Moves the kernel window with the widget.
     void moveEvent(QMoveEvent* event) override;
+    // Shows the kernel window with the widget, and follows the moves of the widget's Qt window.
     void showEvent(QShowEvent* event) override;
+    // Hides the kernel window of a hosted control with the widget.
     void hideEvent(QHideEvent* event) override;
+    // Lets the kernel window of a surface decide whether it closes.
     void closeEvent(QCloseEvent* event) override;
+    // Hands a button press to the kernel.
     void mousePressEvent(QMouseEvent* event) override;
+    // Hands a button release to the kernel.
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Hands the second press of a double click to the kernel as a press; the kernel tells double
+    // clicks itself.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Hands a mouse move to the kernel.
     void mouseMoveEvent(QMouseEvent* event) override;
+    // Hands a wheel turn to the kernel.
     void wheelEvent(QWheelEvent* event) override;
+    // Tells the backend that the pointer is over this widget.
     void enterEvent(QEnterEvent* event) override;
+    // Tells the kernel that the mouse left the window.
     void leaveEvent(QEvent* event) override;
+    // Hands a key press, and the text it types, to the kernel.
     void keyPressEvent(QKeyEvent* event) override;
+    // Hands a key release to the kernel; auto-repeated releases are dropped.
     void keyReleaseEvent(QKeyEvent* event) override;
+    // Tells the kernel that the window got the focus.
     void focusInEvent(QFocusEvent* event) override;
+    // Tells the kernel that the window lost the focus.
     void focusOutEvent(QFocusEvent* event) override;
+    // Moves the focus on with Tab, except where Tab is a key of the window (a surface, or a control
+    // that wants it).
     bool focusNextPrevChild(bool next) override;
+    // Follows the moves of the Qt window that holds a hosted control.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -9,6 +9,7 @@ namespace qtbackend {
 
 class PopupMenuDisplay final : public IPopupMenuDisplay {
 public:
+    // Shows Menu at ScreenPos until the user chooses; the chosen item, or nil.
     TMenuItem* Show(TPopupMenu* Menu, TPoint ScreenPos) override;
 };
 

@@ -12,8 +12,12 @@ public:
     // Dialogs are centred on the active window, or on the screen when there is none.
     QtDialogBackend() = default;
 
+    // Shows a QMessageBox with the buttons asked for and returns the one pressed.
     TModalResult MessageBox(const String& Title, const String& Msg, TMsgDlgType DlgType,
                             TMsgDlgButtons Buttons) override;
+    // Lets the user choose a folder, starting at Folder; true and the choice in Folder when
+    // accepted.
     bool BrowseForFolder(const String& Title, String& Folder, bool ShowPath) override;
+    // Opens a document, folder or web address with the desktop's program for it.
     bool OpenDocument(const String& Target) override;
 };

@@ -20,8 +20,11 @@ public:
     QtDialogDisplay();
     ~QtDialogDisplay() override;
 
+    // Runs Qt's font dialog for Dialog; true when the user accepted.
     bool ExecuteFont(TFontDialog& Dialog) override;
+    // Runs Qt's colour dialog for Dialog; true when the user accepted.
     bool ExecuteColor(TColorDialog& Dialog) override;
+    // Runs Qt's file dialog for Dialog; true when the user accepted.
     bool ExecuteFile(TOpenDialog& Dialog) override;
 
     // The Qt name filters of a class-library filter string, one per pair.

@@ -34,12 +34,19 @@ public:
     QtPrinterBackend();
     ~QtPrinterBackend() override;
 
+    // The names of the printers Qt finds, then the PDF printer.
     std::vector<String> GetPrinters() override;
+    // The index of the system's default printer, or of the PDF printer when there is none.
     Integer GetDefaultPrinter() override;
+    // Starts a print job on the job's printer and returns its first page.
     TPrintPage BeginDoc(const TPrintJob& Job) override;
+    // Ends the page and starts the next one.
     void NewPage() override;
+    // Paints a picture onto the current page.
     void DrawPicture(const kernel::PagePicture& Picture) override;
+    // Ends the job; a PDF file replaces the old one only now.
     void EndDoc() override;
+    // Abandons the job; a PDF file being written is thrown away.
     void Abort() override;
 
     // Runs Qt's print dialog for Printer. When the user accepts, the next job prints as the

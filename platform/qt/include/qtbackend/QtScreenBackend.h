@@ -32,23 +32,37 @@ public:
     // Called by KernelHostWidget: a widget starts or stops showing a window. A window shown by a
     // widget that hosts it inside a form gets no window of its own.
     void Attach(HWND topLevel, KernelHostWidget* widget);
+    // A widget stops showing a window.
     void Detach(HWND topLevel, KernelHostWidget* widget);
 
     // Where the pointer is, so that the kernel's cursor goes to the widget under it.
     void SetPointerWidget(KernelHostWidget* widget);
 
+    // A window gets its Qt window only when it is first shown.
     void TopLevelCreated(HWND hwnd) override;
+    // Closes the window's Qt window, if it has one.
     void TopLevelDestroyed(HWND hwnd) override;
+    // Shows the window (making its Qt window the first time) or hides it.
     void TopLevelShown(HWND hwnd, bool visible) override;
+    // Moves the window's Qt window.
     void TopLevelMoved(HWND hwnd, const RECT& screenRect) override;
+    // Gives the window's Qt window the window's new title.
     void TopLevelTextChanged(HWND hwnd) override;
+    // Repaints the window's widget, unless it is composing a picture right now.
     void NeedsRepaint(HWND topLevel) override;
+    // Pumps the kernel's posted messages once the current Qt event is done.
     void MessagesPosted() override;
+    // Sets Qt's timer for the kernel's next due timer.
     void TimersChanged(DWORD nextDue) override;
+    // Keeps the mouse with the widget of the kernel's capture window.
     void CaptureChanged(HWND capture) override;
+    // Shows the kernel's cursor on the widget under the pointer.
     void CursorChanged(HCURSOR cursor) override;
+    // Sounds Qt's beep.
     void Beep(UINT type) override;
+    // Lets Qt deliver the events that are pending.
     void ProcessEvents() override;
+    // Waits for Qt's next events and delivers them.
     void WaitForEvents() override;
 
 protected:

@@ -21,18 +21,22 @@ inline double ScreenScale() {
     return static_cast<double>(GetDeviceCaps(nullptr, LOGPIXELSX)) / kernel::DefaultScreenDpi;
 }
 
+// A Qt length in kernel pixels.
 inline int ToKernel(double qtLength) {
     return static_cast<int>(std::lround(qtLength * ScreenScale()));
 }
 
+// A Qt point in kernel pixels.
 inline POINT ToKernel(const QPointF& qtPoint) {
     return {ToKernel(qtPoint.x()), ToKernel(qtPoint.y())};
 }
 
+// A kernel length in Qt pixels.
 inline int FromKernel(int kernelLength) {
     return static_cast<int>(std::lround(kernelLength / ScreenScale()));
 }
 
+// A kernel point in Qt pixels.
 inline QPoint FromKernel(POINT kernelPoint) {
     return {FromKernel(kernelPoint.X), FromKernel(kernelPoint.Y)};
 }

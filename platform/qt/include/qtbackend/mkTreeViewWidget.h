@@ -89,39 +89,67 @@ public:
     }
     ~mkTreeViewWidget() override;
 
+    // The tree control the widget holds.
     template <class TTree = TmkTreeView> TTree* tree() const {
         return static_cast<TTree*>(Control());
     }
 
+    // The control's options as Qt flags, one bit per option of its option set.
     TreeOptions options() const;
+    // Sets the control's options from Qt flags.
     void setOptions(TreeOptions value);
+    // The control's border style.
     BorderStyle borderStyle() const;
+    // Sets the control's border style.
     void setBorderStyle(BorderStyle value);
+    // The control's ChangeDelay in milliseconds.
     int changeDelay() const;
+    // Sets the control's ChangeDelay in milliseconds.
     void setChangeDelay(int value);
+    // The control's background colour as shown now.
     QColor color() const;
+    // Sets the control's background colour to a fixed colour.
     void setColor(const QColor& value);
+    // The background colour of selected nodes while the control has the focus.
     QColor selectedColor() const;
+    // Sets the background colour of selected nodes while the control has the focus.
     void setSelectedColor(const QColor& value);
+    // The background colour of selected nodes while the control does not have the focus.
     QColor unfocusedSelectedColor() const;
+    // Sets the background colour of selected nodes while the control does not have the focus.
     void setUnfocusedSelectedColor(const QColor& value);
+    // The background colour of the drop target node.
     QColor dropSelectedColor() const;
+    // Sets the background colour of the drop target node.
     void setDropSelectedColor(const QColor& value);
+    // The colour of the insert mark.
     QColor markColor() const;
+    // Sets the colour of the insert mark.
     void setMarkColor(const QColor& value);
+    // The control's drag mode.
     DragMode dragMode() const;
+    // Sets the control's drag mode.
     void setDragMode(DragMode value);
+    // The control's indentation per level in pixels.
     int indent() const;
+    // Sets the control's indentation per level in pixels.
     void setIndent(int value);
+    // The control's row height in pixels.
     int itemHeight() const;
+    // Sets the control's row height in pixels.
     void setItemHeight(int value);
+    // The native control's scroll time in milliseconds.
     int scrollDelayTime() const;
+    // Sets the native control's scroll time in milliseconds.
     void setScrollDelayTime(int value);
+    // How the control keeps its nodes sorted.
     SortType sortType() const;
+    // Sets how the control keeps its nodes sorted.
     void setSortType(SortType value);
     // The nodes as the binary tree stream in base64. A value that cannot be read is reported
     // as a warning and leaves the tree without nodes.
     QByteArray nodes() const;
+    // Replaces the nodes with those of a binary tree stream in base64.
     void setNodes(const QByteArray& value);
 
 private:

@@ -12,8 +12,10 @@
 
 #include <vector>
 
+// What Notification tells: a component was inserted, or removed (freed).
 enum TOperation { opInsert, opRemove };
 
+// A state a component is in: being read, written or destroyed, designed, and so on.
 enum TComponentStateItem {
     csLoading,
     csReading,
@@ -27,29 +29,42 @@ enum TComponentStateItem {
     csInline,
     csDesignInstance,
 };
+// The set of states a component is in.
 using TComponentState = TSet<TComponentStateItem, csDesignInstance>;
 
+// An object with an owner, a name and a tag, that frees what it owns and tells others when it goes.
 class TComponent : public TPersistent {
 public:
+    // Makes the component, owned by AOwner (freed with it) unless AOwner is nil.
     explicit TComponent(TComponent* AOwner);
     ~TComponent() override;
 
+    // The owner; nil for none.
     TComponent* GetOwner() const { return FOwner; }
+    // The number of components this one owns.
     Integer GetComponentCount() const { return static_cast<Integer>(FComponents.size()); }
     // Raises EListError for an index outside 0..ComponentCount-1.
     TComponent* GetComponent(Integer Index) const;
+    // The component's index among its owner's components; -1 without an owner.
     Integer GetComponentIndex() const;
+    // The owned component of that name (case-insensitively); nil for none or an empty name.
     TComponent* FindComponent(const String& AName) const;
 
+    // The component's name.
     const String& GetName() const { return FName; }
     // Names are identifiers, unique (case-insensitively) among the owner's components; an empty
     // name is always allowed. A bad name raises EComponentError and changes nothing.
     virtual void SetName(const String& NewName);
+    // A number the application keeps in the component.
     NativeInt GetTag() const { return FTag; }
+    // Sets the number the application keeps in the component.
     void SetTag(NativeInt Value) { FTag = Value; }
+    // The states the component is in.
     TComponentState GetComponentState() const { return FComponentState; }
 
+    // Makes this component the owner of AComponent.
     void InsertComponent(TComponent* AComponent);
+    // Takes AComponent out of this component's ownership, without freeing it.
     void RemoveComponent(TComponent* AComponent);
     // Frees the owned components, the last one first.
     void DestroyComponents();
@@ -59,10 +74,12 @@ public:
     // Asks to be told (through Notification with opRemove) when AComponent is freed. Between
     // components of one owner the owner already tells everyone, so nothing is recorded then.
     void FreeNotification(TComponent* AComponent);
+    // Stops telling this component when AComponent is freed.
     void RemoveFreeNotification(TComponent* AComponent);
 
     // Marks the component as being read from a form file; Loaded is called when reading ends.
     void SetLoading(bool Value);
+    // Marks the component, and with SetChildren everything it owns, as being designed or not.
     void SetDesigning(bool Value, bool SetChildren = true);
 
 protected:
@@ -72,9 +89,12 @@ protected:
     virtual void Notification(TComponent* AComponent, TOperation Operation);
     // Called once all properties have been read from a form file.
     virtual void Loaded();
+    // Raises EComponentError when another owned component already has NewName.
     virtual void ValidateRename(TComponent* AComponent, const String& CurName,
                                 const String& NewName);
+    // Adds a state.
     void IncludeState(TComponentStateItem Item) { FComponentState.Include(Item); }
+    // Removes a state.
     void ExcludeState(TComponentStateItem Item) { FComponentState.Exclude(Item); }
 
 private:
@@ -90,4 +110,5 @@ private:
     TComponentState FComponentState;
 };
 
+// The error of a component, such as a bad or duplicate name.
 MK_DECLARE_EXCEPTION(EComponentError, Exception);

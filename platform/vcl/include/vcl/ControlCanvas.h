@@ -13,12 +13,15 @@ public:
     TControlCanvas() = default;
     ~TControlCanvas() override;
 
+    // The control the canvas draws on; nil for none.
     TControl* GetControl() const { return FControl; }
+    // Makes the canvas draw on another control, releasing the device context it holds.
     void SetControl(TControl* AControl);
     // Releases the device context taken from the window, if the canvas holds one.
     void FreeHandle();
 
 protected:
+    // Takes the device context from the control's window.
     void CreateHandle() override;
 
 private:

@@ -6,10 +6,13 @@
 
 class TCustomControl : public TWinControl {
 public:
+    // Makes the control, owned by AOwner, with its canvas.
     explicit TCustomControl(TComponent* AOwner);
     ~TCustomControl() override;
 
+    // The canvas Paint draws on.
     TCanvas* GetCanvas() const { return FCanvas.get(); }
+    // Hands WM_PAINT to Paint, and every other message to the windowed control.
     void Dispatch(TMessage& Message) override;
 
 protected:

@@ -22,6 +22,7 @@ class TReader;
 class TWriter;
 struct TPropInfo;
 
+// The type byte that precedes each value in a binary form.
 enum TValueType : Byte {
     vaNull,
     vaList,
@@ -45,21 +46,29 @@ enum TValueType : Byte {
     vaInt64,
     vaUTF8String,
 };
+// The highest value type the filer knows.
 inline constexpr Byte vaLastValueType = vaUTF8String;
 
 // The flags that may precede a component: it comes from the ancestor form, its position among
 // its siblings is given, it is an inline frame.
 enum TFilerFlag { ffInherited, ffChildPos, ffInline };
+// The set of flags that may precede a component.
 using TFilerFlags = TSet<TFilerFlag, ffInline>;
 
+// The four bytes a binary form starts with.
 inline constexpr char FilerSignature[] = "TPF0";
 
+// Reads a defined property's value through the reader.
 using TReaderProc = std::function<void(TReader* Reader)>;
+// Writes a defined property's value through the writer.
 using TWriterProc = std::function<void(TWriter* Writer)>;
+// Reads or writes a defined binary property's block.
 using TStreamProc = std::function<void(TStream* Stream)>;
 
+// The common base of the form writer and reader: their stream, root and ancestor.
 class TFiler : public TObject {
 public:
+    // A filer on Stream, which stays the caller's.
     explicit TFiler(TStream* Stream) : FStream(Stream) {}
 
     // Declares a property stored by ReadData and WriteData through the filer's own value
@@ -72,6 +81,7 @@ public:
     virtual void DefineBinaryProperty(const String& Name, const TStreamProc& ReadData,
                                       const TStreamProc& WriteData, bool HasData) = 0;
 
+    // The stream read or written.
     TStream* GetStream() const { return FStream; }
     // The component at the top of what is being read or written (the form).
     TComponent* GetRoot() const { return FRoot; }
@@ -83,13 +93,18 @@ public:
     void SetAncestor(TPersistent* Value) { FAncestor = Value; }
 
 protected:
+    // The stream read or written.
     TStream* FStream;
+    // The component at the top of what is being read or written.
     TComponent* FRoot = nullptr;
+    // While writing, the inherited form's counterpart of the object being written.
     TPersistent* FAncestor = nullptr;
 };
 
+// Writes components and their properties into the binary form.
 class TWriter : public TFiler {
 public:
+    // A writer onto Stream.
     explicit TWriter(TStream* Stream) : TFiler(Stream) {}
 
     void DefineProperty(const String& Name, const TReaderProc& ReadData,
@@ -107,13 +122,19 @@ public:
     // vaNull that ends them.
     void WriteProperties(TPersistent* Instance);
 
+    // Writes "TPF0".
     void WriteSignature();
+    // Writes a value type byte.
     void WriteValue(TValueType Value);
+    // Writes the start of a list.
     void WriteListBegin() { WriteValue(vaList); }
+    // Writes the end of a list (vaNull).
     void WriteListEnd() { WriteValue(vaNull); }
     // Integers take the smallest of vaInt8, vaInt16, vaInt32 and vaInt64 that holds them.
     void WriteInteger(Int64 Value);
+    // Writes vaTrue or vaFalse.
     void WriteBoolean(bool Value) { WriteValue(Value ? vaTrue : vaFalse); }
+    // Writes a floating point number (vaExtended).
     void WriteFloat(double Value);
     // Strings of up to 255 bytes are vaString, longer ones vaLString.
     void WriteString(const String& Value);
@@ -137,8 +158,10 @@ private:
     TComponent* FRootAncestor = nullptr;
 };
 
+// Reads components and their properties from the binary form.
 class TReader : public TFiler {
 public:
+    // A reader of Stream.
     explicit TReader(TStream* Stream);
     ~TReader() override;
 
@@ -154,27 +177,41 @@ public:
     // a root created here is freed again and the error passes.
     TComponent* ReadRootComponent(TComponent* Root, TComponent* Owner = nullptr);
 
+    // Reads "TPF0"; raises EReadError when the stream does not start with it.
     void ReadSignature();
     // Reads the flag byte that may precede a component, and its position among its siblings
     // when the flags say it is given (0 otherwise).
     void ReadPrefix(TFilerFlags& Flags, Integer& AChildPos);
+    // Reads a value type byte.
     TValueType ReadValue();
+    // The next value type, without reading past it.
     TValueType NextValue();
+    // Whether the next byte ends a list (vaNull), without reading past it.
     bool EndOfList();
+    // Reads the start of a list; raises EReadError otherwise.
     void ReadListBegin() { CheckValue(vaList); }
+    // Reads the end of a list; raises EReadError otherwise.
     void ReadListEnd() { CheckValue(vaNull); }
+    // Reads an integer of any size.
     Int64 ReadInt64();
+    // Reads an integer; raises EReadError when it does not fit 32 bits.
     Integer ReadInteger();
+    // Reads vaTrue or vaFalse.
     bool ReadBoolean();
+    // Reads a floating point number.
     double ReadFloat();
+    // Reads a string of any string type.
     String ReadString();
+    // Reads an identifier (False, True and nil included).
     String ReadIdent();
+    // Reads a short string without a value type.
     String ReadStr();
     // The bytes of a vaBinary value; raises EReadError before allocating when the stream does not
     // hold as many bytes as the value claims.
     String ReadBinary();
     // Skips one value of any type.
     void SkipValue();
+    // Reads a value type byte and raises EReadError when it is not Value.
     void CheckValue(TValueType Value);
 
     // The position where the current value started, for error messages.

@@ -5,6 +5,7 @@
 #include <base/Set.h>
 #include <vcl/Component.h>
 
+// The picker's flags; only ShowPath (show the chosen folder's path) has an effect here.
 enum TBrowseInfoFlag {
     ShowPath,
     OnlyComputers,
@@ -13,17 +14,25 @@ enum TBrowseInfoFlag {
     OnlyAncestors,
     OnlyFileSystem
 };
+// A set of picker flags.
 using TBrowseInfoFlags = TSet<TBrowseInfoFlag, OnlyFileSystem>;
 
 class TPBFolderDialog : public TComponent {
 public:
+    // Makes the picker, owned by AOwner, with ShowPath set.
     explicit TPBFolderDialog(TComponent* AOwner);
 
+    // The chosen folder, as a DOS path; where Execute starts.
     const String& GetFolder() const { return FFolder; }
+    // Sets the folder Execute starts at.
     void SetFolder(const String& Value) { FFolder = Value; }
+    // The picker's flags.
     TBrowseInfoFlags GetFlags() const { return FFlags; }
+    // Sets the picker's flags.
     void SetFlags(TBrowseInfoFlags Value) { FFlags = Value; }
+    // The title the picker shows.
     const String& GetLabelCaption() const { return FLabelCaption; }
+    // Sets the title the picker shows.
     void SetLabelCaption(const String& Value) { FLabelCaption = Value; }
 
     // Starts at Folder; true when the user accepted, with the choice in Folder. A cancelled

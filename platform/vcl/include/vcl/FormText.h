@@ -38,9 +38,11 @@ namespace kernel {
 // binary form (from its signature) and the text line it came from, in increasing order, so that
 // errors found later in the binary form can name the line.
 using TLineMap = std::vector<std::pair<Int64, Integer>>;
+// ObjectTextToBinary that also fills Lines, when given.
 void ObjectTextToBinary(TStream* Input, TStream* Output, TLineMap* Lines);
 } // namespace kernel
 
+// The encoding a form is written in.
 enum class TFormEncoding { Text, Binary };
 
 // Writes Component and everything it holds as a form, at Stream's position. With an Ancestor
@@ -58,5 +60,6 @@ void WriteComponentToFile(TComponent* Component, const String& FileName,
 // on.
 TComponent* ReadComponentFromStream(TStream* Stream, TComponent* Root = nullptr,
                                     TComponent* Owner = nullptr);
+// ReadComponentFromStream on the whole file.
 TComponent* ReadComponentFromFile(const String& FileName, TComponent* Root = nullptr,
                                   TComponent* Owner = nullptr);

@@ -10,6 +10,7 @@
 
 class TFileLock;
 
+// A hold on the machine folder's lock, from construction to destruction.
 class TMachineLock {
 public:
     // Locks "machine.lock" in the machine folder, waiting for another holder to let go; raises

@@ -11,16 +11,24 @@
 #include <memory>
 #include <vector>
 
+// A command of a menu, with a caption, or a sub-menu of further items.
 class TMenuItem : public TComponent {
 public:
+    // Makes an enabled, unchecked item, owned by AOwner.
     explicit TMenuItem(TComponent* AOwner);
     ~TMenuItem() override;
 
+    // The item's caption.
     const String& GetCaption() const { return FCaption; }
+    // Sets the item's caption.
     void SetCaption(const String& Value) { FCaption = Value; }
+    // Whether the item shows a check mark.
     bool GetChecked() const { return FChecked; }
+    // Shows or hides the item's check mark.
     void SetChecked(bool Value) { FChecked = Value; }
+    // Whether the item can be chosen.
     bool GetEnabled() const { return FEnabled; }
+    // Makes the item choosable or not.
     void SetEnabled(bool Value) { FEnabled = Value; }
     // The caption "-" makes a separator line, as in the class library.
     bool IsLine() const { return FCaption == "-"; }
@@ -29,13 +37,17 @@ public:
     Integer GetCount() const { return static_cast<Integer>(FItems.size()); }
     // Raises EListError for an index outside 0..Count-1.
     TMenuItem* GetItem(Integer Index) const;
+    // Appends a sub-item, which this item then owns.
     void Add(TMenuItem* Item);
+    // Frees every sub-item.
     void Clear();
+    // The item this one is a sub-item of; nil for none.
     TMenuItem* GetParent() const { return FParent; }
 
     // Fires OnClick; the menu calls it for the item the user chose.
     virtual void Click();
 
+    // Called when the user chooses the item.
     TNotifyEvent OnClick;
 
 private:
@@ -53,15 +65,19 @@ class TPopupMenu;
 class IPopupMenuDisplay {
 public:
     virtual ~IPopupMenuDisplay() = default;
+    // Shows Menu at ScreenPos until the user chooses; the chosen item, or nil.
     virtual TMenuItem* Show(TPopupMenu* Menu, TPoint ScreenPos) = 0;
 };
 
 // The display in use; nullptr (the default) chooses nothing. The caller keeps ownership.
 void SetPopupMenuDisplay(IPopupMenuDisplay* Display);
+// The display in use; nil for none.
 IPopupMenuDisplay* GetPopupMenuDisplay();
 
+// A pop-up menu: shows its items at a screen point and runs the chosen item's Click.
 class TPopupMenu : public TComponent {
 public:
+    // Makes an empty menu, owned by AOwner.
     explicit TPopupMenu(TComponent* AOwner);
     ~TPopupMenu() override;
 
@@ -79,6 +95,7 @@ public:
     // once it is closed, runs the chosen item's Click.
     virtual void Popup(Integer X, Integer Y);
 
+    // Called before the menu is shown.
     TNotifyEvent OnPopup;
 
 protected:

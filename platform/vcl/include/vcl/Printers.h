@@ -19,9 +19,13 @@
 
 // One page as the device has it: its printable area in device pixels and its resolution.
 struct TPrintPage {
+    // The width of the printable area in device pixels.
     Integer Width = 0;
+    // The height of the printable area in device pixels.
     Integer Height = 0;
+    // The horizontal resolution in dots per inch.
     Integer DpiX = 0;
+    // The vertical resolution in dots per inch.
     Integer DpiY = 0;
 };
 
@@ -29,19 +33,25 @@ struct TPrintPage {
 // title), the printer chosen by index into the backend's list, and the output file for a printer
 // that writes files.
 struct TPrintJob {
+    // The job's title.
     String Title;
+    // The printer, as an index into the backend's list.
     Integer PrinterIndex = -1;
+    // The output file, for a printer that writes files.
     String FileName;
 };
 
+// The printing device behind the application's printer; a screen backend or a test installs one.
 class IPrinterBackend {
 public:
     virtual ~IPrinterBackend() = default;
+    // The names of the printers the backend offers.
     virtual std::vector<String> GetPrinters() = 0;
     // The index of the printer used when the program chooses none; -1 when there is none.
     virtual Integer GetDefaultPrinter() = 0;
     // Starts a job on its first page. Raises EPrinter when the job cannot start.
     virtual TPrintPage BeginDoc(const TPrintJob& Job) = 0;
+    // Ends the current page and starts the next one.
     virtual void NewPage() = 0;
     // Puts a picture on the current page. Raises EPrinter when the device refuses it.
     virtual void DrawPicture(const kernel::PagePicture& Picture) = 0;
@@ -51,6 +61,7 @@ public:
     virtual void Abort() = 0;
 };
 
+// The application's printer: print jobs with a title, pages and a canvas.
 class TPrinter : public TObject {
 public:
     TPrinter();
@@ -59,14 +70,18 @@ public:
     // The backend in use; the printer does not own it. Null means no printer is installed, so
     // that BeginDoc raises EPrinter. Changing it while printing raises EPrinter.
     void SetBackend(IPrinterBackend* Backend);
+    // The backend in use; nil for none.
     IPrinterBackend* GetBackend() const { return FBackend; }
 
+    // The title of the next job.
     const String& GetTitle() const { return FTitle; }
+    // Sets the title of the next job.
     void SetTitle(const String& Value) { FTitle = Value; }
     // The file a printer that writes files (the PDF printer) writes to.
     const String& GetFileName() const { return FFileName; }
     void SetFileName(const String& Value) { FFileName = Value; }
 
+    // The names of the backend's printers; empty without a backend.
     std::vector<String> GetPrinters();
     // The chosen printer; -1 chooses the backend's default. An index outside the list raises
     // EPrinter.
@@ -80,13 +95,18 @@ public:
     void EndDoc();
     // Throws the running job away; does nothing when none is running, so it is safe in cleanup.
     void Abort();
+    // Ends the current page and starts the next one; raises EPrinter when not printing.
     void NewPage();
 
+    // Whether a job is running.
     bool GetPrinting() const { return FPrinting; }
+    // Whether the last job was aborted.
     bool GetAborted() const { return FAborted; }
+    // The number of the current page, from 1; 0 when not printing.
     Integer GetPageNumber() const { return FPageNumber; }
     // The printable area of the page, in device pixels; 0 when not printing.
     Integer GetPageWidth() const { return FPage.Width; }
+    // The height of the printable area, in device pixels; 0 when not printing.
     Integer GetPageHeight() const { return FPage.Height; }
     // The canvas on the current page; raises EPrinter when not printing.
     TCanvas* GetCanvas();
@@ -121,9 +141,11 @@ TPrinter* SetPrinter(TPrinter* Value);
 // 400x160", "EndDoc", "Abort") and the pictures of the last job.
 class TRecordingPrinterBackend : public IPrinterBackend {
 public:
+    // The Printers list.
     std::vector<String> GetPrinters() override { return Printers; }
     Integer GetDefaultPrinter() override { return Printers.empty() ? -1 : 0; }
     TPrintPage BeginDoc(const TPrintJob& Job) override;
+    // Records "NewPage".
     void NewPage() override;
     void DrawPicture(const kernel::PagePicture& Picture) override;
     void EndDoc() override;
@@ -131,12 +153,17 @@ public:
 
     // What the device is: its printers, page and resolution.
     std::vector<String> Printers{"Recording printer"};
+    // The page every job gets.
     TPrintPage Page{4960, 7015, 600, 600};
     // When not empty, BeginDoc or DrawPicture raises EPrinter with this message.
     String FailBeginDoc;
+    // When not empty, DrawPicture raises EPrinter with this message.
     String FailPicture;
 
+    // The calls received, one line each.
     std::vector<String> Calls;
+    // The last job started.
     TPrintJob LastJob;
+    // The pictures of the last job.
     std::vector<kernel::PagePicture> Pictures;
 };

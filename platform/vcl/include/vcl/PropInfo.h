@@ -28,6 +28,7 @@
 
 class TComponent;
 
+// How a published property is stored in form files.
 enum class TPropKind {
     Integer,     // an integer, Int64 wide
     Enumeration, // an ordinal stored by the names in Names
@@ -44,19 +45,28 @@ enum class TPropKind {
 // One published property. Ordinal kinds (Integer, Enumeration, Set, Boolean, Ident) share the
 // ordinal accessors; the others have their own.
 struct TPropInfo {
+    // The property's name.
     String Name;
+    // How the property is stored.
     TPropKind Kind = TPropKind::Integer;
     // The member names of an enumeration or a set, in ordinal order.
     std::vector<String> Names;
 
+    // The ordinal value of the property of an object.
     std::function<Int64(TPersistent*)> GetOrd;
+    // Sets the ordinal value of the property of an object.
     std::function<void(TPersistent*, Int64)> SetOrd;
+    // The text value of a String property.
     std::function<String(TPersistent*)> GetStr;
+    // Sets the text value of a String property.
     std::function<void(TPersistent*, const String&)> SetStr;
+    // The value of a Float property.
     std::function<double(TPersistent*)> GetFloat;
+    // Sets the value of a Float property.
     std::function<void(TPersistent*, double)> SetFloat;
     // Class: the sub-object itself; Component: the referenced component (or null).
     std::function<TPersistent*(TPersistent*)> GetObject;
+    // Component: sets the referenced component (or null).
     std::function<void(TPersistent*, TComponent*)> SetComponent;
     // Class and Component: the declared class of the object (a form designer picks property
     // editors by it).
@@ -67,6 +77,7 @@ struct TPropInfo {
     std::function<void(TPersistent*, const String&, TComponent* Root)> SetMethod;
     // Ident: the two directions between values and constant names; false when there is none.
     std::function<bool(Int64, String&)> ToIdent;
+    // Ident: the value of a constant name; false when there is none.
     std::function<bool(const String&, Int64&)> FromIdent;
 
     // An ordinal value equal to the default is not written. A property without a default (and
@@ -75,17 +86,20 @@ struct TPropInfo {
     // When set and false for an object, the property is not written.
     std::function<bool(TPersistent*)> Stored;
 
+    // Whether the property is of an ordinal kind.
     bool IsOrdinal() const {
         return Kind == TPropKind::Integer || Kind == TPropKind::Enumeration ||
                Kind == TPropKind::Set || Kind == TPropKind::Boolean || Kind == TPropKind::Ident;
     }
 };
 
+// Makes a component of a class, owned by Owner.
 using TComponentFactory = std::function<TComponent*(TComponent* Owner)>;
 
 // How the form filer finds a component's place in the form: the component whose child it is
 // written under (its parent control), and making it that child again when it is read.
 using TParentGetter = std::function<TComponent*(TComponent*)>;
+// Makes a component read from a form file the child of Parent.
 using TParentSetter = std::function<void(TComponent*, TComponent* Parent)>;
 // Called on a component read from a form file before its properties are read (Done false) and
 // after its properties and children (Done true), as a class's ReadState would.
@@ -94,20 +108,27 @@ using TReadStateHook = std::function<void(TComponent*, bool Done)>;
 // The registered description of one class.
 class TClassInfo {
 public:
+    // A description of the class name, derived from parent (null for none).
     TClassInfo(String name, const TClassInfo* parent) : FName(std::move(name)), FParent(parent) {}
 
+    // The class name.
     const String& Name() const { return FName; }
+    // The description of the base class; null for none.
     const TClassInfo* Parent() const { return FParent; }
     // The properties of the base classes first, then this class's own, each in declaration order.
     std::vector<const TPropInfo*> Properties() const;
     // Searches this class and its bases, without regard to case.
     const TPropInfo* FindProperty(const String& name) const;
+    // Whether this class is other or derives from it.
     bool InheritsFrom(const TClassInfo* other) const;
 
     // The nearest factory, parent getter and parent setter of this class or its bases.
     const TComponentFactory* Factory() const;
+    // The nearest parent getter; null for none.
     const TParentGetter* ParentGetter() const;
+    // The nearest parent setter; null for none.
     const TParentSetter* ParentSetter() const;
+    // The nearest read-state hook; null for none.
     const TReadStateHook* ReadStateHook() const;
 
 private:
@@ -135,8 +156,11 @@ TClassInfo& RegisterClassInfo(std::type_index type, const String& name, const TC
 // class with a factory findable by its name; FindClass raises EClassNotFound "Class X not found"
 // for an unknown name and GetClass returns null instead.
 void RegisterClass(const TClassInfo* info);
+// Takes a class out of the registry.
 void UnRegisterClass(const TClassInfo* info);
+// The registered class of that name; raises EClassNotFound for none.
 const TClassInfo* FindClass(const String& className);
+// The registered class of that name; null for none.
 const TClassInfo* GetClass(const String& className);
 
 // Describes the persistent classes of the platform (TComponent, TControl, TWinControl,
@@ -146,22 +170,28 @@ void RegisterPlatformClasses();
 
 // The colour constants by name ("clWindow", "clRed"), as form files write colours.
 bool ColorToIdent(Int64 color, String& ident);
+// The colour of a colour constant's name.
 bool IdentToColor(const String& ident, Int64& color);
 // The built-in cursors by name ("crHandPoint"), as form files write cursors.
 bool CursorToIdent(Int64 cursor, String& ident);
+// The cursor of a cursor constant's name.
 bool IdentToCursor(const String& ident, Int64& cursor);
 
 // Builds the description of class T whose base class is Base.
 template <class T, class Base = void> class TClassBuilder {
 public:
+    // A builder that adds to the description info.
     explicit TClassBuilder(TClassInfo& info) : FInfo(info) {}
 
+    // The description being built.
     TClassInfo& Info() { return FInfo; }
 
+    // Gives the class a factory, so that the filer can make its instances.
     TClassBuilder& Creates(TComponentFactory factory) {
         FInfo.FFactory = std::move(factory);
         return *this;
     }
+    // Tells the filer how to find a component's parent and make it a child again.
     TClassBuilder& Parenting(std::function<TComponent*(T*)> get,
                              std::function<void(T*, TComponent*)> set) {
         FInfo.FParentGetter = [get](TComponent* c) { return get(static_cast<T*>(c)); };
@@ -169,6 +199,7 @@ public:
         return *this;
     }
 
+    // Sets the hook called before and after a component of the class is read.
     TClassBuilder& ReadingState(std::function<void(T*, bool Done)> hook) {
         FInfo.FReadStateHook = [hook](TComponent* c, bool done) { hook(static_cast<T*>(c), done); };
         return *this;
@@ -179,9 +210,11 @@ public:
     TClassBuilder& Int(const char* name, G get, S set, std::optional<Int64> def = Int64{0}) {
         return Ordinal(name, TPropKind::Integer, {}, get, set, def);
     }
+    // A boolean property.
     template <class G, class S> TClassBuilder& Bool(const char* name, G get, S set, bool def) {
         return Ordinal(name, TPropKind::Boolean, {}, get, set, Int64{def});
     }
+    // An enumeration property whose values are named in ordinal order.
     template <class G, class S>
     TClassBuilder& Enum(const char* name, std::vector<String> names, G get, S set,
                         std::optional<Int64> def) {
@@ -213,12 +246,14 @@ public:
         FInfo.FProps.back().FromIdent = std::move(fromIdent);
         return *this;
     }
+    // A string property.
     template <class G, class S> TClassBuilder& Str(const char* name, G get, S set) {
         TPropInfo& p = Add(name, TPropKind::String);
         p.GetStr = [get](TPersistent* o) { return String(std::invoke(get, Self(o))); };
         p.SetStr = [set](TPersistent* o, const String& v) { std::invoke(set, Self(o), v); };
         return *this;
     }
+    // A floating point property.
     template <class G, class S> TClassBuilder& Float(const char* name, G get, S set) {
         TPropInfo& p = Add(name, TPropKind::Float);
         p.GetFloat = [get](TPersistent* o) { return double(std::invoke(get, Self(o))); };
@@ -248,6 +283,7 @@ public:
         p.ObjectType = std::type_index(typeid(C));
         return *this;
     }
+    // An event property, stored by the name of its handler's method.
     TClassBuilder& Event(const char* name, std::function<String(T*)> get,
                          std::function<void(T*, const String&, TComponent*)> set) {
         TPropInfo& p = Add(name, TPropKind::Event);

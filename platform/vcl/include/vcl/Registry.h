@@ -16,10 +16,15 @@
 #include <functional>
 #include <vector>
 
+// A registry key handle; here only the roots.
 using HKEY = NativeUInt;
+// The root of the file classes (not kept by this registry).
 inline constexpr HKEY HKEY_CLASSES_ROOT = 0x80000000u;
+// The root of the current user's keys (user.reg).
 inline constexpr HKEY HKEY_CURRENT_USER = 0x80000001u;
+// The root of the machine's keys (system.reg).
 inline constexpr HKEY HKEY_LOCAL_MACHINE = 0x80000002u;
+// The root of all users' keys (not kept by this registry).
 inline constexpr HKEY HKEY_USERS = 0x80000003u;
 
 class TRegistry : public TObject {
@@ -28,6 +33,7 @@ public:
     TRegistry() = default;
     ~TRegistry() override;
 
+    // The root that key names start from.
     HKEY GetRootKey() const { return FRootKey; }
     // Closes the open key. Roots other than the current user and the local machine are refused
     // with ERegistryException.
@@ -41,9 +47,13 @@ public:
     // name that starts with a backslash is taken from the root, any other from the open key.
     // False when the key is missing (and may not be made) or the store is read-only.
     bool OpenKey(const String& Key, bool CanCreate);
+    // Opens an existing key for reading only; false when it is missing.
     bool OpenKeyReadOnly(const String& Key);
+    // Closes the open key.
     void CloseKey();
+    // Whether the key exists.
     bool KeyExists(const String& Key);
+    // Makes the key and its parents; false when it cannot.
     bool CreateKey(const String& Key);
     // Deletes a key with all its subkeys.
     bool DeleteKey(const String& Key);
@@ -54,10 +64,13 @@ public:
     // Raises ERegistryException "Failed to set data for '<Name>'" when no key is open, the key is
     // open only for reading, it has been deleted meanwhile, or the store cannot be saved.
     void WriteString(const String& Name, const String& Value);
+    // Whether the open key has a value of that name.
     bool ValueExists(const String& Name);
+    // Deletes a value of the open key; false when there is none.
     bool DeleteValue(const String& Name);
     // The names of the open key's values (of its subkeys), in the order they were made.
     void GetValueNames(std::vector<String>& Strings);
+    // The names of the open key's subkeys, in the order they were made.
     void GetKeyNames(std::vector<String>& Strings);
 
 private:

@@ -12,10 +12,15 @@
 
 // Value types, numbered as the registry numbers them.
 inline constexpr Cardinal REG_NONE = 0;
+// A text.
 inline constexpr Cardinal REG_SZ = 1;
+// A text with environment variables to expand.
 inline constexpr Cardinal REG_EXPAND_SZ = 2;
+// Binary data.
 inline constexpr Cardinal REG_BINARY = 3;
+// A 32-bit number.
 inline constexpr Cardinal REG_DWORD = 4;
+// A list of texts.
 inline constexpr Cardinal REG_MULTI_SZ = 7;
 
 // A value. A string written by a program (Raw false, Type REG_SZ) holds its text in Data. A value
@@ -30,30 +35,43 @@ inline constexpr Cardinal REG_MULTI_SZ = 7;
 // "#time=" or "#link", blank lines) that stood just before it, kept in their place.
 struct TRegValue {
     String Name; // empty for the key's default value, written "@"
+    // The value's type.
     Cardinal Type = REG_SZ;
+    // The text of a string a program wrote.
     String Data;
+    // Whether Data holds the file's text after "=" rather than a string.
     bool Raw = false;
+    // The value's lines exactly as read; empty once a program sets the value.
     String FileText = String();
+    // The lines of the file that stood just before the value and are not values.
     String Before = String();
 };
 
+// One registry key: its name, subkeys, values, and what its file said of it.
 class TRegKeyNode {
 public:
+    // A key of that name, empty.
     explicit TRegKeyNode(String name = String()) : FName(std::move(name)) {}
 
+    // The key's name, in the case it was made with.
     const String& Name() const { return FName; }
 
+    // The subkey of that name; nil when there is none.
     TRegKeyNode* FindSubKey(const String& name) const;
     // The subkey of that name, made when missing.
     TRegKeyNode* AddSubKey(const String& name);
+    // Deletes the subkey of that name with its subkeys; false when there is none.
     bool DeleteSubKey(const String& name);
     // The subkeys, ordered by their names without regard to case.
     std::vector<const TRegKeyNode*> SubKeys() const;
+    // Whether the key has subkeys.
     bool HasSubKeys() const { return !FSubKeys.empty(); }
 
+    // The value of that name; nil when there is none.
     const TRegValue* FindValue(const String& name) const;
     // Sets a value, replacing one of the same name in its place or adding it at the end.
     void SetValue(TRegValue value);
+    // Deletes the value of that name; false when there is none.
     bool DeleteValue(const String& name);
     // The values in the order they were made.
     const std::vector<TRegValue>& Values() const { return FValues; }
@@ -61,6 +79,7 @@ public:
     // The key at a path of names separated by backslashes ("" is the key itself; empty names
     // between backslashes are skipped). FindPath gives null when a key is missing.
     TRegKeyNode* FindPath(const String& path);
+    // FindPath, making the keys that are missing.
     TRegKeyNode* AddPath(const String& path);
 
     // Seconds since 1970 of the last change, as the file records it. Setting it (a change by a
@@ -79,14 +98,23 @@ public:
     // after those of the file).
     const String& FileText() const { return FFileText; }
     void SetFileText(String text) { FFileText = std::move(text); }
+    // The option lines that followed the key's line in the file.
     const String& Options() const { return FOptions; }
+    // Sets those option lines.
     void SetOptions(String text) { FOptions = std::move(text); }
+    // The lines after the key's last value that are not values.
     const String& Trailer() const { return FTrailer; }
+    // Sets those lines.
     void SetTrailer(String text) { FTrailer = std::move(text); }
+    // Whether the file had a section for the key.
     bool InFile() const { return FInFile; }
+    // Records that the file had a section for the key.
     void SetInFile() { FInFile = true; }
+    // The FileOrder of a key the file did not mention.
     static constexpr std::size_t NotInFile = static_cast<std::size_t>(-1);
+    // The position of the key's first mention in the file.
     std::size_t FileOrder() const { return FFileOrder; }
+    // Sets the position of the key's first mention in the file.
     void SetFileOrder(std::size_t order) { FFileOrder = order; }
 
 private:

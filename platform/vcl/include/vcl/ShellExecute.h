@@ -8,7 +8,9 @@
 
 // Results above this value mean success, as the shell numbers them.
 inline constexpr NativeInt ShellExecuteSucceeded = 32;
+// The shell's result when no program is registered for the file.
 inline constexpr NativeInt SE_ERR_NOASSOC = 31;
+// The shell's result when the file is not found.
 inline constexpr NativeInt SE_ERR_FNF = 2;
 
 // Only the verb "open" (or an empty verb, which means it) is known; Parameters are not passed on.

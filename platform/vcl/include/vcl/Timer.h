@@ -12,17 +12,24 @@
 
 class TTimer : public TComponent {
 public:
+    // Makes an enabled timer of 1000 milliseconds, owned by AOwner.
     explicit TTimer(TComponent* AOwner);
     ~TTimer() override;
 
+    // Whether the timer runs.
     bool GetEnabled() const { return FEnabled; }
+    // Starts or stops the timer.
     void SetEnabled(bool Value);
+    // The time between two OnTimer calls, in milliseconds.
     Cardinal GetInterval() const { return FInterval; }
+    // Sets the time between two OnTimer calls; 0 stops the timer.
     void SetInterval(Cardinal Value);
 
+    // Called every Interval milliseconds while the timer runs.
     TNotifyEvent OnTimer;
 
 protected:
+    // Calls OnTimer; the timer's window calls this on each tick.
     virtual void Timer();
 
 private:

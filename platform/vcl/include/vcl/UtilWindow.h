@@ -7,7 +7,10 @@
 
 #include <functional>
 
+// A method that answers a window's messages.
 using TWndMethod = std::function<void(TMessage& Message)>;
 
+// Makes a hidden window whose messages go to Method.
 HWND AllocateHWnd(TWndMethod Method);
+// Destroys a window AllocateHWnd made.
 void DeallocateHWnd(HWND Wnd);

@@ -17,13 +17,16 @@ namespace kernel {
 class Clock {
 public:
     virtual ~Clock() = default;
+    // The clock's time in milliseconds.
     virtual DWORD Now() const = 0;
 };
 
 // A clock that moves only when told to. Installed by default, so tests are deterministic.
 class VirtualClock final : public Clock {
 public:
+    // The time it was last set to.
     DWORD Now() const override { return FNow; }
+    // Sets the time.
     void Set(DWORD now) { FNow = now; }
 
 private:
@@ -34,13 +37,16 @@ private:
 class SystemClock final : public Clock {
 public:
     SystemClock();
+    // The milliseconds since the clock was made.
     DWORD Now() const override;
 
 private:
     std::int64_t FStartNs = 0;
 };
 
+// Installs the kernel's clock.
 void SetClock(std::shared_ptr<Clock> clock);
+// The kernel's clock.
 Clock& GetClock();
 
 // Moves the virtual clock forward by ms, firing every timer that falls due on the way, in the
@@ -58,10 +64,15 @@ int PumpMessages();
 class ScreenBackend {
 public:
     virtual ~ScreenBackend() = default;
+    // A top-level window was made.
     virtual void TopLevelCreated(HWND hwnd) {}
+    // A top-level window is being destroyed.
     virtual void TopLevelDestroyed(HWND hwnd) {}
+    // A top-level window was shown or hidden.
     virtual void TopLevelShown(HWND hwnd, bool visible) {}
+    // A top-level window was moved or sized; its rectangle in screen coordinates.
     virtual void TopLevelMoved(HWND hwnd, const RECT& screenRect) {}
+    // A top-level window's text changed.
     virtual void TopLevelTextChanged(HWND hwnd) {}
     // Some window of the top-level window needs painting (or has been painted and must be shown).
     virtual void NeedsRepaint(HWND topLevel) {}
@@ -70,8 +81,11 @@ public:
     // The earliest timer due time changed (0xFFFFFFFF: none); the backend should call
     // FireDueTimers() at that time.
     virtual void TimersChanged(DWORD nextDue) {}
+    // The mouse capture went to another window (nil: none).
     virtual void CaptureChanged(HWND capture) {}
+    // The cursor changed.
     virtual void CursorChanged(HCURSOR cursor) {}
+    // MessageBeep was called with this type.
     virtual void Beep(UINT type) {}
     // Lets the backend process its own pending events without waiting.
     virtual void ProcessEvents() {}
@@ -81,7 +95,9 @@ public:
     virtual void WaitForEvents() { ProcessEvents(); }
 };
 
+// Installs the screen backend; nil for none.
 void SetScreenBackend(ScreenBackend* backend);
+// The screen backend; nil for none.
 ScreenBackend* GetScreenBackend();
 
 // Fires the timers that are due on the current clock. For backends with a real clock.
@@ -89,17 +105,25 @@ void FireDueTimers();
 
 // Every MessageBeep is recorded, so tests can see that the control beeped.
 struct BeepRecord {
+    // The type MessageBeep was called with.
     UINT type = 0;
+    // The clock's time at the call.
     DWORD time = 0;
 };
+// The beeps since the last ClearBeeps.
 const std::vector<BeepRecord>& Beeps();
+// Forgets the recorded beeps.
 void ClearBeeps();
 
 // Mouse buttons and keyboard modifiers as the backend reports them.
 enum class MouseButton { Left, Right, Middle };
+// The modifier keys held during an input event.
 struct Modifiers {
+    // Shift is held.
     bool Shift = false;
+    // Ctrl is held.
     bool Ctrl = false;
+    // Alt is held.
     bool Alt = false;
 };
 
@@ -112,8 +136,10 @@ struct Modifiers {
 // queued input is delivered before the call returns; inside a wait (a modal loop that tracks a
 // press) the loop takes it.
 void InputMouseMove(HWND topLevel, POINT clientPoint, Modifiers mods);
+// A mouse button goes down or up at a client point.
 void InputMouseButton(HWND topLevel, POINT clientPoint, MouseButton button, bool down,
                       Modifiers mods);
+// The wheel turns at a client point; delta in 120ths of a notch, positive away from the user.
 void InputMouseWheel(HWND topLevel, POINT clientPoint, int delta, Modifiers mods);
 // The window that last received a mouse move gets WM_MOUSELEAVE when the mouse leaves the
 // top-level window, and also when a move goes to another window or onto a border or scroll bar,
@@ -129,6 +155,7 @@ void InputFocus(HWND topLevel, bool focused);
 // scripts a whole gesture (press, moves, release) that a modal loop inside the press then reads,
 // as it would read a user's. Holds nest.
 void HoldInput();
+// Ends one HoldInput; the last one delivers the input held back.
 void ReleaseInput();
 
 // Whether a message loop is waiting for the backend's events (see ScreenBackend::WaitForEvents);
@@ -144,6 +171,7 @@ HBITMAP GetBackingStore(HWND hwnd);
 // corner; the backend composes the backing store over it at GetClientAreaInWindow, which is
 // also in window coordinates.
 void PaintNonClient(HWND hwnd, HDC dc);
+// The client area's rectangle in window coordinates.
 RECT GetClientAreaInWindow(HWND hwnd);
 // The rectangle, in window coordinates, of a part of a shown scroll bar: SB_LINEUP and
 // SB_LINEDOWN for the arrows, SB_THUMBTRACK for the thumb, anything else for the whole bar.

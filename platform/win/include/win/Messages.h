@@ -160,8 +160,11 @@ constexpr UINT CS_SAVEBITS = 0x0800;
 constexpr int GWLP_WNDPROC = -4;
 constexpr int GWLP_HINSTANCE = -6;
 constexpr int GWLP_ID = -12;
+// GetWindowLongPtr index of the window's styles.
 constexpr int GWL_STYLE = -16;
+// GetWindowLongPtr index of the window's extended styles.
 constexpr int GWL_EXSTYLE = -20;
+// GetWindowLongPtr index of the value the application keeps with the window.
 constexpr int GWLP_USERDATA = -21;
 
 // ShowWindow commands.
@@ -179,9 +182,13 @@ constexpr UINT SWP_NOACTIVATE = 0x0010;
 constexpr UINT SWP_FRAMECHANGED = 0x0020;
 constexpr UINT SWP_SHOWWINDOW = 0x0040;
 constexpr UINT SWP_HIDEWINDOW = 0x0080;
+// SetWindowPos: above all siblings.
 inline const HWND HWND_TOP = nullptr;
+// SetWindowPos: below all siblings.
 inline const HWND HWND_BOTTOM = reinterpret_cast<HWND>(1);
+// SetWindowPos: above all windows that are not topmost, and topmost from then on.
 inline const HWND HWND_TOPMOST = reinterpret_cast<HWND>(-1);
+// SetWindowPos: no longer topmost.
 inline const HWND HWND_NOTOPMOST = reinterpret_cast<HWND>(-2);
 
 // GetWindow relations.
@@ -212,13 +219,21 @@ constexpr int SB_LEFT = 6;
 constexpr int SB_BOTTOM = 7;
 constexpr int SB_RIGHT = 7;
 constexpr int SB_ENDSCROLL = 8;
+// SCROLLINFO: the range counts.
 constexpr UINT SIF_RANGE = 0x0001;
+// SCROLLINFO: the page size counts.
 constexpr UINT SIF_PAGE = 0x0002;
+// SCROLLINFO: the position counts.
 constexpr UINT SIF_POS = 0x0004;
+// SCROLLINFO: disable the bar rather than hide it when it is not needed.
 constexpr UINT SIF_DISABLENOSCROLL = 0x0008;
+// SCROLLINFO: the tracking position counts.
 constexpr UINT SIF_TRACKPOS = 0x0010;
+// SCROLLINFO: range, page, position and tracking position.
 constexpr UINT SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
+// EnableScrollBar: both arrows enabled.
 constexpr UINT ESB_ENABLE_BOTH = 0;
+// EnableScrollBar: both arrows disabled.
 constexpr UINT ESB_DISABLE_BOTH = 3;
 
 // ScrollWindowEx flags.
@@ -280,8 +295,11 @@ constexpr WPARAM SIZE_RESTORED = 0;
 
 // WM_NCHITTEST results used by the kernel.
 constexpr LRESULT HTNOWHERE = 0;
+// In the client area.
 constexpr LRESULT HTCLIENT = 1;
+// On the vertical scroll bar.
 constexpr LRESULT HTVSCROLL = 7;
+// On the horizontal scroll bar.
 constexpr LRESULT HTHSCROLL = 6;
 
 // WM_MOUSEACTIVATE results.
@@ -296,9 +314,15 @@ constexpr LRESULT DLGC_WANTCHARS = 0x0080;
 
 // Standard cursors (the shape is the backend's business; the kernel only records it).
 inline HCURSOR const IDC_ARROW = reinterpret_cast<HCURSOR>(32512);
+// The text beam.
 inline HCURSOR const IDC_IBEAM = reinterpret_cast<HCURSOR>(32513);
+// The hourglass.
 inline HCURSOR const IDC_WAIT = reinterpret_cast<HCURSOR>(32514);
+// The cross-hair.
 inline HCURSOR const IDC_CROSS = reinterpret_cast<HCURSOR>(32515);
+// The four-way sizing arrows.
 inline HCURSOR const IDC_SIZEALL = reinterpret_cast<HCURSOR>(32646);
+// The slashed circle.
 inline HCURSOR const IDC_NO = reinterpret_cast<HCURSOR>(32648);
+// The pointing hand.
 inline HCURSOR const IDC_HAND = reinterpret_cast<HCURSOR>(32649);

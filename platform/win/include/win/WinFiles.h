@@ -22,4 +22,5 @@ void SetLastError(DWORD errorCode);
 // zero, and return its length; when the buffer is too small they return the size needed
 // (terminator included) and write nothing.
 UINT GetWindowsDirectory(char* buffer, UINT size);
+// GetWindowsDirectory for the system folder.
 UINT GetSystemDirectory(char* buffer, UINT size);
