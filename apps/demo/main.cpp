@@ -513,15 +513,15 @@ private:
         FTree->SetOptions(options.Include(moVerifyData).Include(moAutoScroll));
         for (TmkTreeView* tree : {FTree, FDropTree}) {
             tree->SetDragMode(dmAutomatic);
-            tree->OnDragOver = [tree](TObject*, TObject* Source, Integer X, Integer Y,
-                                      TDragState, bool& Accept) {
+            tree->OnDragOver = [tree](TObject*, TObject* Source, Integer X, Integer Y, TDragState,
+                                      bool& Accept) {
                 auto* source = dynamic_cast<TmkTreeView*>(Source);
                 TmkTreeViewNode* dragged = DraggedNode(source);
                 TmkTreeViewNode* target = tree->GetNodeAt(X, Y);
                 // A node does not go into itself or below itself.
-                Accept = dragged != nullptr &&
-                         (source != tree || target == nullptr ||
-                          (target != dragged && !target->HasAsParent(dragged)));
+                Accept =
+                    dragged != nullptr && (source != tree || target == nullptr ||
+                                           (target != dragged && !target->HasAsParent(dragged)));
             };
             tree->OnDragDrop = [this, tree](TObject*, TObject* Source, Integer X, Integer Y) {
                 auto* source = dynamic_cast<TmkTreeView*>(Source);

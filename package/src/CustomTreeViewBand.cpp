@@ -188,8 +188,8 @@ void TCustommkTreeView::DoScroll(TObject*) {
     if (band)
         DrawFocusRect(FBandRect);
     // The drag image of a drag from this control is kept out of the scrolled pixels.
-    TDragObject* drag = GetDragControl() == this && FDragOverObject != nullptr ? GetDragObject()
-                                                                               : nullptr;
+    TDragObject* drag =
+        GetDragControl() == this && FDragOverObject != nullptr ? GetDragObject() : nullptr;
     if (drag != nullptr)
         drag->HideDragImage();
     const Integer itemHeight = GetItemHeight();

@@ -34,8 +34,8 @@ void TCustommkTreeView::BeginLabelEdit(TMessage& Message) {
     FDefaultEditProc = reinterpret_cast<WNDPROC>(GetWindowLongPtr(FEditHandle, GWLP_WNDPROC));
     SetWindowLongPtr(FEditHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FEditInstance));
     if (node != nullptr && !node->GetParentFont() && node->OwnFont() != nullptr)
-        SendMessage(FEditHandle, WM_SETFONT,
-                    reinterpret_cast<WPARAM>(node->OwnFont()->GetHandle()), TRUE);
+        SendMessage(FEditHandle, WM_SETFONT, reinterpret_cast<WPARAM>(node->OwnFont()->GetHandle()),
+                    TRUE);
 }
 
 // The hooked edit window's procedure: its keys go to the tree's key events first; what they

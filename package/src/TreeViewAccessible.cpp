@@ -56,8 +56,7 @@ std::string TmkTreeViewAccessible::Name(TAccChildId child) const {
 
 std::string TmkTreeViewAccessible::Description(TAccChildId child) const {
     const TmkTreeViewNode* node = NodeOf(child);
-    return ShowsMark(FTree, node) ? ButtonDescription(MarkType(FTree, node))
-               : std::string();
+    return ShowsMark(FTree, node) ? ButtonDescription(MarkType(FTree, node)) : std::string();
 }
 
 TAccStates TmkTreeViewAccessible::State(TAccChildId child) const {

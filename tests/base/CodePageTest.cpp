@@ -209,8 +209,14 @@ struct CutRow {
 const CutRow CutRows[] = {
     {"ShortTextStaysWhole", CP_UTF8NAME, "Gr\xC3\xBC\xC3\x9F", 31, 6},
     {"Utf8CutBeforeATwoByteCharacter", CP_UTF8NAME, "ab\xC3\xBC", 3, 2},
-    {"Utf8CutBeforeAFourByteCharacter", CP_UTF8NAME, "a\xF0\x9F\x8C\xB3" "b", 4, 1},
-    {"Utf8CutAfterACharacter", CP_UTF8NAME, "a\xF0\x9F\x8C\xB3" "b", 5, 5},
+    {"Utf8CutBeforeAFourByteCharacter", CP_UTF8NAME,
+     "a\xF0\x9F\x8C\xB3"
+     "b",
+     4, 1},
+    {"Utf8CutAfterACharacter", CP_UTF8NAME,
+     "a\xF0\x9F\x8C\xB3"
+     "b",
+     5, 5},
     {"SingleByteCodePageCutsAnywhere", CP_WINDOWS1252, "ab\xC3\xBC", 3, 3},
     {"BadBytesCountAsCharacters", CP_UTF8NAME, "ab\xFF\xFE", 3, 3},
 };

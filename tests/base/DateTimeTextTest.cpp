@@ -57,10 +57,14 @@ TEST_F(DateTimeTextTest, DatesFollowTheShortDateFormat) {
         const char* Out;
     };
     const Row rows[] = {
-        {UsSettings(), "12/25/2024", "12/25/2024"}, {UsSettings(), "2/29/2024", "2/29/2024"},
-        {UsSettings(), "2/29/2023", nullptr},       {UsSettings(), "25/12/2024", nullptr},
-        {UsSettings(), "1/2/03", "1/2/2003"},       {UsSettings(), "tomorrow", nullptr},
-        {GermanSettings(), "25.12.2024", "25.12.2024"}, {GermanSettings(), "1.2.2024", "01.02.2024"},
+        {UsSettings(), "12/25/2024", "12/25/2024"},
+        {UsSettings(), "2/29/2024", "2/29/2024"},
+        {UsSettings(), "2/29/2023", nullptr},
+        {UsSettings(), "25/12/2024", nullptr},
+        {UsSettings(), "1/2/03", "1/2/2003"},
+        {UsSettings(), "tomorrow", nullptr},
+        {GermanSettings(), "25.12.2024", "25.12.2024"},
+        {GermanSettings(), "1.2.2024", "01.02.2024"},
         {GermanSettings(), "12/25/2024", nullptr},
     };
     for (const Row& row : rows) {
@@ -80,10 +84,10 @@ TEST_F(DateTimeTextTest, TimesFollowTheTimeFormat) {
         const char* Out;
     };
     const Row rows[] = {
-        {UsSettings(), "14:05", "2:05:00 PM"},    {UsSettings(), "2:05 pm", "2:05:00 PM"},
+        {UsSettings(), "14:05", "2:05:00 PM"},        {UsSettings(), "2:05 pm", "2:05:00 PM"},
         {UsSettings(), "12:00:01 AM", "12:00:01 AM"}, {UsSettings(), "24:00", nullptr},
-        {UsSettings(), "13:00 PM", nullptr},      {GermanSettings(), "9:3:7", "09:03:07"},
-        {GermanSettings(), "23:59:59", "23:59:59"}, {GermanSettings(), "9.30", nullptr},
+        {UsSettings(), "13:00 PM", nullptr},          {GermanSettings(), "9:3:7", "09:03:07"},
+        {GermanSettings(), "23:59:59", "23:59:59"},   {GermanSettings(), "9.30", nullptr},
     };
     for (const Row& row : rows) {
         FormatSettings() = row.Settings;

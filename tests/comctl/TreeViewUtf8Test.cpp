@@ -39,7 +39,7 @@ private:
     String FSaved;
 };
 
-const char* const UUmlaut = "\xC3\xBC";       // ü
+const char* const UUmlaut = "\xC3\xBC";        // ü
 const char* const CapitalAUmlaut = "\xC3\x84"; // Ä
 const char* const SmallAUmlaut = "\xC3\xA4";   // ä
 
@@ -80,7 +80,7 @@ TEST_F(TTreeViewUtf8Test, LabelEditingInsertsAndDeletesWholeCharacters) {
     Answer = [](NMHDR* h) -> LRESULT { return h->code == TVN_ENDLABELEDIT; };
     auto edit = reinterpret_cast<HWND>(Send(TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(item)));
     ASSERT_NE(edit, nullptr);
-    TypeCharacter(UUmlaut); // replaces the selected "x"
+    TypeCharacter(UUmlaut);        // replaces the selected "x"
     TypeCharacter("\xE2\x82\xAC"); // €
     Backspace();
     TypeCharacter(SmallAUmlaut);

@@ -138,12 +138,13 @@ TEST_F(ControlDragTest, ANodeDragsIntoASecondTree) {
     other->SetBounds(Tree->GetLeft() + Tree->GetWidth() + 10, Tree->GetTop(), 150, 150);
     other->GetItems()->AddChild(nullptr, "Z");
     kernel::PumpMessages();
-    other->OnDragOver = [](TObject*, TObject* Source, Integer, Integer, TDragState,
-                           bool& Accept) { Accept = dynamic_cast<TCustommkTreeView*>(Source); };
+    other->OnDragOver = [](TObject*, TObject* Source, Integer, Integer, TDragState, bool& Accept) {
+        Accept = dynamic_cast<TCustommkTreeView*>(Source);
+    };
     other->OnDragDrop = [&](TObject*, TObject* Source, Integer X, Integer Y) {
         auto* source = dynamic_cast<TCustommkTreeView*>(Source);
         other->GetItems()->AddChild(other->GetNodeAt(X, Y),
-                                   source->GetItems()->GetFirstSelected()->GetText());
+                                    source->GetItems()->GetFirstSelected()->GetText());
     };
     TObject* ended = nullptr;
     Tree->OnEndDrag = [&](TObject*, TObject* Target, Integer, Integer) { ended = Target; };

@@ -274,11 +274,11 @@ TEST_F(NodesTest, AClearNobodyWatchesEndsAsOneThatFiresEveryEvent) {
             Tree->OnDeletion = [](TObject*, TmkTreeViewNode*) {};
         Items->Clear();
         ExpectConsistent();
-        pictures[watched ? 1 : 0] =
-            std::to_string(Items->GetCount()) + " " + SelectedTexts() + " " +
-            std::to_string(Items->GetSelectedCount()) + " " +
-            (Tree->GetAnchorNode() == nullptr ? "no anchor" : "anchor") + " " +
-            std::to_string(Send(TVM_GETCOUNT, 0, nullptr)) + " " + (Items->IsDeleting() ? "d" : "");
+        pictures[watched ? 1 : 0] = std::to_string(Items->GetCount()) + " " + SelectedTexts() +
+                                    " " + std::to_string(Items->GetSelectedCount()) + " " +
+                                    (Tree->GetAnchorNode() == nullptr ? "no anchor" : "anchor") +
+                                    " " + std::to_string(Send(TVM_GETCOUNT, 0, nullptr)) + " " +
+                                    (Items->IsDeleting() ? "d" : "");
         Items->AddChild(Items->AddChild(nullptr, "again"), "child");
         EXPECT_EQ(Texts(), "again child");
     }

@@ -20,8 +20,8 @@ protected:
         FSaved = GetAnsiCodePage();
         SetAnsiCodePage(CP_UTF8NAME);
         TreeTest::SetUp();
-        FDir = std::filesystem::temp_directory_path() /
-               ("mktree-utf8-" + std::to_string(::getpid()));
+        FDir =
+            std::filesystem::temp_directory_path() / ("mktree-utf8-" + std::to_string(::getpid()));
         std::filesystem::create_directories(FDir);
     }
     void TearDown() override {
@@ -36,7 +36,8 @@ private:
     std::filesystem::path FDir;
 };
 
-const std::string Greeting = "Gr\xC3\xBC\xC3\x9F" "e \xE6\xA8\xB9 \xF0\x9F\x8C\xB3"; // Grüße 樹 🌳
+const std::string Greeting = "Gr\xC3\xBC\xC3\x9F"
+                             "e \xE6\xA8\xB9 \xF0\x9F\x8C\xB3"; // Grüße 樹 🌳
 
 TEST_F(TreeUtf8Test, TextsRoundTripThroughBothFileFormats) {
     TmkTreeViewNode* parent = Items->AddChild(nullptr, Greeting);
@@ -78,13 +79,15 @@ TEST_F(TreeUtf8Test, StoredLengthLimitsCutBetweenCharacters) {
 TEST_F(TreeUtf8Test, AWindows1252FileReadsAsItsCharactersWithThatCodePageChosen) {
     {
         std::ofstream out(File("old.txt"), std::ios::binary);
-        out << "Gr\xFC\xDF" "e\n\t\x80 20\n";
+        out << "Gr\xFC\xDF"
+               "e\n\t\x80 20\n";
     }
     SetAnsiCodePage(CP_WINDOWS1252);
     Tree->LoadFromFile(File("old.txt"));
     TmkTreeViewNode* node = Items->GetFirstNode();
     ASSERT_NE(node, nullptr);
-    EXPECT_EQ(AnsiToUtf8(node->GetText()), "Gr\xC3\xBC\xC3\x9F" "e");
+    EXPECT_EQ(AnsiToUtf8(node->GetText()), "Gr\xC3\xBC\xC3\x9F"
+                                           "e");
     ASSERT_NE(node->GetFirstChild(), nullptr);
     EXPECT_EQ(AnsiToUtf8(node->GetFirstChild()->GetText()), "\xE2\x82\xAC 20");
 }

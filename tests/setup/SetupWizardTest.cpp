@@ -368,7 +368,7 @@ TEST_F(SetupWizardTest, EachPageHasANameForScreenReaders) {
     AddDelphi(7);
     Start();
     const std::pair<const char*, const char*> pages[] = {
-        {"Tab1", "Welcome"},      {"Tab2", "License agreement"}, {"Tab3", "Installation options"},
+        {"Tab1", "Welcome"},      {"Tab2", "License agreement"},  {"Tab3", "Installation options"},
         {"Tab4", "Confirmation"}, {"Tab5", "Destination folder"}, {"Tab6", "Finished"},
     };
     for (const auto& [page, name] : pages) {

@@ -18,8 +18,8 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 #include <unordered_set>
+#include <vector>
 
 struct TVITEMA;
 struct NMTVCUSTOMDRAW;

@@ -11,9 +11,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <iconv.h>
+#include <iterator>
 #include <langinfo.h>
 #include <locale.h>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <unordered_map>

@@ -44,14 +44,31 @@ void TakeDateFormat(const String& Posix, TFormatSettings& Settings) {
             continue;
         }
         switch (Posix[++i]) {
-        case 'd': out += "dd"; break;
-        case 'e': out += "d"; break;
-        case 'm': out += "mm"; break;
-        case 'y': out += "yy"; break;
-        case 'Y': out += "yyyy"; break;
-        case 'D': Settings.DateSeparator = '/'; out += "mm/dd/yy"; break;
-        case 'F': Settings.DateSeparator = '-'; out += "yyyy/mm/dd"; break;
-        default: break;
+        case 'd':
+            out += "dd";
+            break;
+        case 'e':
+            out += "d";
+            break;
+        case 'm':
+            out += "mm";
+            break;
+        case 'y':
+            out += "yy";
+            break;
+        case 'Y':
+            out += "yyyy";
+            break;
+        case 'D':
+            Settings.DateSeparator = '/';
+            out += "mm/dd/yy";
+            break;
+        case 'F':
+            Settings.DateSeparator = '-';
+            out += "yyyy/mm/dd";
+            break;
+        default:
+            break;
         }
     }
     if (Settings.DateSeparator == 0)
@@ -73,25 +90,41 @@ void TakeTimeFormat(const String& Posix, TFormatSettings& Settings) {
         }
         switch (Posix[++i]) {
         case 'H':
-        case 'I': out += "hh"; break;
+        case 'I':
+            out += "hh";
+            break;
         case 'k':
-        case 'l': out += "h"; break;
-        case 'M': out += "nn"; break;
-        case 'S': out += "ss"; break;
+        case 'l':
+            out += "h";
+            break;
+        case 'M':
+            out += "nn";
+            break;
+        case 'S':
+            out += "ss";
+            break;
         case 'p':
-        case 'P': out += "ampm"; break;
-        case 'T': out += "hh:nn:ss"; break;
-        case 'R': out += "hh:nn"; break;
-        case 'r': out += "hh:nn:ss ampm"; break;
-        default: break;
+        case 'P':
+            out += "ampm";
+            break;
+        case 'T':
+            out += "hh:nn:ss";
+            break;
+        case 'R':
+            out += "hh:nn";
+            break;
+        case 'r':
+            out += "hh:nn:ss ampm";
+            break;
+        default:
+            break;
         }
     }
     Settings.LongTimeFormat = Trimmed(out);
 }
 
 TDateTime Today() {
-    return static_cast<double>(
-        (floor<days>(system_clock::now()) - DayZero).count());
+    return static_cast<double>((floor<days>(system_clock::now()) - DayZero).count());
 }
 
 // The numbers of a date or time text and the separators between them; false when anything else
@@ -270,8 +303,8 @@ bool TryStrToDate(const String& S, TDateTime& Value) {
     const TFormatSettings& fs = FormatSettings();
     std::vector<Integer> numbers;
     String tail;
-    if (!SplitNumbers(S, fs.DateSeparator, numbers, tail) || !tail.empty() ||
-        numbers.size() < 2 || numbers.size() > 3)
+    if (!SplitNumbers(S, fs.DateSeparator, numbers, tail) || !tail.empty() || numbers.size() < 2 ||
+        numbers.size() > 3)
         return false;
     Integer thisYear = 0, m = 0, d = 0;
     DecodeDate(Today(), thisYear, m, d);

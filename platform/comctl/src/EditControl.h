@@ -5,8 +5,8 @@
 
 #include "EditBuffer.h"
 
-#include <win/WindowAccessible.h>
 #include <win/WinUser.h>
+#include <win/WindowAccessible.h>
 
 #include <array>
 #include <memory>

@@ -165,7 +165,8 @@ void OnWinEvent(const TWinEvent& e) {
         }
         if (e.Event == EVENT_OBJECT_DESTROY)
             QMetaObject::invokeMethod(
-                static_cast<QWidget*>(host->Host()), [widget = QPointer<QWidget>(static_cast<QWidget*>(host->Host()))] {
+                static_cast<QWidget*>(host->Host()),
+                [widget = QPointer<QWidget>(static_cast<QWidget*>(host->Host()))] {
                     if (!widget)
                         return;
                     if (auto* h = dynamic_cast<HostAccessible*>(

@@ -3,7 +3,7 @@
 #include <QAccessible>
 #include <QtGlobal>
 
-#if defined(Q_OS_LINUX) && QT_VERSION >= QT_VERSION_CHECK(6, 4, 0) &&                          \
+#if defined(Q_OS_LINUX) && QT_VERSION >= QT_VERSION_CHECK(6, 4, 0) &&                              \
     QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
 #define MKTREE_ANNOUNCES_DROPPED_STATES 1
 #include <QDBusConnection>

@@ -5,8 +5,8 @@
 #include <qtbackend/ScreenScale.h>
 
 #include <win/Messages.h>
-#include <win/WindowAccessible.h>
 #include <win/WinUser.h>
+#include <win/WindowAccessible.h>
 
 #include <vector>
 
@@ -109,11 +109,13 @@ QAccessible::Role ToQtRole(TAccRole role) {
 }
 
 QAccessible::Role RoleOf(const KernelElement& e) {
-    return ToQtRole(WithObject(e.Window, [&](const TAccessibleObject& o) { return o.Role(e.Child); }));
+    return ToQtRole(
+        WithObject(e.Window, [&](const TAccessibleObject& o) { return o.Role(e.Child); }));
 }
 
 QString NameOf(const KernelElement& e) {
-    return FromAnsi(WithObject(e.Window, [&](const TAccessibleObject& o) { return o.Name(e.Child); }));
+    return FromAnsi(
+        WithObject(e.Window, [&](const TAccessibleObject& o) { return o.Name(e.Child); }));
 }
 
 QString DescriptionOf(const KernelElement& e) {

@@ -70,8 +70,8 @@ TEST(HostAccessibility, AHostOfSeveralControlsIsAPaneWithEachBelowIt) {
     tree->SetVisible(true);
     tree->GetItems()->AddChild(nullptr, "Garden");
     InitCommonControls();
-    const HWND edit = CreateWindowEx(0, WC_EDIT, "carrots", WS_CHILD | WS_VISIBLE, 200, 0, 100,
-                                     24, host.Handle(), nullptr, nullptr, nullptr);
+    const HWND edit = CreateWindowEx(0, WC_EDIT, "carrots", WS_CHILD | WS_VISIBLE, 200, 0, 100, 24,
+                                     host.Handle(), nullptr, nullptr, nullptr);
     ASSERT_NE(edit, nullptr);
     host.show();
     Settle();

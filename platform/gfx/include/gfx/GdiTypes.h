@@ -16,11 +16,17 @@ constexpr COLORREF RGB(Byte r, Byte g, Byte b) {
            (static_cast<COLORREF>(b) << 16);
 }
 // The red part of a colour reference.
-constexpr Byte GetRValue(COLORREF c) { return static_cast<Byte>(c & 0xFF); }
+constexpr Byte GetRValue(COLORREF c) {
+    return static_cast<Byte>(c & 0xFF);
+}
 // The green part of a colour reference.
-constexpr Byte GetGValue(COLORREF c) { return static_cast<Byte>((c >> 8) & 0xFF); }
+constexpr Byte GetGValue(COLORREF c) {
+    return static_cast<Byte>((c >> 8) & 0xFF);
+}
 // The blue part of a colour reference.
-constexpr Byte GetBValue(COLORREF c) { return static_cast<Byte>((c >> 16) & 0xFF); }
+constexpr Byte GetBValue(COLORREF c) {
+    return static_cast<Byte>((c >> 16) & 0xFF);
+}
 // No colour.
 constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
 // The default colour of whatever draws.

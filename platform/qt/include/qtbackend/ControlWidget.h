@@ -49,8 +49,7 @@ private:
 };
 
 // The widget for a control class: made with `new TControl(nullptr)`, reachable as that class.
-template <class TControl>
-class ControlWidget : public WinControlWidget {
+template <class TControl> class ControlWidget : public WinControlWidget {
 public:
     // Makes the control and the widget that hosts it.
     explicit ControlWidget(QWidget* parent = nullptr)

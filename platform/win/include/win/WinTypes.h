@@ -50,13 +50,21 @@ using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
 
 // The low 16 bits.
-inline Word LOWORD(std::uintptr_t v) { return static_cast<Word>(v & 0xFFFF); }
+inline Word LOWORD(std::uintptr_t v) {
+    return static_cast<Word>(v & 0xFFFF);
+}
 // The high 16 bits of the low 32.
-inline Word HIWORD(std::uintptr_t v) { return static_cast<Word>((v >> 16) & 0xFFFF); }
+inline Word HIWORD(std::uintptr_t v) {
+    return static_cast<Word>((v >> 16) & 0xFFFF);
+}
 // The signed x coordinate packed into a message parameter.
-inline SmallInt GET_X_LPARAM(LPARAM lp) { return static_cast<SmallInt>(LOWORD(lp)); }
+inline SmallInt GET_X_LPARAM(LPARAM lp) {
+    return static_cast<SmallInt>(LOWORD(lp));
+}
 // The signed y coordinate packed into a message parameter.
-inline SmallInt GET_Y_LPARAM(LPARAM lp) { return static_cast<SmallInt>(HIWORD(lp)); }
+inline SmallInt GET_Y_LPARAM(LPARAM lp) {
+    return static_cast<SmallInt>(HIWORD(lp));
+}
 // Two 16-bit values packed into an LPARAM, lo in the low word.
 inline LPARAM MAKELPARAM(Integer lo, Integer hi) {
     return static_cast<LPARAM>(static_cast<std::uint32_t>((lo & 0xFFFF) | ((hi & 0xFFFF) << 16)));
