@@ -18,7 +18,7 @@ public:
     // Describes the tree-view window tree.
     explicit TTreeViewAccessible(HWND tree) : FTree(tree) {}
 
-    // The item a child id names: an item's id is its handle, the window's id none.
+    // The item a child id names (an item's id is its handle); nullptr for CHILDID_SELF.
     static HTREEITEM ItemOf(TAccChildId child) { return reinterpret_cast<HTREEITEM>(child); }
     // The child id that names the item.
     static TAccChildId ChildOf(HTREEITEM item) { return reinterpret_cast<TAccChildId>(item); }

@@ -128,7 +128,7 @@ public:
     // Draws a whole scroll bar; false for a service that leaves scroll bars to the window
     // kernel's classic drawing.
     virtual bool DrawScrollBar(HDC, const ScrollBarLook&) { return false; }
-    // The places of a scroll bar's pieces, as DrawScrollBar puts them; false as there.
+    // The places of a scroll bar's pieces as DrawScrollBar draws them; false where it is.
     virtual bool PlaceScrollBar(const ScrollBarLook&, ScrollBarPlaces&) { return false; }
 };
 
@@ -164,7 +164,8 @@ bool GetThemePartSize(HTHEME theme, int part, int state, SIZE* size);
 // Draws a whole scroll bar of a scroll-bar theme; false for a theme whose service leaves scroll
 // bars classic.
 bool DrawThemeScrollBar(HTHEME theme, HDC dc, const ScrollBarLook& look);
-// The places of the pieces of a scroll bar of a scroll-bar theme; false as DrawThemeScrollBar.
+// The places of the pieces of a scroll bar of a scroll-bar theme; false where
+// DrawThemeScrollBar is.
 bool GetThemeScrollBarPlaces(HTHEME theme, const ScrollBarLook& look, ScrollBarPlaces* places);
 
 namespace kernel {

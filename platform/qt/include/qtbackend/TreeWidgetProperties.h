@@ -46,7 +46,7 @@ public:
 // setters.
 template <class TTree> class TreeWidgetPropertiesOf final : public TreeWidgetProperties {
 public:
-    // Reads and writes the properties of tree, which outlives the object.
+    // Reads and writes the properties of tree.
     explicit TreeWidgetPropertiesOf(TTree* tree) : FTree(tree) {}
 
     // The property's value from the control's getter.

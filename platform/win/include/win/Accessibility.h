@@ -125,13 +125,13 @@ constexpr DWORD EVENT_OBJECT_SELECTIONWITHIN = 0x8009;
 // States of the element changed; the event carries which.
 constexpr DWORD EVENT_OBJECT_STATECHANGE = 0x800A;
 constexpr DWORD EVENT_OBJECT_NAMECHANGE = 0x800C;        // the element's name changed
-constexpr DWORD EVENT_OBJECT_DESCRIPTIONCHANGE = 0x800D; // its description changed
+constexpr DWORD EVENT_OBJECT_DESCRIPTIONCHANGE = 0x800D; // the element's description changed
 
 // One window event, as a hook hears it.
 struct TWinEvent {
     DWORD Event = 0;                  // what happened (EVENT_OBJECT_...)
     HWND Window = nullptr;            // the window it happened in
-    LONG Object = OBJID_CLIENT;       // the object id of the window's part
+    LONG Object = OBJID_CLIENT;       // which part of the window (OBJID_CLIENT)
     TAccChildId Child = CHILDID_SELF; // the element it happened to
     // For EVENT_OBJECT_STATECHANGE: the states that changed.
     TAccStates Changed = 0;
