@@ -418,7 +418,9 @@ struct TVHITTESTINFO {
 // TVHITTESTPARAMINFO, whose lParam receives the parameter of the item hit (0 when none is), so
 // that a caller after the item's parameter needs no TVM_GETITEM once it knows the item.
 constexpr WPARAM TVHITTEST_WITHPARAM = 1;
+// The question and answer of TVM_HITTEST with TVHITTEST_WITHPARAM.
 struct TVHITTESTPARAMINFO : TVHITTESTINFO {
+    // Out: the parameter of the item hit; 0 when none is.
     LPARAM lParam = 0;
 };
 

@@ -59,6 +59,7 @@ inline HTREEITEM TreeView_HitTest(HWND tree, TVHITTESTINFO* info) {
     return reinterpret_cast<HTREEITEM>(
         SendMessage(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(info)));
 }
+// As TreeView_HitTest, and the parameter of the item hit in info's lParam.
 inline HTREEITEM TreeView_HitTestParam(HWND tree, TVHITTESTPARAMINFO* info) {
     return reinterpret_cast<HTREEITEM>(
         SendMessage(tree, TVM_HITTEST, TVHITTEST_WITHPARAM, reinterpret_cast<LPARAM>(info)));

@@ -15,21 +15,30 @@
 
 class TTreeViewAccessible : public TAccessibleObject {
 public:
+    // Describes the tree-view window tree.
     explicit TTreeViewAccessible(HWND tree) : FTree(tree) {}
 
+    // The item a child id names (an item's id is its handle); nullptr for CHILDID_SELF.
     static HTREEITEM ItemOf(TAccChildId child) { return reinterpret_cast<HTREEITEM>(child); }
+    // The child id that names the item.
     static TAccChildId ChildOf(HTREEITEM item) { return reinterpret_cast<TAccChildId>(item); }
 
     bool Exists(TAccChildId child) const override;
+    // A tree for the window, a tree item for each item.
     TAccRole Role(TAccChildId child) const override;
+    // The window's text, or the item's.
     std::string Name(TAccChildId child) const override;
+    // The window's states, or the item's as the header's comment lists them.
     TAccStates State(TAccChildId child) const override;
     RECT Location(TAccChildId child) const override;
     TAccChildId Parent(TAccChildId child) const override;
+    // The number of the element's shown child items (for the window, its root items).
     int ChildCount(TAccChildId child) const override;
+    // The element's shown child item at index; CHILDID_SELF past the last.
     TAccChildId Child(TAccChildId child, int index) const override;
     int IndexInParent(TAccChildId child) const override;
     TAccChildId Focus() const override;
+    // Expand for a collapsed item, Collapse for an expanded one.
     std::vector<std::string_view> Actions(TAccChildId child) const override;
     bool DoAction(TAccChildId child, std::string_view action) override;
 

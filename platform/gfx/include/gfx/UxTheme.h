@@ -14,6 +14,7 @@
 struct HWND__;
 
 struct HTHEME__;
+// Names the theme of a class, as OpenThemeData gives it; nullptr for none.
 using HTHEME = HTHEME__*;
 
 // The theme classes that the service knows. OpenThemeData names them by text ("TREEVIEW").
@@ -21,6 +22,7 @@ enum class ThemeClass { TreeView, Button, Edit, ScrollBar, ToolTip };
 
 // Parts and states of the tree-view class.
 enum TreeViewPart { TVP_TREEITEM = 1, TVP_GLYPH = 2, TVP_FOCUSRECT = 3 };
+// The states of an item's row.
 enum TreeItemState {
     TREIS_NORMAL = 1,
     TREIS_HOT = 2,
@@ -29,13 +31,16 @@ enum TreeItemState {
     TREIS_SELECTEDNOTFOCUS = 5,
     TREIS_HOTSELECTED = 6,
 };
+// The states of the expand glyph: of a collapsed item and of an expanded one.
 enum GlyphState { GLPS_CLOSED = 1, GLPS_OPENED = 2 };
+// The state of the focus rectangle.
 enum FocusRectState { FRS_NORMAL = 1 };
 
 // Parts and states of the button class. The check box states run in fours (normal, hot,
 // pressed, disabled) for unchecked, checked and mixed; the radio button's for unchecked and
 // checked.
 enum ButtonPart { BP_PUSHBUTTON = 1, BP_RADIOBUTTON = 2, BP_CHECKBOX = 3 };
+// The states of a check box.
 enum CheckBoxState {
     CBS_UNCHECKEDNORMAL = 1,
     CBS_UNCHECKEDHOT = 2,
@@ -50,6 +55,7 @@ enum CheckBoxState {
     CBS_MIXEDPRESSED = 11,
     CBS_MIXEDDISABLED = 12,
 };
+// The states of a radio button.
 enum RadioButtonState {
     RBS_UNCHECKEDNORMAL = 1,
     RBS_UNCHECKEDHOT = 2,
@@ -60,6 +66,7 @@ enum RadioButtonState {
     RBS_CHECKEDPRESSED = 7,
     RBS_CHECKEDDISABLED = 8,
 };
+// The states of a push button; defaulted is a dialog's default button.
 enum PushButtonState {
     PBS_NORMAL = 1,
     PBS_HOT = 2,
@@ -70,10 +77,12 @@ enum PushButtonState {
 
 // Parts and states of the edit class: the sunken frame of a control's client edge.
 enum EditPart { EP_EDITBORDER_NOSCROLL = 6 };
+// The states of the frame.
 enum EditBorderState { EPSN_NORMAL = 1, EPSN_HOT = 2, EPSN_FOCUSED = 3, EPSN_DISABLED = 4 };
 
 // The tool-tip class: the panel of a tip, its frame and background.
 enum ToolTipPart { TTP_STANDARD = 1 };
+// The state of the panel.
 enum ToolTipState { TTSS_NORMAL = 1 };
 
 // The scroll-bar class: its size is that of SBP_THUMBBTNVERT (the bar's width, square). A bar
@@ -86,24 +95,24 @@ enum class ScrollBarPiece { None, LineUp, PageUp, Thumb, PageDown, LineDown };
 // A scroll bar as it is to be drawn or laid out: its rectangle, its direction, the range, page
 // and position of the window system's bar, the piece held down and the piece under the mouse.
 struct ScrollBarLook {
-    RECT Bar;
-    bool Vertical = true;
-    bool Enabled = true;
-    int Min = 0;
-    int Max = 0;
-    UINT Page = 0;
-    int Pos = 0;
-    ScrollBarPiece Pressed = ScrollBarPiece::None;
-    ScrollBarPiece Hot = ScrollBarPiece::None;
+    RECT Bar;                                      // the bar's rectangle
+    bool Vertical = true;                          // up and down rather than left and right
+    bool Enabled = true;                           // false draws the bar disabled
+    int Min = 0;                                   // the least position
+    int Max = 0;                                   // the greatest position
+    UINT Page = 0;                                 // how many positions the view shows at once
+    int Pos = 0;                                   // the position, where the thumb is
+    ScrollBarPiece Pressed = ScrollBarPiece::None; // the piece held down
+    ScrollBarPiece Hot = ScrollBarPiece::None;     // the piece under the mouse
 };
 
 // Where a style puts a bar's arrows, its track (where the thumb moves) and its thumb; an empty
 // rectangle for a piece it does not show.
 struct ScrollBarPlaces {
-    RECT LineUp;
-    RECT LineDown;
-    RECT Track;
-    RECT Thumb;
+    RECT LineUp;   // the arrow at the top or left
+    RECT LineDown; // the arrow at the bottom or right
+    RECT Track;    // where the thumb moves
+    RECT Thumb;    // the thumb
 };
 
 // What a service draws with. Its drawing honours the context's viewport and clipping; rectangles
@@ -116,9 +125,10 @@ public:
     virtual bool DrawPart(HDC dc, ThemeClass themeClass, int part, int state, const RECT& rect) = 0;
     // The part's own size; {0, 0} for a part that fills whatever it is given.
     virtual SIZE PartSize(ThemeClass themeClass, int part, int state) = 0;
-    // A whole scroll bar, and the places of its pieces; false for a service that leaves scroll
-    // bars to the window kernel's classic drawing.
+    // Draws a whole scroll bar; false for a service that leaves scroll bars to the window
+    // kernel's classic drawing.
     virtual bool DrawScrollBar(HDC, const ScrollBarLook&) { return false; }
+    // The places of a scroll bar's pieces as DrawScrollBar draws them; false where it is.
     virtual bool PlaceScrollBar(const ScrollBarLook&, ScrollBarPlaces&) { return false; }
 };
 
@@ -151,9 +161,11 @@ bool DrawThemeBackground(HTHEME theme, HDC dc, int part, int state, const RECT* 
 // A part's own size in the screen's pixels; false when the part has none (it fills its
 // rectangle).
 bool GetThemePartSize(HTHEME theme, int part, int state, SIZE* size);
-// A whole scroll bar of a scroll-bar theme, and the places of its pieces; false for a theme
-// whose service leaves scroll bars classic.
+// Draws a whole scroll bar of a scroll-bar theme; false for a theme whose service leaves scroll
+// bars classic.
 bool DrawThemeScrollBar(HTHEME theme, HDC dc, const ScrollBarLook& look);
+// The places of the pieces of a scroll bar of a scroll-bar theme; false where
+// DrawThemeScrollBar is.
 bool GetThemeScrollBarPlaces(HTHEME theme, const ScrollBarLook& look, ScrollBarPlaces* places);
 
 namespace kernel {

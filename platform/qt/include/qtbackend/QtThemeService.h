@@ -18,8 +18,9 @@ public:
 
     bool DrawPart(HDC dc, ThemeClass themeClass, int part, int state, const RECT& rect) override;
     SIZE PartSize(ThemeClass themeClass, int part, int state) override;
-    // Scroll bars are the style's complex control, their pieces where the style puts them.
+    // Draws a scroll bar as the style's complex control.
     bool DrawScrollBar(HDC dc, const ScrollBarLook& look) override;
+    // The pieces of a scroll bar where the style puts them.
     bool PlaceScrollBar(const ScrollBarLook& look, ScrollBarPlaces& places) override;
 
 private:

@@ -24,13 +24,16 @@ enum class TreeValue {
     ScrollDelayTime,
     SortType
 };
+// The colour properties.
 enum class TreeColor { Color, SelectedColor, UnfocusedSelectedColor, DropSelectedColor, MarkColor };
 
 class TreeWidgetProperties {
 public:
     virtual ~TreeWidgetProperties() = default;
+    // A whole-number property of the tree control.
     virtual std::int64_t Value(TreeValue which) const = 0;
     virtual void SetValue(TreeValue which, std::int64_t value) = 0;
+    // A colour property of the tree control.
     virtual TColor Color(TreeColor which) const = 0;
     virtual void SetColor(TreeColor which, TColor value) = 0;
     // The nodes as the binary tree stream; empty for a tree without nodes.
@@ -39,10 +42,14 @@ public:
     virtual void SetNodes(const std::string& stream) = 0;
 };
 
+// The properties of a tree control of class TTree, read and written through its getters and
+// setters.
 template <class TTree> class TreeWidgetPropertiesOf final : public TreeWidgetProperties {
 public:
+    // Reads and writes the properties of tree.
     explicit TreeWidgetPropertiesOf(TTree* tree) : FTree(tree) {}
 
+    // The property's value from the control's getter.
     std::int64_t Value(TreeValue which) const override {
         switch (which) {
         case TreeValue::Options:
@@ -65,6 +72,7 @@ public:
         return 0;
     }
 
+    // Sets the property through the control's setter.
     void SetValue(TreeValue which, std::int64_t value) override {
         switch (which) {
         case TreeValue::Options:
@@ -95,6 +103,7 @@ public:
         }
     }
 
+    // The colour from the control's getter.
     TColor Color(TreeColor which) const override {
         switch (which) {
         case TreeColor::Color:
@@ -111,6 +120,7 @@ public:
         return clNone;
     }
 
+    // Sets the colour through the control's setter.
     void SetColor(TreeColor which, TColor value) override {
         switch (which) {
         case TreeColor::Color:

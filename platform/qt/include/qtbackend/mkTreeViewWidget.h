@@ -29,20 +29,34 @@ class TmkTreeView;
 
 class mkTreeViewWidget : public qtbackend::ControlWidget<TmkTreeView> {
     Q_OBJECT
+    // The control's options, as flags.
     Q_PROPERTY(TreeOptions options READ options WRITE setOptions)
+    // Whether the control draws a border.
     Q_PROPERTY(BorderStyle borderStyle READ borderStyle WRITE setBorderStyle)
+    // The delay in milliseconds of the change notification.
     Q_PROPERTY(int changeDelay READ changeDelay WRITE setChangeDelay)
+    // The control's background colour.
     Q_PROPERTY(QColor color READ color WRITE setColor)
+    // The background colour of selected nodes while the control has the focus.
     Q_PROPERTY(QColor selectedColor READ selectedColor WRITE setSelectedColor)
+    // The background colour of selected nodes while the control does not have the focus.
     Q_PROPERTY(
         QColor unfocusedSelectedColor READ unfocusedSelectedColor WRITE setUnfocusedSelectedColor)
+    // The background colour of the drop target node.
     Q_PROPERTY(QColor dropSelectedColor READ dropSelectedColor WRITE setDropSelectedColor)
+    // The colour of the insert mark.
     Q_PROPERTY(QColor markColor READ markColor WRITE setMarkColor)
+    // Whether a drag starts by itself on a left press.
     Q_PROPERTY(DragMode dragMode READ dragMode WRITE setDragMode)
+    // The indentation per level in pixels.
     Q_PROPERTY(int indent READ indent WRITE setIndent)
+    // The height of a row in pixels.
     Q_PROPERTY(int itemHeight READ itemHeight WRITE setItemHeight)
+    // The native control's scroll time in milliseconds.
     Q_PROPERTY(int scrollDelayTime READ scrollDelayTime WRITE setScrollDelayTime)
+    // How the tree keeps itself sorted.
     Q_PROPERTY(SortType sortType READ sortType WRITE setSortType)
+    // The nodes as the binary tree stream in base64; empty for none.
     Q_PROPERTY(QByteArray nodes READ nodes WRITE setNodes)
 
 public:
@@ -68,10 +82,13 @@ public:
     };
     Q_DECLARE_FLAGS(TreeOptions, TreeOption)
     Q_FLAG(TreeOptions)
+    // Whether the control draws a border: none or a single line.
     enum BorderStyle { bsNone, bsSingle };
     Q_ENUM(BorderStyle)
+    // Whether a drag starts by itself on a left press (dmAutomatic) or only by BeginDrag.
     enum DragMode { dmManual, dmAutomatic };
     Q_ENUM(DragMode)
+    // How the tree keeps itself sorted: not at all, by data, by text, or by both.
     enum SortType { stNone, stData, stText, stBoth };
     Q_ENUM(SortType)
 

@@ -85,10 +85,12 @@ public:
 
     // Visual styles: the application's opt-in to the look of the desktop's style for the
     // platform's controls (check boxes, expand glyphs, selection, frames). Off until chosen; a
-    // change repaints every window. UseVisualStylesUnlessChosen turns them on for an application
-    // that has not chosen, as the hosting widgets of the Qt backend do by default.
+    // change repaints every window.
     void SetVisualStyles(bool Value);
+    // Whether the application draws its controls with visual styles.
     bool GetVisualStyles() const { return FVisualStyles; }
+    // Turns visual styles on for an application that has not chosen, as the hosting widgets of
+    // the Qt backend do by default.
     void UseVisualStylesUnlessChosen();
 
     // Asked for every exception that nobody handled.

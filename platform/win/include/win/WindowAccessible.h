@@ -9,14 +9,19 @@
 
 class TWindowAccessible : public TAccessibleObject {
 public:
+    // Describes the window as an element of the role.
     TWindowAccessible(HWND window, TAccRole role) : FWindow(window), FRole(role) {}
 
     bool Exists(TAccChildId child) const override;
+    // The role the object was made with.
     TAccRole Role(TAccChildId) const override { return FRole; }
+    // The window's text.
     std::string Name(TAccChildId) const override;
+    // The states read from the window: focusable, focused, disabled, hidden.
     TAccStates State(TAccChildId) const override;
     RECT Location(TAccChildId) const override;
 
+    // The window described.
     HWND Window() const { return FWindow; }
 
 private:

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <utility>
 
+// A table of the object bound to each window.
 template <typename TObject> class TWindowObjects {
 public:
     // The window's object, or an empty pointer when none is bound. Messages come in runs for one
@@ -32,6 +33,7 @@ public:
         FLastWindow = hwnd;
         FLastObject = std::move(object);
     }
+    // Unbinds the window; a table of shared pointers lets go of its object.
     void Erase(HWND hwnd) {
         FMap.erase(hwnd);
         if (hwnd == FLastWindow) {
