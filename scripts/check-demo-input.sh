@@ -66,7 +66,13 @@ sleep 0.5
 xdotool key Down Return
 wait_for 'event: Menu "'
 menus=$(grep -c 'event: Menu "' "$log")
+popups=$(grep -c 'event: Keyboard menu for "' "$log")
 xdotool key shift+F10
+# The keys that choose go to the menu only once it is open.
+for _ in $(seq 1 50); do
+  [ "$(grep -c 'event: Keyboard menu for "' "$log")" -gt "$popups" ] && break
+  sleep 0.2
+done
 sleep 0.5
 xdotool key Down Return
 for _ in $(seq 1 50); do

@@ -33,6 +33,8 @@ if [ -z "$base" ]; then
   echo "check-format: no commit to compare with (a clone of one commit), skipped"
   exit 0
 fi
+# On a fresh machine this is the first step of CI, before anything else installs clang-format.
+bash scripts/install-deps.sh
 if ! command -v clang-format >/dev/null; then
   echo "check-format: clang-format is missing; scripts/install-deps.sh installs it" >&2
   exit 1

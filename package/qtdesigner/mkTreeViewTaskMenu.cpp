@@ -33,6 +33,8 @@ public:
         const QByteArray after = FWidget->nodes();
         FWidget->setNodes(FBefore);
         form->cursor()->setWidgetProperty(FWidget, NodesProperty, after);
+        // A command that changes the nodes again records this change as its old value.
+        FBefore = after;
     }
 
     TComponent* GetRoot() const override { return nullptr; }

@@ -103,8 +103,11 @@ void TCustommkTreeView::NotifySelChanged(const NMTREEVIEW& Info) {
         if (!FItems->GetSelectionUpdating())
             FItems->SetSelectLevel(node->GetLevel());
     }
+    // Read before the report, which an OnChange handler may answer by deleting the old caret's
+    // node; only a delayed report can be left pending, so only then is the walk up needed.
+    const bool oldGoing = old != nullptr && GetChangeDelay() > 0 && old->IsGoing();
     DoChange(node);
-    if (ChangePending() && old != nullptr && old->IsGoing())
+    if (ChangePending() && oldGoing)
         FChangeNamesDeletionCaret = true;
 }
 
@@ -212,9 +215,7 @@ TmkTreeViewNode* TCustommkTreeView::NodeUnderCursor() {
     POINT cursor{};
     GetCursorPos(&cursor);
     ::ScreenToClient(GetHandle(), &cursor);
-    TVHITTESTINFO hit{};
-    hit.pt = cursor;
-    return FItems->GetNode(TreeView_HitTest(GetHandle(), &hit));
+    return GetNodeAt(cursor.X, cursor.Y);
 }
 
 namespace {

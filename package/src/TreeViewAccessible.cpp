@@ -71,12 +71,16 @@ TAccStates TmkTreeViewAccessible::State(TAccChildId child) const {
         return s;
     if (!node->GetEnabled())
         s |= STATE_SYSTEM_UNAVAILABLE;
-    if (ShowsMark(FTree, node) && IsCheckable(MarkType(FTree, node))) {
+    const TCheckType type = MarkType(FTree, node);
+    if (ShowsMark(FTree, node) && IsCheckable(type)) {
         s |= STATE_SYSTEM_CHECKABLE;
-        if (node->GetCheckState() == mksChecked)
-            s |= STATE_SYSTEM_CHECKED;
-        else if (node->GetCheckState() == mksCheckedGrayed)
+        // Only a three-state box shows the partly checked state; a plain box or a radio button
+        // in that state (read so from a file) is drawn checked, and is heard as it is drawn.
+        const TCheckState state = node->GetCheckState();
+        if (state == mksCheckedGrayed && type == mktCheckBoxGrayed)
             s |= STATE_SYSTEM_MIXED;
+        else if (state == mksChecked || state == mksCheckedGrayed)
+            s |= STATE_SYSTEM_CHECKED;
     }
     return s;
 }

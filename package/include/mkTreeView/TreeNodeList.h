@@ -45,7 +45,7 @@ public:
     // The first entry; raises EListError when the list is empty.
     TmkTreeViewNode* First() const { return Get(0); }
     // The last entry; raises EListError when the list is empty.
-    TmkTreeViewNode* Last() const { return Get(FCount - 1); }
+    TmkTreeViewNode* Last() const { return Get(GetCount() - 1); }
     // Swaps the entries at the two indexes.
     void Exchange(Integer Index1, Integer Index2);
     // Moves the entry at CurIndex to NewIndex, shifting the entries between.

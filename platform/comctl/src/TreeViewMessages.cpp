@@ -182,7 +182,8 @@ LRESULT TTreeView::OnInsertItem(const TVINSERTSTRUCT* insert) {
         parent->Children = 1;
         InvalidateItem(parent);
     }
-    if (FItems.IsShown(item))
+    // Whether the item is shown takes a walk up its ancestors: only for someone listening.
+    if (IsWinEventHookInstalled() && FItems.IsShown(item))
         AccEvent(EVENT_OBJECT_CREATE, item);
     return reinterpret_cast<LRESULT>(item);
 }

@@ -19,8 +19,8 @@ constexpr std::size_t ClassCount = 5;
 constexpr std::array<const char*, ClassCount> ClassNames = {"TREEVIEW", "BUTTON", "EDIT",
                                                             "SCROLLBAR", "TOOLTIP"};
 
-// One handle per class and look, alive as long as the program, so that opening a theme for
-// every paint costs nothing.
+// One handle per class and look, alive as long as the program, so that opening a theme allocates
+// nothing.
 HTHEME__ gStyled[ClassCount] = {{ThemeClass::TreeView, false},
                                 {ThemeClass::Button, false},
                                 {ThemeClass::Edit, false},
@@ -77,8 +77,14 @@ HTHEME ClassicThemeData(ThemeClass themeClass) {
     return &gClassic[static_cast<std::size_t>(themeClass)];
 }
 
+HTHEME OpenThemeData(HWND__*, ThemeClass themeClass) {
+    return IsAppThemed() ? &gStyled[static_cast<std::size_t>(themeClass)] : nullptr;
+}
+
+// The class is known, so the handle is taken by its index: painting asks for every row and
+// parses no class list.
 HTHEME OpenThemeDataOrClassic(HWND__* window, ThemeClass themeClass) {
-    if (HTHEME theme = OpenThemeData(window, ClassNames[static_cast<std::size_t>(themeClass)]))
+    if (HTHEME theme = OpenThemeData(window, themeClass))
         return theme;
     return ClassicThemeData(themeClass);
 }

@@ -66,7 +66,8 @@ int MetricAt96Dpi(int index) {
 // Under a visual style scroll bars are as wide as the style makes them.
 int StyledScrollBarWidth() {
     SIZE size;
-    return GetThemePartSize(OpenThemeData(nullptr, "SCROLLBAR"), SBP_THUMBBTNVERT, 0, &size)
+    return GetThemePartSize(OpenThemeData(nullptr, ThemeClass::ScrollBar), SBP_THUMBBTNVERT, 0,
+                            &size)
                ? size.cx
                : 0;
 }

@@ -97,7 +97,7 @@ ScrollBarLook LookOf(const Window& w, int bar, const RECT& rect) {
 // Under a visual style the style places the arrows, the track and the thumb, so that a press
 // lands on the piece the picture shows there.
 bool StyledLayout(const Window& w, int bar, BarLayout& l) {
-    HTHEME theme = OpenThemeData(w.handle, "SCROLLBAR");
+    HTHEME theme = OpenThemeData(w.handle, ThemeClass::ScrollBar);
     ScrollBarPlaces places;
     if (!GetThemeScrollBarPlaces(theme, LookOf(w, bar, l.bar), &places))
         return false;
@@ -321,7 +321,8 @@ void DrawTrack(HDC dc, const RECT& r) {
 
 void DrawBar(HDC dc, const Window& w, int bar) {
     const BarLayout l = Layout(w, bar);
-    if (DrawThemeScrollBar(OpenThemeData(w.handle, "SCROLLBAR"), dc, LookOf(w, bar, l.bar))) {
+    if (DrawThemeScrollBar(OpenThemeData(w.handle, ThemeClass::ScrollBar), dc,
+                           LookOf(w, bar, l.bar))) {
         return;
     }
     const bool enabled = !w.bars[bar].disabled && Scrollable(w.bars[bar]);
@@ -356,7 +357,7 @@ void DrawBorder(HDC dc, const Window& w) {
     if (line + edge == 0) {
         return;
     }
-    if (HTHEME theme = OpenThemeData(w.handle, "EDIT")) {
+    if (HTHEME theme = OpenThemeData(w.handle, ThemeClass::Edit)) {
         DrawStyledBorder(dc, r, line + edge, theme, w);
         return;
     }
@@ -463,7 +464,7 @@ bool HandleBarMouseUp(POINT screenPoint) {
 void NoteBarHover(HWND hwnd, POINT windowPoint) {
     BarHover now;
     Window* w = Find(hwnd);
-    if (w && OpenThemeData(hwnd, "SCROLLBAR")) {
+    if (w && OpenThemeData(hwnd, ThemeClass::ScrollBar)) {
         for (int bar : {SB_VERT, SB_HORZ}) {
             if (!w->bars[bar].shown) {
                 continue;

@@ -137,6 +137,18 @@ TEST_F(TreeEvents, CheckingFromCodeAndSpaceTellsCheckedAndPartlyChecked) {
     ExpectStateHeard(Of(EVENT_OBJECT_STATECHANGE, "Leeks"), STATE_SYSTEM_MIXED);
 }
 
+TEST_F(TreeEvents, APartlyCheckedStateIsHeardAsMixedOnlyUnderAThreeStateParent) {
+    carrots->SetCheckState(mksChecked);
+    ASSERT_EQ(garden->GetCheckState(), mksCheckedGrayed);
+    EXPECT_TRUE(object->State(Child(garden)) & STATE_SYSTEM_MIXED);
+    // Under plain check boxes the same state is drawn as a checked box.
+    garden->GetParent()->SetCheckType(mktCheckBox);
+    ASSERT_EQ(garden->GetCheckState(), mksCheckedGrayed) << "the state is kept as it was";
+    const TAccStates states = object->State(Child(garden));
+    EXPECT_FALSE(states & STATE_SYSTEM_MIXED);
+    EXPECT_TRUE(states & STATE_SYSTEM_CHECKED);
+}
+
 TEST_F(TreeEvents, TheCaretTellsFocusAndTheSelectionBothWays) {
     tree->SetSelection(carrots);
     Settle();

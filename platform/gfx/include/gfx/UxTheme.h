@@ -140,8 +140,11 @@ bool IsAppThemed();
 
 // The theme of a class for a window: the first class of a semicolon-separated list that the
 // service knows, case ignored. nullptr while IsAppThemed() is false or for no known class. The
-// handle lives as long as the program; the window is accepted for the specified signature.
+// handle lives as long as the program; the window is accepted for the platform's signature.
 HTHEME OpenThemeData(HWND__* window, const char* classList);
+// The theme of a known class without reading a class list, for the paths that ask often (the
+// kernel's metrics and scroll bars); nullptr while IsAppThemed() is false.
+HTHEME OpenThemeData(HWND__* window, ThemeClass themeClass);
 // Nothing to free; kept so that code reads as on the specified platform.
 void CloseThemeData(HTHEME theme);
 // The class a theme stands for.
