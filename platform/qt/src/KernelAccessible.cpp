@@ -238,10 +238,14 @@ int ElementAccessible::indexOfChild(const QAccessibleInterface* child) const {
     return element ? IndexOfChild(FElement, element->FElement) : -1;
 }
 
+// Only the child that is hit gets an interface: a reader's hit test over a long list of items
+// must not make and keep one for every item it passes.
 QAccessibleInterface* ElementAccessible::childAt(int x, int y) const {
-    for (int i = 0, n = childCount(); i < n; ++i)
-        if (QAccessibleInterface* c = child(i); c && c->rect().contains(x, y))
-            return c;
+    for (int i = 0, n = childCount(); i < n; ++i) {
+        const KernelElement c = NthChild(FElement, i);
+        if (c.Window && RectOf(c, FHost->Host()).contains(x, y))
+            return FHost->InterfaceOf(c);
+    }
     return nullptr;
 }
 
