@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 # The peers' development packages, where they can be installed; a peer without its package has no
 # column in the peer table.
-peer_packages=(libfltk1.3-dev)
+peer_packages=(libfltk1.3-dev libgtk-4-dev libwxgtk3.2-dev)
 for package in "${peer_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" && continue
   if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
@@ -35,31 +35,51 @@ report=docs/benchmarks.md
   echo "our time divided by Qt's in the same process (below 1: we are faster or smaller)."
 } >"$report.tmp"
 # Each peer program prints the rows of bench/peers/PeerWork.h in the same order, a key and a value
-# a line; ours comes first, and every other built program gets a column.
+# a line; ours comes first, and every other built program gets a column. A value of ">" and a
+# number is work the program stopped at that many milliseconds. A peer marked "display" opens one
+# when it starts, so it runs on a virtual display of its own; a peer that fails has no column.
 peer_table() {
-  local dir=build-bench/bench tmp names="ours" files=() peer program
+  local dir=build-bench/bench tmp names="ours" files=() peer program display name
+  local peers=(
+    "fltk||Fl_Tree (FLTK $(fltk-config --version 2>/dev/null))"
+    "gtk4||GtkTreeListModel (GTK $(pkg-config --modversion gtk4 2>/dev/null))"
+    "wx|display|wxTreeCtrl (wx $(wx-config --version 2>/dev/null))"
+  )
   tmp=$(mktemp -d)
   "$dir/peer_ours" >"$tmp/ours" 2>/dev/null
   files+=("$tmp/ours")
-  for peer in "fltk:Fl_Tree (FLTK $(fltk-config --version 2>/dev/null))"; do
-    program=${peer%%:*}
+  for peer in "${peers[@]}"; do
+    IFS='|' read -r program display name <<<"$peer"
     [ -x "$dir/peer_$program" ] || continue
-    "$dir/peer_$program" >"$tmp/$program" 2>/dev/null
+    local run=("$dir/peer_$program")
+    [ -z "$display" ] || ! command -v xvfb-run >/dev/null || run=(xvfb-run -a "${run[@]}")
+    if ! "${run[@]}" >"$tmp/$program" 2>/dev/null || [ ! -s "$tmp/$program" ]; then
+      echo "run-bench: peer_$program failed; its column is left out" >&2
+      continue
+    fi
     files+=("$tmp/$program")
-    names+=$'\t'"${peer#*:}"
+    names+=$'\t'"$name"
   done
   awk -F'\t' -v names="$names" '
     FNR == 1 { file++ }
     { key[FNR] = $1; value[file, FNR] = $2; rows = FNR }
+    # A value, or "> N s" for work stopped at N milliseconds.
+    function shown(v) { return v ~ /^>/ ? sprintf("> %g s", substr(v, 2) / 1000) : sprintf("%.1f", v) }
+    function ratio(ours, theirs) {
+      return theirs ~ /^>/ ? sprintf("< %.2f", ours / substr(theirs, 2)) : sprintf("%.2f", ours / theirs)
+    }
     END {
       columns = split(names, name, "\t")
       printf "%-28s %10s", "1,000,000 nodes", name[1]
-      for (c = 2; c <= columns; c++) printf " %30s", name[c] " (ratio)"
+      for (c = 2; c <= columns; c++) {
+        width[c] = length(name[c] " (ratio)")
+        printf " %*s", width[c], name[c] " (ratio)"
+      }
       printf "\n"
       for (r = 1; r <= rows; r++) {
-        printf "%-28s %10.1f", key[r], value[1, r]
+        printf "%-28s %10s", key[r], shown(value[1, r])
         for (c = 2; c <= columns; c++)
-          printf " %30s", sprintf("%.1f (%.2f)", value[c, r], value[1, r] / value[c, r])
+          printf " %*s", width[c], shown(value[c, r]) " (" ratio(value[1, r], value[c, r]) ")"
         printf "\n"
       }
       printf "(ratio: ours divided by the peer'"'"'s; below 1 means we are faster or smaller)\n"
