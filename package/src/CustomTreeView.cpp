@@ -2,6 +2,7 @@
 
 #include "BulkRedraw.h"
 #include "NodeWatch.h"
+#include "NodeWatchers.h"
 #include "SelectionGuards.h"
 #include "TreeViewAccessible.h"
 
@@ -250,7 +251,8 @@ void TCustommkTreeView::ClearSelection() {
         const TScopeExit empty([this] { FItems->ClearSelectionList(); });
         // The nodes are taken before any OnChanging handler runs; one that a handler deletes
         // is passed over, the others all lose their highlight.
-        if (!FItems->ChangesAreAsked() && FItems->GetSelectedCount() == FItems->GetCount()) {
+        if (TmkNodeWatchers::Of(*this, mkWatchedBy::UnaskedSelection).empty() &&
+            FItems->GetSelectedCount() == FItems->GetCount()) {
             // Every node is selected and nobody is asked about any: every native item loses its
             // highlight in one message, which is what one message per node would come to.
             SendMessage(GetHandle(), TVM_SETSTATEOFALL, 0, TVIS_SELECTED);

@@ -6,6 +6,7 @@
 #include <mkTreeView/TreeViewNodes.h>
 
 #include "NodeWatch.h"
+#include "NodeWatchers.h"
 
 #include <base/ScopeExit.h>
 #include <base/SysUtils.h>
@@ -276,12 +277,8 @@ void TmkTreeViewNode::InternalMove(TmkTreeViewNode* ParentNode, TmkTreeViewNode*
 // (each node after its children, the last child first).
 bool TmkTreeViewNode::CanRelink(const TmkTreeViewNode* NewParent,
                                 std::vector<TmkTreeViewNode*>& Traced) const {
-    TCustommkTreeView* tree = GetmkTreeView();
-    if (!FOwner->ControlIsOwnClass())
-        return false;
-    if (tree->OnChecking || tree->OnChecked || tree->OnExpanding || tree->OnExpanded ||
-        tree->OnCollapsing || tree->OnCollapsed || tree->GetChangeDelay() > 0 ||
-        tree->ChangePending() || NewParent->FCheckType != mktNone || tree->IsEditing())
+    if (!TmkNodeWatchers::Of(*GetmkTreeView(), mkWatchedBy::Relink).empty() ||
+        NewParent->FCheckType != mktNone)
         return false;
     const HWND handle = GetHandle();
     for (const UINT relation : {TVGN_CARET, TVGN_DROPHILITE}) {
@@ -295,9 +292,7 @@ bool TmkTreeViewNode::CanRelink(const TmkTreeViewNode* NewParent,
     while (!pending.empty()) {
         TmkTreeViewNode* node = pending.back();
         pending.pop_back();
-        if (node == nullptr || typeid(*node) != typeid(TmkTreeViewNode) ||
-            node->FItemId == nullptr || node->FCheckType != mktNone || node->FDeleting ||
-            node->FChildrenGoing)
+        if (!IsPlainLiveNode(node) || node->FCheckType != mktNone || node->FChildrenGoing)
             return false;
         if (!node->FParentFont || node->FHasExtras || node->FSelectionPos >= 0 || node->FExpanded)
             Traced.push_back(node);

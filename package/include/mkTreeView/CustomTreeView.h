@@ -360,6 +360,8 @@ protected:
 private:
     friend class TmkTreeViewNodes;
     friend class TmkTreeViewNode;
+    // Tells the model's fast paths whether a pointer gesture holds a node.
+    friend class TmkNodeWatchers;
 
     // What screen readers learn of the tree (CustomTreeViewAccessible.cpp).
     void WMGetObject(TMessage& Message);
