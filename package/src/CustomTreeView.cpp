@@ -187,8 +187,7 @@ void TCustommkTreeView::GetSelectedIndex(TmkTreeViewNode* Node) {
 }
 
 void TCustommkTreeView::SetCheckImage(TmkTreeViewNode* Node, Integer Index) {
-    if (FOptions.Contains(moCheckSupport))
-        Node->SetStateIndex(Index);
+    Node->SetCheckImage(Index);
 }
 
 // ---- Options ----

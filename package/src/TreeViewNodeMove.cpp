@@ -141,7 +141,6 @@ void TmkTreeViewNode::MoveTo(TmkTreeViewNode* Destination, TNodeAttachMode Mode)
 void TmkTreeViewNode::MoveInPlace(TmkTreeViewNode* Destination, TNodeAttachMode Mode,
                                   const TmkNodeWatch& Watch) {
     TmkTreeViewNodes* const owner = FOwner;
-    TCustommkTreeView* tree = GetmkTreeView();
     TmkTreeViewNode* newParent = nullptr;
     TAddMode addMode = taAdd;
     MoveTarget(Destination, Mode, newParent, addMode);
@@ -181,7 +180,7 @@ void TmkTreeViewNode::MoveInPlace(TmkTreeViewNode* Destination, TNodeAttachMode 
         }
     }
     FOwner->InvalidateItemCache();
-    tree->SetCheckImage(this, mkCheckImage::Unchecked(parentNode->FCheckType));
+    SetCheckImage(mkCheckImage::Unchecked(parentNode->FCheckType));
     parentNode->SetChildren(true);
     ReSortMoved(Watch);
     if (Watch.Alive(parentNode))

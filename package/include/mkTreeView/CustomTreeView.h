@@ -408,7 +408,7 @@ private:
     void WMLButtonDown(TMessage& Message);
     void LeftItemClick(TMessage& Message, TShiftState Shift);
     void StartBand(TMessage& Message, TShiftState Shift);
-    void PressCheckImage(TMessage& Message);
+    void PressCheckImage(TmkTreeViewNode* Pressed);
     void WMLButtonUp(TMessage& Message);
     void WMLButtonDblClk(TMessage& Message);
     void WMRButtonDown(TMessage& Message);
