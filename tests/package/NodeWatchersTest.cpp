@@ -1,6 +1,7 @@
 // What watches a tree, as the model's fast paths see it: each row sets one watcher up on the
 // sample tree and expects exactly that watcher in the answer, and each fast path is taken exactly
 // when none of the watchers that would see its difference is there.
+#include "InputFixture.h"
 #include "TreeFixture.h"
 
 #include "NodeWatchers.h"
@@ -137,8 +138,8 @@ TEST_F(NodeWatchersTest, EachFastPathIsTakenExactlyWhenNoneOfItsWatchersWatches)
         {"read", mkWatchedBy::LeanRead,
          [](const TMessage& M) {
              return M.Msg == TVM_INSERTITEM &&
-                    (reinterpret_cast<const TVINSERTSTRUCT*>(M.LParam)->itemex.mask &
-                     TVIF_STATE) != 0;
+                    (reinterpret_cast<const TVINSERTSTRUCT*>(M.LParam)->itemex.mask & TVIF_STATE) !=
+                        0;
          },
          [this] {
              TMemoryStream stream;
@@ -180,6 +181,23 @@ TEST_F(NodeWatchersTest, EachFastPathIsTakenExactlyWhenNoneOfItsWatchersWatches)
             EXPECT_EQ(fast, !path.WatchedBy.Contains(watcher));
         }
     }
+}
+
+class NodeWatchersInputTest : public mktest::InputTest {};
+
+// A press on a check image holds its node until the button comes up; a clear or a move made
+// meanwhile, by a timer's handler say, must not pull the node from under the press.
+TEST_F(NodeWatchersInputTest, APressHeldOnACheckImageIsAPointerGesture) {
+    TTreeOptions options = Tree->GetOptions();
+    Tree->SetOptions(options.Include(moCheckSupport));
+    Items->SetCheckType(mktCheckBox);
+    const TPoint state = StatePoint(N("B"));
+    const TmkWatchers pointer{TmkWatcher::PointerGesture};
+    Gesture([&] { Press(state); });
+    EXPECT_EQ((TmkNodeWatchers::Of(*Tree, mkWatchedBy::SilentClear) * pointer).Mask(),
+              pointer.Mask());
+    Gesture([&] { Release(state); });
+    EXPECT_TRUE((TmkNodeWatchers::Of(*Tree, mkWatchedBy::SilentClear) * pointer).empty());
 }
 
 } // namespace
