@@ -2,6 +2,7 @@
 
 #include "BulkRedraw.h"
 #include "NodeWatch.h"
+#include "NodeWatchers.h"
 #include "SelectionGuards.h"
 #include "TreeViewAccessible.h"
 
@@ -186,8 +187,7 @@ void TCustommkTreeView::GetSelectedIndex(TmkTreeViewNode* Node) {
 }
 
 void TCustommkTreeView::SetCheckImage(TmkTreeViewNode* Node, Integer Index) {
-    if (FOptions.Contains(moCheckSupport))
-        Node->SetStateIndex(Index);
+    Node->SetCheckImage(Index);
 }
 
 // ---- Options ----
@@ -250,7 +250,8 @@ void TCustommkTreeView::ClearSelection() {
         const TScopeExit empty([this] { FItems->ClearSelectionList(); });
         // The nodes are taken before any OnChanging handler runs; one that a handler deletes
         // is passed over, the others all lose their highlight.
-        if (!FItems->ChangesAreAsked() && FItems->GetSelectedCount() == FItems->GetCount()) {
+        if (TmkNodeWatchers::Of(*this, mkWatchedBy::UnaskedSelection).empty() &&
+            FItems->GetSelectedCount() == FItems->GetCount()) {
             // Every node is selected and nobody is asked about any: every native item loses its
             // highlight in one message, which is what one message per node would come to.
             SendMessage(GetHandle(), TVM_SETSTATEOFALL, 0, TVIS_SELECTED);
@@ -431,6 +432,12 @@ void TCustommkTreeView::DestroyWnd() {
     TWinControl::DestroyWnd();
 }
 
+// The native tree's own messages (TVM_*). No layer of the class library handles any of them: its
+// window procedures and dispatchers only pass them on to the native control.
+static bool IsNativeTreeMessage(UINT Msg) {
+    return Msg >= TV_FIRST && Msg < TV_FIRST + 0x100;
+}
+
 void TCustommkTreeView::WndProc(TMessage& Message) {
     const bool press = Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK;
     if (press && GetDragMode() == dmAutomatic && !GetComponentState().Contains(csDesigning)) {
@@ -441,7 +448,12 @@ void TCustommkTreeView::WndProc(TMessage& Message) {
         Dispatch(Message);
         return;
     }
-    TWinControl::WndProc(Message);
+    // A native tree message goes straight to Dispatch, where a derived control still sees it,
+    // past the class library's window procedures that would only hand it on.
+    if (IsNativeTreeMessage(Message.Msg))
+        Dispatch(Message);
+    else
+        TWinControl::WndProc(Message);
     // A height given to a node's item through this window, by whoever sends it, makes the node
     // ask the native item for its height from then on.
     if (Message.Msg == TVM_SETITEMA && Message.LParam != 0 && FItems != nullptr) {
@@ -525,7 +537,12 @@ void TCustommkTreeView::Dispatch(TMessage& Message) {
         }
         return;
     default:
-        TWinControl::Dispatch(Message);
+        // A native tree message goes to the native control past the class library's
+        // dispatchers, which have no handler for it.
+        if (IsNativeTreeMessage(Message.Msg))
+            DefaultHandler(Message);
+        else
+            TWinControl::Dispatch(Message);
     }
 }
 

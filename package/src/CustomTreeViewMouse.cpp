@@ -62,6 +62,15 @@ const THitFlag HitFlags[] = {
     {TVHT_TOLEFT, htToLeft},         {TVHT_TORIGHT, htToRight},
 };
 
+// The hit-test answer in the control's terms.
+THitTests HitTestsOf(UINT Flags) {
+    THitTests result;
+    for (const THitFlag& f : HitFlags)
+        if ((Flags & f.Flags) != 0)
+            result.Include(f.Value);
+    return result;
+}
+
 } // namespace
 
 // ---- Hit testing ----
@@ -70,11 +79,7 @@ THitTests TCustommkTreeView::GetHitTestInfoAt(Integer X, Integer Y) {
     TVHITTESTINFO hit{};
     hit.pt = {X, Y};
     TreeView_HitTest(GetHandle(), &hit);
-    THitTests result;
-    for (const THitFlag& f : HitFlags)
-        if ((hit.flags & f.Flags) != 0)
-            result.Include(f.Value);
-    return result;
+    return HitTestsOf(hit.flags);
 }
 
 // The hit test hands over the item's parameter, which is its node, with the item.
@@ -104,7 +109,14 @@ void TCustommkTreeView::WMLButtonDown(TMessage& Message) {
     }
     ::SetFocus(GetHandle());
     const TPoint p = MessagePos(Message);
-    const THitTests hit = GetHitTestInfoAt(p.X, p.Y);
+    // One hit test gives both where the press is and the node it is on, which a press on a
+    // check image needs.
+    TVHITTESTPARAMINFO at{};
+    at.pt = {p.X, p.Y};
+    TmkTreeViewNode* const pressed = TreeView_HitTestParam(GetHandle(), &at) != nullptr
+                                         ? reinterpret_cast<TmkTreeViewNode*>(at.lParam)
+                                         : nullptr;
+    const THitTests hit = HitTestsOf(at.flags);
     const TShiftState shift = Reduced(KeysToShiftState(Message.WParam));
     if ((hit.Contains(htOnItem) || FOptions.Contains(moRowSelect)) &&
         !hit.Contains(htOnStateIcon)) {
@@ -113,7 +125,7 @@ void TCustommkTreeView::WMLButtonDown(TMessage& Message) {
                !(hit * THitTests{htNowhere, htOnIndent, htOnRight}).empty()) {
         StartBand(Message, shift);
     } else if (hit.Contains(htOnStateIcon)) {
-        PressCheckImage(Message);
+        PressCheckImage(pressed);
     } else {
         TWinControl::Dispatch(Message);
     }
@@ -219,17 +231,16 @@ void TCustommkTreeView::StartBand(TMessage& Message, TShiftState Shift) {
         EndBand();
 }
 
-void TCustommkTreeView::PressCheckImage(TMessage& Message) {
-    const TPoint p = MessagePos(Message);
+void TCustommkTreeView::PressCheckImage(TmkTreeViewNode* Pressed) {
     SetMouseCapture(true);
-    FCheckDownNode = GetNodeAt(p.X, p.Y);
+    FCheckDownNode = Pressed;
     SetSelection(FCheckDownNode);
     TmkTreeViewNode* node = FCheckDownNode;
     if (node == nullptr)
         return;
     const Integer index = node->GetStateIndex();
     if (PressedImage(index) != index)
-        SetCheckImage(node, PressedImage(index));
+        node->SetCheckImage(PressedImage(index));
     if (!IsButtonImage(index))
         return;
     TmkNodeRefWatch watch(FItems.get(), node);

@@ -58,8 +58,10 @@ bool TmkTreeViewNode::IsThreeState() const {
     return GoverningType() == mktCheckBoxGrayed;
 }
 
+// Check images show only with moCheckSupport; the node writes its own state image directly.
 void TmkTreeViewNode::SetCheckImage(Integer Index) {
-    GetmkTreeView()->SetCheckImage(this, Index);
+    if (GetmkTreeView()->GetOptions().Contains(moCheckSupport))
+        SetStateIndex(Index);
 }
 
 void TmkTreeViewNode::SetCheckState(TCheckState Value) {

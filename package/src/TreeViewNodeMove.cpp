@@ -6,6 +6,7 @@
 #include <mkTreeView/TreeViewNodes.h>
 
 #include "NodeWatch.h"
+#include "NodeWatchers.h"
 
 #include <base/ScopeExit.h>
 #include <base/SysUtils.h>
@@ -140,7 +141,6 @@ void TmkTreeViewNode::MoveTo(TmkTreeViewNode* Destination, TNodeAttachMode Mode)
 void TmkTreeViewNode::MoveInPlace(TmkTreeViewNode* Destination, TNodeAttachMode Mode,
                                   const TmkNodeWatch& Watch) {
     TmkTreeViewNodes* const owner = FOwner;
-    TCustommkTreeView* tree = GetmkTreeView();
     TmkTreeViewNode* newParent = nullptr;
     TAddMode addMode = taAdd;
     MoveTarget(Destination, Mode, newParent, addMode);
@@ -180,7 +180,7 @@ void TmkTreeViewNode::MoveInPlace(TmkTreeViewNode* Destination, TNodeAttachMode 
         }
     }
     FOwner->InvalidateItemCache();
-    tree->SetCheckImage(this, mkCheckImage::Unchecked(parentNode->FCheckType));
+    SetCheckImage(mkCheckImage::Unchecked(parentNode->FCheckType));
     parentNode->SetChildren(true);
     ReSortMoved(Watch);
     if (Watch.Alive(parentNode))
@@ -276,12 +276,8 @@ void TmkTreeViewNode::InternalMove(TmkTreeViewNode* ParentNode, TmkTreeViewNode*
 // (each node after its children, the last child first).
 bool TmkTreeViewNode::CanRelink(const TmkTreeViewNode* NewParent,
                                 std::vector<TmkTreeViewNode*>& Traced) const {
-    TCustommkTreeView* tree = GetmkTreeView();
-    if (!FOwner->ControlIsOwnClass())
-        return false;
-    if (tree->OnChecking || tree->OnChecked || tree->OnExpanding || tree->OnExpanded ||
-        tree->OnCollapsing || tree->OnCollapsed || tree->GetChangeDelay() > 0 ||
-        tree->ChangePending() || NewParent->FCheckType != mktNone || tree->IsEditing())
+    if (!TmkNodeWatchers::Of(*GetmkTreeView(), mkWatchedBy::Relink).empty() ||
+        NewParent->FCheckType != mktNone)
         return false;
     const HWND handle = GetHandle();
     for (const UINT relation : {TVGN_CARET, TVGN_DROPHILITE}) {
@@ -295,9 +291,7 @@ bool TmkTreeViewNode::CanRelink(const TmkTreeViewNode* NewParent,
     while (!pending.empty()) {
         TmkTreeViewNode* node = pending.back();
         pending.pop_back();
-        if (node == nullptr || typeid(*node) != typeid(TmkTreeViewNode) ||
-            node->FItemId == nullptr || node->FCheckType != mktNone || node->FDeleting ||
-            node->FChildrenGoing)
+        if (!IsPlainLiveNode(node) || node->FCheckType != mktNone || node->FChildrenGoing)
             return false;
         if (!node->FParentFont || node->FHasExtras || node->FSelectionPos >= 0 || node->FExpanded)
             Traced.push_back(node);

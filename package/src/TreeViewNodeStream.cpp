@@ -8,6 +8,7 @@
 
 #include "NodeExtras.h"
 #include "NodeWatch.h"
+#include "NodeWatchers.h"
 #include "PreOrderWalk.h"
 
 #include <base/CodePage.h>
@@ -327,17 +328,10 @@ TmkTreeViewNode* TmkTreeViewNode::AddReadChild(const TNodeInfo& Info, String& Te
     return node;
 }
 
-// Whether this read may make its nodes with AddReadChild: the tree is of the library's own
-// classes, nobody handles the events that making and filling a node fires, no sort order is
-// kept and no delayed change notification waits.
+// Whether this read may make its nodes with AddReadChild: nobody watches what making and filling
+// a node one field at a time would show (mkWatchedBy::LeanRead).
 bool TmkTreeViewNode::ReadsLean() const {
-    TCustommkTreeView* tree = GetmkTreeView();
-    if (!FOwner->ControlIsOwnClass())
-        return false;
-    return tree->HandleAllocated() && !tree->OnCreateNode && !tree->OnChange && !tree->OnChanging &&
-           !tree->OnChecking && !tree->OnChecked && !tree->OnExpanding && !tree->OnExpanded &&
-           !tree->OnCollapsing && !tree->OnCollapsed && tree->GetSortType() == stNone &&
-           tree->GetChangeDelay() == 0 && !tree->ChangePending();
+    return TmkNodeWatchers::Of(*GetmkTreeView(), mkWatchedBy::LeanRead).empty();
 }
 
 // A node all of whose children were read: its saved expansion, now that it has children to

@@ -7,6 +7,7 @@
 #include "NodeExtras.h"
 #include "NodePool.h"
 #include "NodeWatch.h"
+#include "NodeWatchers.h"
 
 #include <base/ScopeExit.h>
 #include <base/SysUtils.h>
@@ -340,24 +341,12 @@ void TmkTreeViewNodes::Clear() {
     }
 }
 
-bool TmkTreeViewNodes::ControlIsOwnClass() const {
-    const TCustommkTreeView* tree = FOwner;
-    return typeid(*tree) == typeid(TCustommkTreeView) || typeid(*tree) == typeid(TmkTreeView);
-}
-
 // Clear goes node by node, each native deletion reported back and freeing its node. Where nobody
-// could watch that (the tree and its nodes are of the library's own classes, nobody handles
-// OnDeletion, the collapses of expanded nodes or a change, and no caret, label edit or gesture
-// of the pointer holds a node), one native deletion without reports does the same, and the
-// nodes go here, parents first, each told to whoever watches the collection.
+// could watch that (mkWatchedBy::SilentClear) and every node is a plain one, one native deletion
+// without reports does the same, and the nodes go here, parents first, each told to whoever
+// watches the collection.
 bool TmkTreeViewNodes::ClearsSilently(std::vector<TmkTreeViewNode*>& Nodes) const {
-    TCustommkTreeView* tree = FOwner;
-    if (!ControlIsOwnClass())
-        return false;
-    if (tree->OnDeletion || tree->OnCollapsing || tree->OnCollapsed || tree->OnChange ||
-        tree->OnChanging || tree->FRightClickNode != nullptr || tree->FDragNode != nullptr ||
-        tree->FCheckDownNode != nullptr || !tree->FBandMembers.empty() || tree->IsEditing() ||
-        TreeView_GetNextItem(GetHandle(), nullptr, TVGN_CARET) != nullptr)
+    if (!TmkNodeWatchers::Of(*FOwner, mkWatchedBy::SilentClear).empty())
         return false;
     Nodes.reserve(static_cast<std::size_t>(GetCount()));
     std::vector<TmkTreeViewNode*> pending;
@@ -367,8 +356,7 @@ bool TmkTreeViewNodes::ClearsSilently(std::vector<TmkTreeViewNode*>& Nodes) cons
     while (!pending.empty()) {
         TmkTreeViewNode* node = pending.back();
         pending.pop_back();
-        if (node == nullptr || typeid(*node) != typeid(TmkTreeViewNode) || node->FDeleting ||
-            node->FItemId == nullptr)
+        if (!IsPlainLiveNode(node))
             return false;
         Nodes.push_back(node);
         for (Integer i = node->GetCount() - 1; i >= 0; --i)

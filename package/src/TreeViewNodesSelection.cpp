@@ -7,6 +7,7 @@
 
 #include "BulkRedraw.h"
 #include "NodeWatch.h"
+#include "NodeWatchers.h"
 #include "SelectionGuards.h"
 
 #include <comctl/CommCtrl.h>
@@ -30,7 +31,7 @@ void TmkTreeViewNodes::SelectNode(TmkTreeViewNode* Node, TSelectType SelectType)
     // The OnChanging handler may delete the node it is asked about; then nothing is left to do.
     // Where nobody is asked, nothing needs watching: selecting every node of a large tree then
     // costs no watch per node.
-    if (ChangesAreAsked()) {
+    if (!TmkNodeWatchers::Of(*FOwner, mkWatchedBy::UnaskedSelection).empty()) {
         TmkNodeWatch watch(this);
         if (!FOwner->CanChange(Node) || !watch.Alive(Node))
             return;
@@ -128,11 +129,6 @@ void TmkTreeViewNodes::ToggleSelectionRange(TmkTreeViewNode* NodeFrom, TmkTreeVi
     FOwner->DoChange(watch.Alive(NodeTo) ? NodeTo : nullptr);
 }
 
-// The library's own control classes without an OnChanging handler let every change happen.
-bool TmkTreeViewNodes::ChangesAreAsked() const {
-    return FOwner->OnChanging || !ControlIsOwnClass();
-}
-
 void TmkTreeViewNodes::SelectAll() {
     FillCache();
     if (FNodeCache->GetCount() == 0)
@@ -146,7 +142,8 @@ void TmkTreeViewNodes::SelectAll() {
     const Integer generation = FStructureGeneration;
     {
         TSelectionUpdatingGuard updating(this);
-        if (!ChangesAreAsked() && !FOwner->GetOptions().Contains(moLevelSelection)) {
+        if (TmkNodeWatchers::Of(*FOwner, mkWatchedBy::UnaskedSelection).empty() &&
+            !FOwner->GetOptions().Contains(moLevelSelection)) {
             // Nobody is asked about any node and every node may be selected: the nodes join the
             // selection in order and the native items all take their highlight in one message.
             for (TmkTreeViewNode* node : *cache)

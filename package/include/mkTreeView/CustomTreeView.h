@@ -360,6 +360,8 @@ protected:
 private:
     friend class TmkTreeViewNodes;
     friend class TmkTreeViewNode;
+    // Tells the model's fast paths whether a pointer gesture holds a node.
+    friend class TmkNodeWatchers;
 
     // What screen readers learn of the tree (CustomTreeViewAccessible.cpp).
     void WMGetObject(TMessage& Message);
@@ -406,7 +408,7 @@ private:
     void WMLButtonDown(TMessage& Message);
     void LeftItemClick(TMessage& Message, TShiftState Shift);
     void StartBand(TMessage& Message, TShiftState Shift);
-    void PressCheckImage(TMessage& Message);
+    void PressCheckImage(TmkTreeViewNode* Pressed);
     void WMLButtonUp(TMessage& Message);
     void WMLButtonDblClk(TMessage& Message);
     void WMRButtonDown(TMessage& Message);

@@ -187,12 +187,6 @@ private:
     friend class TSelectionUpdatingGuard;
 
     void SetSelectionUpdating(bool Value) { FSelectionUpdating = Value; }
-    // Whether the control is of the library's own classes (no overridden handling anywhere):
-    // the condition of every shortcut that leaves events or calls out.
-    bool ControlIsOwnClass() const;
-    // Whether a change of the selection asks anyone first (OnChanging, or a derived control's
-    // CanChange).
-    bool ChangesAreAsked() const;
 
     void AddWatch(TmkNodeObserver* Watch) { FWatches.push_back(Watch); }
     void RemoveWatch(TmkNodeObserver* Watch);
