@@ -254,7 +254,7 @@ void TmkTreeViewNodes::DeleteSelected() {
         ++FBulkDeleteDepth;
         const TScopeExit leave([this] { --FBulkDeleteDepth; });
         if (FBulkDeleteDepth == 1)
-            DeleteListed(nodes);
+            DeleteListed(nodes, DeletesSelectionSilently());
         else
             DeleteWatched(nodes);
     }
@@ -269,8 +269,9 @@ void TmkTreeViewNodes::DeleteSelected() {
 // marks of the nodes left come off again. A deletion of the selection inside a handler of this
 // one neither sets nor clears marks: its watch keeps every node, and the nodes it deletes that
 // this walk marked are noted here as they go.
-void TmkTreeViewNodes::DeleteListed(const TmkTreeNodeList& Nodes) {
+void TmkTreeViewNodes::DeleteListed(const TmkTreeNodeList& Nodes, bool Silently) {
     TmkListedNodeWatch watch(this);
+    std::vector<TmkTreeViewNode*> below;
     for (TmkTreeViewNode* node : Nodes)
         node->FDeleteListed = true;
     Integer next = 0;
@@ -285,8 +286,54 @@ void TmkTreeViewNodes::DeleteListed(const TmkTreeNodeList& Nodes) {
             continue;
         // The walk is past this node, whichever way it goes now.
         node->FDeleteListed = false;
-        Delete(node);
+        if (!Silently || !DropSubtree(node, below))
+            Delete(node);
     }
+}
+
+// Deletes Node as Delete does, but its native items go without a report each, and the nodes
+// below it are freed here, parents first, each as the report of its item would have freed it.
+// A subtree with a node of a class of its own, or one whose item is gone or going already, is
+// left to Delete (false).
+bool TmkTreeViewNodes::DropSubtree(TmkTreeViewNode* Node, std::vector<TmkTreeViewNode*>& Below) {
+    Below.clear();
+    for (std::size_t next = 0;; ++next) {
+        const TmkTreeViewNode* parent = next == 0 ? Node : Below[next - 1];
+        for (TmkTreeViewNode* child : parent->GetChildList()) {
+            if (child == nullptr)
+                continue;
+            if (typeid(*child) != typeid(TmkTreeViewNode) || child->FDeleting ||
+                child->FItemId == nullptr)
+                return false;
+            Below.push_back(child);
+        }
+        if (next == Below.size())
+            break;
+    }
+    if (typeid(*Node) != typeid(TmkTreeViewNode) || Node->FDeleting || Node->FItemId == nullptr)
+        return false;
+    TCustommkTreeView* tree = FOwner;
+    const auto forget = [tree](const TmkTreeViewNode* Gone) {
+        if (!tree->FChangeNamesDeletionCaret || tree->PendingChangeNode() == Gone)
+            tree->StopPendingChange();
+    };
+    const TScopeExit dropBelow([&] {
+        for (TmkTreeViewNode* node : Below) {
+            forget(node);
+            node->FDeleting = true;
+            FSelectionList.Remove(node);
+            if (tree->GetAnchorNode() == node)
+                tree->SetAnchorNode(nullptr);
+            node->FItemId = nullptr;
+            NodeDestroyed(node);
+            delete node;
+        }
+    });
+    forget(Node);
+    FDeletesItemsSilently = true;
+    const TScopeExit loud([this] { FDeletesItemsSilently = false; });
+    Node->Delete();
+    return true;
 }
 
 void TmkTreeViewNodes::DeleteWatched(const TmkTreeNodeList& Nodes) {
@@ -350,14 +397,17 @@ bool TmkTreeViewNodes::ControlIsOwnClass() const {
 // OnDeletion, the collapses of expanded nodes or a change, and no caret, label edit or gesture
 // of the pointer holds a node), one native deletion without reports does the same, and the
 // nodes go here, parents first, each told to whoever watches the collection.
-bool TmkTreeViewNodes::ClearsSilently(std::vector<TmkTreeViewNode*>& Nodes) const {
+bool TmkTreeViewNodes::NobodyWatchesDeletion() const {
     TCustommkTreeView* tree = FOwner;
-    if (!ControlIsOwnClass())
-        return false;
-    if (tree->OnDeletion || tree->OnCollapsing || tree->OnCollapsed || tree->OnChange ||
-        tree->OnChanging || tree->FRightClickNode != nullptr || tree->FDragNode != nullptr ||
-        tree->FCheckDownNode != nullptr || !tree->FBandMembers.empty() || tree->IsEditing() ||
-        TreeView_GetNextItem(GetHandle(), nullptr, TVGN_CARET) != nullptr)
+    return ControlIsOwnClass() && !tree->OnDeletion && !tree->OnCollapsing && !tree->OnCollapsed &&
+           !tree->OnChange && !tree->OnChanging && tree->FRightClickNode == nullptr &&
+           tree->FDragNode == nullptr && tree->FCheckDownNode == nullptr &&
+           tree->FBandMembers.empty() && !tree->IsEditing() &&
+           TreeView_GetNextItem(GetHandle(), nullptr, TVGN_CARET) == nullptr;
+}
+
+bool TmkTreeViewNodes::ClearsSilently(std::vector<TmkTreeViewNode*>& Nodes) const {
+    if (!NobodyWatchesDeletion())
         return false;
     Nodes.reserve(static_cast<std::size_t>(GetCount()));
     std::vector<TmkTreeViewNode*> pending;
@@ -375,6 +425,12 @@ bool TmkTreeViewNodes::ClearsSilently(std::vector<TmkTreeViewNode*>& Nodes) cons
             pending.push_back(node->GetChildList()[i]);
     }
     return true;
+}
+
+// DeleteSelected goes node by node as well, and where Clear could go without reports, so can
+// each node of the selection with its subtree; a sort under way refuses the first deletion.
+bool TmkTreeViewNodes::DeletesSelectionSilently() const {
+    return FSortDepth == 0 && NobodyWatchesDeletion();
 }
 
 void TmkTreeViewNodes::DropAll(const std::vector<TmkTreeViewNode*>& Nodes) {

@@ -163,6 +163,11 @@ protected:
     // Inserts the native item for Item under ParentItem, after AfterItem or as AddMode says.
     HTREEITEM AddItem(HTREEITEM ParentItem, HTREEITEM AfterItem, const TVITEMA& Item,
                       TAddMode AddMode);
+    // Whether nobody could tell a deletion whose native items go without reports from one that
+    // reports each: no handler, derived control, caret, label edit or pointer gesture.
+    bool NobodyWatchesDeletion() const;
+    // Whether DeleteSelected may delete each of its nodes with DropSubtree.
+    bool DeletesSelectionSilently() const;
     // Whether Clear may drop every node at once; fills Nodes, parents before children.
     bool ClearsSilently(std::vector<TmkTreeViewNode*>& Nodes) const;
     // Frees the nodes ClearsSilently gathered, with no per-node notification.
@@ -179,7 +184,10 @@ private:
     void FreeOrphans();
     // The walks of DeleteSelected over its copy of the selection: the outermost one notes only
     // the nodes of its copy as they go, one inside a handler of another notes every node.
-    void DeleteListed(const TmkTreeNodeList& Nodes);
+    void DeleteListed(const TmkTreeNodeList& Nodes, bool Silently);
+    // Deletes Node with its subtree without a native report per item; false when a node of the
+    // subtree needs the reports (nothing was done then). Below is room for the subtree's nodes.
+    bool DropSubtree(TmkTreeViewNode* Node, std::vector<TmkTreeViewNode*>& Below);
     void DeleteWatched(const TmkTreeNodeList& Nodes);
     friend class TmkTreeViewNode;
     friend class TCustommkTreeView;
@@ -237,6 +245,8 @@ private:
     // While the selection is deleted: a node that goes leaves a gap in its parent's list, which
     // closes when the list is next used (TmkTreeNodeList::LeaveGap).
     Integer FBulkDeleteDepth = 0;
+    // While DropSubtree deletes a node: its native items go without reports.
+    bool FDeletesItemsSilently = false;
     // The rarely used fields of the nodes that have any, by node.
     std::unordered_map<const TmkTreeViewNode*, std::unique_ptr<TmkNodeExtras>> FNodeExtras;
 };
