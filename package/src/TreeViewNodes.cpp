@@ -254,7 +254,7 @@ void TmkTreeViewNodes::DeleteSelected() {
         ++FBulkDeleteDepth;
         const TScopeExit leave([this] { --FBulkDeleteDepth; });
         if (FBulkDeleteDepth == 1)
-            DeleteListed(nodes, DeletesSelectionSilently());
+            DeleteListed(nodes);
         else
             DeleteWatched(nodes);
     }
@@ -269,12 +269,22 @@ void TmkTreeViewNodes::DeleteSelected() {
 // marks of the nodes left come off again. A deletion of the selection inside a handler of this
 // one neither sets nor clears marks: its watch keeps every node, and the nodes it deletes that
 // this walk marked are noted here as they go.
-void TmkTreeViewNodes::DeleteListed(const TmkTreeNodeList& Nodes, bool Silently) {
+void TmkTreeViewNodes::DeleteListed(const TmkTreeNodeList& Nodes) {
+    // Where nobody watches, the nodes go silently first: those of the copy that went below
+    // another stay allocated, marked as going, until the walk is over. A subtree that needs the
+    // reports ends the silent part, and the walk goes on as specified from there.
+    std::vector<TmkTreeViewNode*> taken;
+    const TScopeExit free([&taken] {
+        for (TmkTreeViewNode* node : taken)
+            delete node;
+    });
+    // The nodes taken along are still allocated and going, so Delete passes over them there.
+    Integer next = DeletesSelectionSilently() ? DropListed(Nodes, taken) : 0;
+    if (next == Nodes.GetCount())
+        return;
     TmkListedNodeWatch watch(this);
-    std::vector<TmkTreeViewNode*> below;
-    for (TmkTreeViewNode* node : Nodes)
-        node->FDeleteListed = true;
-    Integer next = 0;
+    for (Integer i = next; i < Nodes.GetCount(); ++i)
+        Nodes[i]->FDeleteListed = true;
     const TScopeExit unmark([&] {
         for (Integer i = next; i < Nodes.GetCount(); ++i)
             if (watch.Alive(Nodes[i]))
@@ -286,38 +296,59 @@ void TmkTreeViewNodes::DeleteListed(const TmkTreeNodeList& Nodes, bool Silently)
             continue;
         // The walk is past this node, whichever way it goes now.
         node->FDeleteListed = false;
-        if (!Silently || !DropSubtree(node, below))
-            Delete(node);
+        Delete(node);
     }
 }
 
+// A node of the copy that is going already (taken along below another) is passed over, as
+// Delete would pass it over. Returns where a subtree needs the reports, or the end.
+Integer TmkTreeViewNodes::DropListed(const TmkTreeNodeList& Nodes,
+                                     std::vector<TmkTreeViewNode*>& Taken) {
+    std::vector<TmkTreeViewNode*> below;
+    for (Integer i = 0; i < Nodes.GetCount(); ++i) {
+        TmkTreeViewNode* node = Nodes[i];
+        if (!node->FDeleting && !DropSubtree(node, below, Taken))
+            return i;
+    }
+    return Nodes.GetCount();
+}
+
 // Deletes Node as Delete does, but its native items go without a report each, and the nodes
-// below it are freed here, parents first, each as the report of its item would have freed it.
-// A subtree with a node of a class of its own, or one whose item is gone or going already, is
-// left to Delete (false).
-bool TmkTreeViewNodes::DropSubtree(TmkTreeViewNode* Node, std::vector<TmkTreeViewNode*>& Below) {
+// below it are taken out here, parents first, each as the report of its item would have taken
+// it out; they are freed at once, except the selected ones, which join Taken. A subtree with a
+// node of a class of its own, or one whose item is gone or going already, is left to Delete
+// (false, with nothing done).
+bool TmkTreeViewNodes::DropSubtree(TmkTreeViewNode* Node, std::vector<TmkTreeViewNode*>& Below,
+                                   std::vector<TmkTreeViewNode*>& Taken) {
+    if (typeid(*Node) != typeid(TmkTreeViewNode) || Node->FItemId == nullptr)
+        return false;
     Below.clear();
+    const std::size_t firstTaken = Taken.size();
     for (std::size_t next = 0;; ++next) {
         const TmkTreeViewNode* parent = next == 0 ? Node : Below[next - 1];
         for (TmkTreeViewNode* child : parent->GetChildList()) {
             if (child == nullptr)
                 continue;
             if (typeid(*child) != typeid(TmkTreeViewNode) || child->FDeleting ||
-                child->FItemId == nullptr)
+                child->FItemId == nullptr) {
+                Taken.resize(firstTaken);
                 return false;
+            }
             Below.push_back(child);
+            // Selected now, so in the walk's copy: the walk reads it again.
+            if (child->GetSelected())
+                Taken.push_back(child);
         }
         if (next == Below.size())
             break;
     }
-    if (typeid(*Node) != typeid(TmkTreeViewNode) || Node->FDeleting || Node->FItemId == nullptr)
-        return false;
     TCustommkTreeView* tree = FOwner;
     const auto forget = [tree](const TmkTreeViewNode* Gone) {
         if (!tree->FChangeNamesDeletionCaret || tree->PendingChangeNode() == Gone)
             tree->StopPendingChange();
     };
     const TScopeExit dropBelow([&] {
+        std::size_t taken = firstTaken;
         for (TmkTreeViewNode* node : Below) {
             forget(node);
             node->FDeleting = true;
@@ -326,7 +357,12 @@ bool TmkTreeViewNodes::DropSubtree(TmkTreeViewNode* Node, std::vector<TmkTreeVie
                 tree->SetAnchorNode(nullptr);
             node->FItemId = nullptr;
             NodeDestroyed(node);
-            delete node;
+            // Its children go right after it; it is freed without meeting them.
+            node->DropChildList();
+            if (taken < Taken.size() && Taken[taken] == node)
+                ++taken;
+            else
+                delete node;
         }
     });
     forget(Node);
@@ -442,10 +478,12 @@ void TmkTreeViewNodes::DropAll(const std::vector<TmkTreeViewNode*>& Nodes) {
     FRoot->DropChildList();
     // A parent tells its children that it is gone, so each child is still there when its parent
     // goes, and goes after it.
+    // Its children go after it and never read their parent: it is freed without meeting them.
     for (TmkTreeViewNode* node : Nodes) {
         node->FDeleting = true;
         node->FItemId = nullptr;
         NodeDestroyed(node);
+        node->DropChildList();
         delete node;
     }
     InvalidateItemCache();

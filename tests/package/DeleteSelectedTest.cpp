@@ -396,6 +396,8 @@ TEST_F(SilentDeleteSelectedTest, ASelectionNobodyWatchesEndsAsOneThatReportsEach
         const char* Name;
         std::vector<const char*> Selection;
         const char* Anchor;
+        // A node of a class of the test's own under it: its subtree needs the reports.
+        const char* ParentOfOwnClass = nullptr;
     } rows[] = {
         {"every other child of P, and Q1", {"P0", "P2", "P4", "P6", "P8", "P10", "Q1"}, "P6"},
         {"a parent with children, its child selected too", {"P3", "P3b", "P5", "P9"}, "P11"},
@@ -403,6 +405,10 @@ TEST_F(SilentDeleteSelectedTest, ASelectionNobodyWatchesEndsAsOneThatReportsEach
         {"the anchor below a selected parent", {"P5", "Q2"}, "P5a"},
         {"every child of Q: Q collapses as it empties", {"Q0", "Q1", "Q2", "Q3", "P1"}, "P2"},
         {"every top-level node", {"Q", "R", "P"}, "Q3"},
+        {"a subtree of a class of its own after silent ones, selected ones in it and after",
+         {"P2", "P3", "P3a", "Q", "Q1a", "P5a", "P8", "Q3"},
+         "P3b",
+         "Q1"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Name);
@@ -411,6 +417,11 @@ TEST_F(SilentDeleteSelectedTest, ASelectionNobodyWatchesEndsAsOneThatReportsEach
             SCOPED_TRACE(watched ? "with a handler" : "without handlers");
             Restart();
             BuildWide();
+            if (row.ParentOfOwnClass != nullptr) {
+                UsePoisonedNodes();
+                Items->AddChild(N(row.ParentOfOwnClass), std::string(row.ParentOfOwnClass) + "a");
+                Tree->OnCreateNode = nullptr;
+            }
             for (const char* text : row.Selection)
                 Items->SelectNode(N(text), stSet);
             Tree->SetAnchorNode(N(row.Anchor));

@@ -184,10 +184,15 @@ private:
     void FreeOrphans();
     // The walks of DeleteSelected over its copy of the selection: the outermost one notes only
     // the nodes of its copy as they go, one inside a handler of another notes every node.
-    void DeleteListed(const TmkTreeNodeList& Nodes, bool Silently);
+    void DeleteListed(const TmkTreeNodeList& Nodes);
+    // The part of DeleteListed without native reports: deletes the nodes of Nodes in turn with
+    // DropSubtree, up to the first whose subtree needs the reports (returned; the count when
+    // none does). The selected nodes taken along below others go to Taken, to be freed later.
+    Integer DropListed(const TmkTreeNodeList& Nodes, std::vector<TmkTreeViewNode*>& Taken);
     // Deletes Node with its subtree without a native report per item; false when a node of the
     // subtree needs the reports (nothing was done then). Below is room for the subtree's nodes.
-    bool DropSubtree(TmkTreeViewNode* Node, std::vector<TmkTreeViewNode*>& Below);
+    bool DropSubtree(TmkTreeViewNode* Node, std::vector<TmkTreeViewNode*>& Below,
+                     std::vector<TmkTreeViewNode*>& Taken);
     void DeleteWatched(const TmkTreeNodeList& Nodes);
     friend class TmkTreeViewNode;
     friend class TCustommkTreeView;
