@@ -476,9 +476,8 @@ void TmkTreeViewNodes::DropAll(const std::vector<TmkTreeViewNode*>& Nodes) {
     // The native deletion tells nobody, so the nodes are marked as going only as each goes.
     SendMessage(GetHandle(), TVM_DELETEITEM, TVDI_NONOTIFY, reinterpret_cast<LPARAM>(TVI_ROOT));
     FRoot->DropChildList();
-    // A parent tells its children that it is gone, so each child is still there when its parent
-    // goes, and goes after it.
-    // Its children go after it and never read their parent: it is freed without meeting them.
+    // Parents go first. A node's children go after it and never read their parent, so it drops
+    // its list of them first and is freed without touching them.
     for (TmkTreeViewNode* node : Nodes) {
         node->FDeleting = true;
         node->FItemId = nullptr;
