@@ -67,6 +67,10 @@ inline constexpr TmkWatchers SilentClear{TmkWatcher::DerivedControl, TmkWatcher:
                                          TmkWatcher::CollapseEvents, TmkWatcher::LabelEdit,
                                          TmkWatcher::Caret,          TmkWatcher::PointerGesture};
 
+// Deleting each node of the selection with its subtree in one native deletion that reports
+// nothing: the same watchers see that as see a silent clear.
+inline constexpr TmkWatchers SilentSelectionDeletion = SilentClear;
+
 // Reading a tree file's nodes each in one native insertion with every field set at once: no
 // OnCreateNode, no insertion into a sort order, no per-field events or restarted notification.
 inline constexpr TmkWatchers LeanRead{

@@ -86,7 +86,10 @@ void TmkTreeViewNode::Unlink(std::exception_ptr& Error) {
     FOwner->NodeDestroyed(this);
     if (FItemId != nullptr) {
         const HWND handle = GetHandle();
-        TreeView_DeleteItem(handle, FItemId);
+        if (FOwner->FDeletesItemsSilently)
+            SendMessage(handle, TVM_DELETEITEM, TVDI_NONOTIFY, reinterpret_cast<LPARAM>(FItemId));
+        else
+            TreeView_DeleteItem(handle, FItemId);
     }
 }
 

@@ -271,10 +271,21 @@ void TmkTreeViewNodes::DeleteSelected() {
 // one neither sets nor clears marks: its watch keeps every node, and the nodes it deletes that
 // this walk marked are noted here as they go.
 void TmkTreeViewNodes::DeleteListed(const TmkTreeNodeList& Nodes) {
+    // Where nobody watches, the nodes go silently first: those of the copy that went below
+    // another stay allocated, marked as going, until the walk is over. A subtree that needs the
+    // reports ends the silent part, and the walk goes on as specified from there.
+    std::vector<TmkTreeViewNode*> taken;
+    const TScopeExit free([&taken] {
+        for (TmkTreeViewNode* node : taken)
+            delete node;
+    });
+    // The nodes taken along are still allocated and going, so Delete passes over them there.
+    Integer next = DeletesSelectionSilently() ? DropListed(Nodes, taken) : 0;
+    if (next == Nodes.GetCount())
+        return;
     TmkListedNodeWatch watch(this);
-    for (TmkTreeViewNode* node : Nodes)
-        node->FDeleteListed = true;
-    Integer next = 0;
+    for (Integer i = next; i < Nodes.GetCount(); ++i)
+        Nodes[i]->FDeleteListed = true;
     const TScopeExit unmark([&] {
         for (Integer i = next; i < Nodes.GetCount(); ++i)
             if (watch.Alive(Nodes[i]))
@@ -288,6 +299,78 @@ void TmkTreeViewNodes::DeleteListed(const TmkTreeNodeList& Nodes) {
         node->FDeleteListed = false;
         Delete(node);
     }
+}
+
+// A node of the copy that is going already (taken along below another) is passed over, as
+// Delete would pass it over. Returns where a subtree needs the reports, or the end.
+Integer TmkTreeViewNodes::DropListed(const TmkTreeNodeList& Nodes,
+                                     std::vector<TmkTreeViewNode*>& Taken) {
+    std::vector<TmkTreeViewNode*> below;
+    for (Integer i = 0; i < Nodes.GetCount(); ++i) {
+        TmkTreeViewNode* node = Nodes[i];
+        if (!node->FDeleting && !DropSubtree(node, below, Taken))
+            return i;
+    }
+    return Nodes.GetCount();
+}
+
+// Deletes Node as Delete does, but its native items go without a report each, and the nodes
+// below it are taken out here, parents first, each as the report of its item would have taken
+// it out; they are freed at once, except the selected ones, which join Taken. A subtree with a
+// node of a class of its own, or one whose item is gone or going already, is left to Delete
+// (false, with nothing done).
+bool TmkTreeViewNodes::DropSubtree(TmkTreeViewNode* Node, std::vector<TmkTreeViewNode*>& Below,
+                                   std::vector<TmkTreeViewNode*>& Taken) {
+    if (typeid(*Node) != typeid(TmkTreeViewNode) || Node->FItemId == nullptr)
+        return false;
+    Below.clear();
+    const std::size_t firstTaken = Taken.size();
+    for (std::size_t next = 0;; ++next) {
+        const TmkTreeViewNode* parent = next == 0 ? Node : Below[next - 1];
+        for (TmkTreeViewNode* child : parent->GetChildList()) {
+            if (child == nullptr)
+                continue;
+            if (typeid(*child) != typeid(TmkTreeViewNode) || child->FDeleting ||
+                child->FItemId == nullptr) {
+                Taken.resize(firstTaken);
+                return false;
+            }
+            Below.push_back(child);
+            // Selected now, so in the walk's copy: the walk reads it again.
+            if (child->GetSelected())
+                Taken.push_back(child);
+        }
+        if (next == Below.size())
+            break;
+    }
+    TCustommkTreeView* tree = FOwner;
+    const auto forget = [tree](const TmkTreeViewNode* Gone) {
+        if (!tree->FChangeNamesDeletionCaret || tree->PendingChangeNode() == Gone)
+            tree->StopPendingChange();
+    };
+    const TScopeExit dropBelow([&] {
+        std::size_t taken = firstTaken;
+        for (TmkTreeViewNode* node : Below) {
+            forget(node);
+            node->FDeleting = true;
+            FSelectionList.Remove(node);
+            if (tree->GetAnchorNode() == node)
+                tree->SetAnchorNode(nullptr);
+            node->FItemId = nullptr;
+            NodeDestroyed(node);
+            // Its children go right after it; it is freed without meeting them.
+            node->DropChildList();
+            if (taken < Taken.size() && Taken[taken] == node)
+                ++taken;
+            else
+                delete node;
+        }
+    });
+    forget(Node);
+    FDeletesItemsSilently = true;
+    const TScopeExit loud([this] { FDeletesItemsSilently = false; });
+    Node->Delete();
+    return true;
 }
 
 void TmkTreeViewNodes::DeleteWatched(const TmkTreeNodeList& Nodes) {
@@ -365,6 +448,13 @@ bool TmkTreeViewNodes::ClearsSilently(std::vector<TmkTreeViewNode*>& Nodes) cons
     return true;
 }
 
+// DeleteSelected goes node by node as well, and where Clear could go without reports, so can
+// each node of the selection with its subtree; a sort under way refuses the first deletion.
+bool TmkTreeViewNodes::DeletesSelectionSilently() const {
+    return FSortDepth == 0 &&
+           TmkNodeWatchers::Of(*FOwner, mkWatchedBy::SilentSelectionDeletion).empty();
+}
+
 void TmkTreeViewNodes::DropAll(const std::vector<TmkTreeViewNode*>& Nodes) {
     FOwner->StopPendingChange();
     FSelectionList.Clear();
@@ -372,12 +462,13 @@ void TmkTreeViewNodes::DropAll(const std::vector<TmkTreeViewNode*>& Nodes) {
     // The native deletion tells nobody, so the nodes are marked as going only as each goes.
     SendMessage(GetHandle(), TVM_DELETEITEM, TVDI_NONOTIFY, reinterpret_cast<LPARAM>(TVI_ROOT));
     FRoot->DropChildList();
-    // A parent tells its children that it is gone, so each child is still there when its parent
-    // goes, and goes after it.
+    // Parents go first. A node's children go after it and never read their parent, so it drops
+    // its list of them first and is freed without touching them.
     for (TmkTreeViewNode* node : Nodes) {
         node->FDeleting = true;
         node->FItemId = nullptr;
         NodeDestroyed(node);
+        node->DropChildList();
         delete node;
     }
     InvalidateItemCache();

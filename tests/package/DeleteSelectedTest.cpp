@@ -379,5 +379,66 @@ TEST_F(DeleteSelectedTest, TheFirstUseAfterwardsFindsTheListClosed) {
     }
 }
 
+// With nobody to tell, the selection's nodes go without a native report per item, and the nodes
+// below them are freed without one; the same deletion forced node by node (a handler that does
+// nothing is enough) must leave the same tree, selection, anchor and native items. The nodes are
+// of the library's own class here, as the shortcut is only taken for those.
+class SilentDeleteSelectedTest : public DeleteSelectedTest {
+protected:
+    void SetUp() override {
+        TreeTest::SetUp();
+        AddOptions({moMultiSelect});
+    }
+};
+
+TEST_F(SilentDeleteSelectedTest, ASelectionNobodyWatchesEndsAsOneThatReportsEachItem) {
+    const struct {
+        const char* Name;
+        std::vector<const char*> Selection;
+        const char* Anchor;
+        // A node of a class of the test's own under it: its subtree needs the reports.
+        const char* ParentOfOwnClass = nullptr;
+    } rows[] = {
+        {"every other child of P, and Q1", {"P0", "P2", "P4", "P6", "P8", "P10", "Q1"}, "P6"},
+        {"a parent with children, its child selected too", {"P3", "P3b", "P5", "P9"}, "P11"},
+        {"a child before its selected parent", {"P3a", "P3", "P5a", "P11"}, "P1"},
+        {"the anchor below a selected parent", {"P5", "Q2"}, "P5a"},
+        {"every child of Q: Q collapses as it empties", {"Q0", "Q1", "Q2", "Q3", "P1"}, "P2"},
+        {"every top-level node", {"Q", "R", "P"}, "Q3"},
+        {"a subtree of a class of its own after silent ones, selected ones in it and after",
+         {"P2", "P3", "P3a", "Q", "Q1a", "P5a", "P8", "Q3"},
+         "P3b",
+         "Q1"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        std::string outcomes[2];
+        for (const bool watched : {false, true}) {
+            SCOPED_TRACE(watched ? "with a handler" : "without handlers");
+            Restart();
+            BuildWide();
+            if (row.ParentOfOwnClass != nullptr) {
+                UsePoisonedNodes();
+                Items->AddChild(N(row.ParentOfOwnClass), std::string(row.ParentOfOwnClass) + "a");
+                Tree->OnCreateNode = nullptr;
+            }
+            for (const char* text : row.Selection)
+                Items->SelectNode(N(text), stSet);
+            Tree->SetAnchorNode(N(row.Anchor));
+            if (watched)
+                Tree->OnDeletion = [](TObject*, TmkTreeViewNode*) {};
+            Items->DeleteSelected();
+            ExpectConsistent();
+            outcomes[watched ? 1 : 0] = Picture() + " | " + Look() + " | anchor " +
+                                        Name(Tree->GetAnchorNode()) + " | native " +
+                                        std::to_string(Send(TVM_GETCOUNT, 0, nullptr));
+            // The collection goes on working as before: new nodes join the emptied places.
+            Items->AddChild(Items->AddChild(nullptr, "again"), "child");
+            EXPECT_EQ(Items->GetCount(), Send(TVM_GETCOUNT, 0, nullptr));
+        }
+        EXPECT_EQ(outcomes[0], outcomes[1]);
+    }
+}
+
 } // namespace
 } // namespace mktest

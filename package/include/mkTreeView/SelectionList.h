@@ -24,6 +24,10 @@ public:
     bool Contains(const TmkTreeViewNode* Node) const;
     // Appends the node unless it is in the list already.
     void Add(TmkTreeViewNode* Node);
+    // Makes room for Count more nodes at once, for a caller about to add that many.
+    void Reserve(Integer Count) {
+        FEntries.reserve(FEntries.size() + static_cast<std::size_t>(Count));
+    }
     // Takes the node out; nothing when it is not in the list.
     void Remove(TmkTreeViewNode* Node);
     // Empties the list.

@@ -163,6 +163,8 @@ protected:
     // Inserts the native item for Item under ParentItem, after AfterItem or as AddMode says.
     HTREEITEM AddItem(HTREEITEM ParentItem, HTREEITEM AfterItem, const TVITEMA& Item,
                       TAddMode AddMode);
+    // Whether DeleteSelected may delete each of its nodes with DropSubtree.
+    bool DeletesSelectionSilently() const;
     // Whether Clear may drop every node at once; fills Nodes, parents before children.
     bool ClearsSilently(std::vector<TmkTreeViewNode*>& Nodes) const;
     // Frees the nodes ClearsSilently gathered, with no per-node notification.
@@ -180,6 +182,14 @@ private:
     // The walks of DeleteSelected over its copy of the selection: the outermost one notes only
     // the nodes of its copy as they go, one inside a handler of another notes every node.
     void DeleteListed(const TmkTreeNodeList& Nodes);
+    // The part of DeleteListed without native reports: deletes the nodes of Nodes in turn with
+    // DropSubtree, up to the first whose subtree needs the reports (returned; the count when
+    // none does). The selected nodes taken along below others go to Taken, to be freed later.
+    Integer DropListed(const TmkTreeNodeList& Nodes, std::vector<TmkTreeViewNode*>& Taken);
+    // Deletes Node with its subtree without a native report per item; false when a node of the
+    // subtree needs the reports (nothing was done then). Below is room for the subtree's nodes.
+    bool DropSubtree(TmkTreeViewNode* Node, std::vector<TmkTreeViewNode*>& Below,
+                     std::vector<TmkTreeViewNode*>& Taken);
     void DeleteWatched(const TmkTreeNodeList& Nodes);
     friend class TmkTreeViewNode;
     friend class TCustommkTreeView;
@@ -231,6 +241,8 @@ private:
     // While the selection is deleted: a node that goes leaves a gap in its parent's list, which
     // closes when the list is next used (TmkTreeNodeList::LeaveGap).
     Integer FBulkDeleteDepth = 0;
+    // While DropSubtree deletes a node: its native items go without reports.
+    bool FDeletesItemsSilently = false;
     // The rarely used fields of the nodes that have any, by node.
     std::unordered_map<const TmkTreeViewNode*, std::unique_ptr<TmkNodeExtras>> FNodeExtras;
 };

@@ -104,9 +104,13 @@ private:
     int ClientHeight() const;
     int PageRows() const;
     std::int64_t MaxTopRow();
+    // The row shown at the top of the client area.
+    std::int64_t TopRow();
     // The client y of a row's top edge.
     int RowTop(std::int64_t row);
     TRowGeometry RowGeometry(HTREEITEM item, std::int64_t row);
+    // The same with the row at the top of the client area already known.
+    TRowGeometry RowGeometry(HTREEITEM item, std::int64_t row, std::int64_t topRow);
     int MeasureText(HTREEITEM item);
     bool ItemRect(HTREEITEM item, bool textOnly, RECT& rect);
     HTREEITEM HitTest(POINT pt, UINT& flags);

@@ -57,16 +57,18 @@ TREEITEM__* TTreeItemStore::TBlock::Take(std::size_t slot) {
 }
 
 TREEITEM__* TTreeItemStore::Allocate() {
-    if (FInUse == 0 && !FFree.empty()) {
-        // Every slot holds a blank item: none is free or taken any more, all are unused.
-        FFree.clear();
+    if (FInUse == 0 && FFree != nullptr) {
+        // Every slot holds a blank item (the chain's links aside, which a take clears): none is
+        // free or taken any more, all are unused.
+        FFree = nullptr;
         FCurrentBlock = 0;
         FBlockUsed = 0;
     }
     ++FInUse;
-    if (!FFree.empty()) {
-        TREEITEM__* item = FFree.back();
-        FFree.pop_back();
+    if (FFree != nullptr) {
+        TREEITEM__* item = FFree;
+        FFree = item->Next;
+        item->Next = nullptr;
         return item;
     }
     if (FCurrentBlock == FBlocks.size() || FBlockUsed == FBlocks[FCurrentBlock].Size()) {
@@ -79,12 +81,15 @@ TREEITEM__* TTreeItemStore::Allocate() {
         }
         FBlockUsed = 0;
     }
-    return FBlocks[FCurrentBlock].Take(FBlockUsed++);
+    TREEITEM__* item = FBlocks[FCurrentBlock].Take(FBlockUsed++);
+    item->Next = nullptr;
+    return item;
 }
 
 void TTreeItemStore::Dispose(TREEITEM__* item) {
     *item = TREEITEM__{};
-    FFree.push_back(item);
+    item->Next = FFree;
+    FFree = item;
     --FInUse;
 }
 
@@ -96,7 +101,7 @@ bool TTreeItemStore::Clear() {
         for (std::size_t i = 0; i < used; ++i)
             FBlocks[b][i] = TREEITEM__{};
     }
-    FFree.clear();
+    FFree = nullptr;
     FCurrentBlock = 0;
     FBlockUsed = 0;
     FCount = 0;

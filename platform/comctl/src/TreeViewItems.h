@@ -218,7 +218,9 @@ private:
     // The block new slots are taken from, and how many of its slots were taken.
     std::size_t FCurrentBlock = 0;
     std::size_t FBlockUsed = 0;
-    std::vector<TREEITEM__*> FFree;
+    // The disposed items, chained through their Next fields: disposing of many items then
+    // allocates nothing, where a list of its own would grow with them.
+    TREEITEM__* FFree = nullptr;
     // Slots taken and not disposed of yet (retired items included).
     std::size_t FInUse = 0;
     bool FDeferred = false;

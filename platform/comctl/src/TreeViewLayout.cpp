@@ -106,14 +106,22 @@ int TTreeView::MeasureText(HTREEITEM item) {
     return size.cx;
 }
 
+std::int64_t TTreeView::TopRow() {
+    return FTop ? FItems.RowOf(FTop) : 0;
+}
+
 int TTreeView::RowTop(std::int64_t row) {
-    const std::int64_t top = FTop ? FItems.RowOf(FTop) : 0;
-    return static_cast<int>((row - top) * FItemHeight);
+    return static_cast<int>((row - TopRow()) * FItemHeight);
 }
 
 TTreeView::TRowGeometry TTreeView::RowGeometry(HTREEITEM item, std::int64_t row) {
+    return RowGeometry(item, row, TopRow());
+}
+
+TTreeView::TRowGeometry TTreeView::RowGeometry(HTREEITEM item, std::int64_t row,
+                                               std::int64_t topRow) {
     TRowGeometry g;
-    g.Top = RowTop(row);
+    g.Top = static_cast<int>((row - topRow) * FItemHeight);
     g.Height = static_cast<int>(item->Integral) * FItemHeight;
     g.Level = TTreeItemStore::Level(item);
     int column = g.Level + (RootLines() ? 1 : 0);
@@ -156,18 +164,21 @@ bool TTreeView::ItemRect(HTREEITEM item, bool textOnly, RECT& rect) {
 
 HTREEITEM TTreeView::HitTest(POINT pt, UINT& flags) {
     flags = 0;
+    // A page of hit tests asks for the client area and the top row once per point each.
+    RECT client;
+    GetClientRect(FHandle, &client);
     if (pt.Y < 0)
         flags |= TVHT_ABOVE;
-    else if (pt.Y >= ClientHeight())
+    else if (pt.Y >= client.Height())
         flags |= TVHT_BELOW;
     if (pt.X < 0)
         flags |= TVHT_TOLEFT;
-    else if (pt.X >= ClientWidth())
+    else if (pt.X >= client.Width())
         flags |= TVHT_TORIGHT;
     if (flags)
         return nullptr;
     ValidateTop();
-    std::int64_t top = FTop ? FItems.RowOf(FTop) : 0;
+    const std::int64_t top = TopRow();
     const std::int64_t row = top + pt.Y / std::max(1, FItemHeight);
     std::int64_t within = 0;
     HTREEITEM item = FItems.ItemAtRow(row, &within);
@@ -176,7 +187,7 @@ HTREEITEM TTreeView::HitTest(POINT pt, UINT& flags) {
         return nullptr;
     }
     // The search that found the item knows where its rows start.
-    TRowGeometry g = RowGeometry(item, row - within);
+    TRowGeometry g = RowGeometry(item, row - within, top);
     int x = pt.X;
     if (x < g.StateLeft) {
         bool button = (FStyle & TVS_HASBUTTONS) && x >= g.ButtonLeft &&

@@ -174,7 +174,7 @@ bool TTreeView::EnsureVisible(HTREEITEM item) {
         return false; // the parent refused to expand an ancestor
     ValidateTop();
     std::int64_t row = FItems.RowOf(item);
-    std::int64_t top = FTop ? FItems.RowOf(FTop) : 0;
+    std::int64_t top = TopRow();
     std::int64_t page = PageRows();
     bool scrolled = false;
     if (row < top) {
