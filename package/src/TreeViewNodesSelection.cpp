@@ -149,6 +149,8 @@ void TmkTreeViewNodes::SelectAll() {
         if (!ChangesAreAsked() && !FOwner->GetOptions().Contains(moLevelSelection)) {
             // Nobody is asked about any node and every node may be selected: the nodes join the
             // selection in order and the native items all take their highlight in one message.
+            if (FSelectionLockCount == 0)
+                FSelectionList.Reserve(cache->GetCount() - FSelectionList.GetCount());
             for (TmkTreeViewNode* node : *cache)
                 AddToSelection(node);
             SendMessage(GetHandle(), TVM_SETSTATEOFALL, TVIS_SELECTED, TVIS_SELECTED);

@@ -498,8 +498,38 @@ void TTreeItemStore::SetOwnText(TREEITEM__* item, const char* text) {
     }
     if (!item->Extra)
         return;
-    if (!item->Extra->Index)
+    std::string().swap(item->Extra->Text);
+    DropEmptyExtra(item);
+}
+
+void TTreeItemStore::SetImage(TREEITEM__* item, bool selected, int image) {
+    std::int16_t& narrow = selected ? item->NarrowSelectedImage : item->NarrowImage;
+    if (image != kWideImage && image >= INT16_MIN && image <= INT16_MAX) {
+        narrow = static_cast<std::int16_t>(image);
+        DropEmptyExtra(item);
+        return;
+    }
+    if (!item->Extra)
+        item->Extra = std::make_unique<TItemExtra>();
+    (selected ? item->Extra->SelectedImage : item->Extra->Image) = image;
+    narrow = kWideImage;
+}
+
+void TTreeItemStore::SetChildren(TREEITEM__* item, int children) {
+    if (children != kWideChildren && children >= INT8_MIN && children <= INT8_MAX) {
+        item->NarrowChildren = static_cast<std::int8_t>(children);
+        DropEmptyExtra(item);
+        return;
+    }
+    if (!item->Extra)
+        item->Extra = std::make_unique<TItemExtra>();
+    item->Extra->Children = children;
+    item->NarrowChildren = kWideChildren;
+}
+
+void TTreeItemStore::DropEmptyExtra(TREEITEM__* item) {
+    if (item->Extra && item->Extra->Text.empty() && !item->Extra->Index &&
+        item->NarrowImage != kWideImage && item->NarrowSelectedImage != kWideImage &&
+        item->NarrowChildren != kWideChildren)
         item->Extra.reset();
-    else
-        std::string().swap(item->Extra->Text);
 }
