@@ -502,25 +502,14 @@ void TTreeItemStore::SetOwnText(TREEITEM__* item, const char* text) {
     DropEmptyExtra(item);
 }
 
-void TTreeItemStore::SetImage(TREEITEM__* item, bool selected, int image) {
-    std::int16_t& narrow = selected ? item->NarrowSelectedImage : item->NarrowImage;
-    if (image != kWideImage && image >= INT16_MIN && image <= INT16_MAX) {
-        narrow = static_cast<std::int16_t>(image);
-        DropEmptyExtra(item);
-        return;
-    }
+void TTreeItemStore::SetWideImage(TREEITEM__* item, bool selected, int image) {
     if (!item->Extra)
         item->Extra = std::make_unique<TItemExtra>();
     (selected ? item->Extra->SelectedImage : item->Extra->Image) = image;
-    narrow = kWideImage;
+    (selected ? item->NarrowSelectedImage : item->NarrowImage) = kWideImage;
 }
 
-void TTreeItemStore::SetChildren(TREEITEM__* item, int children) {
-    if (children != kWideChildren && children >= INT8_MIN && children <= INT8_MAX) {
-        item->NarrowChildren = static_cast<std::int8_t>(children);
-        DropEmptyExtra(item);
-        return;
-    }
+void TTreeItemStore::SetWideChildren(TREEITEM__* item, int children) {
     if (!item->Extra)
         item->Extra = std::make_unique<TItemExtra>();
     item->Extra->Children = children;

@@ -139,12 +139,27 @@ public:
             return narrow;
         return selected ? item->Extra->SelectedImage : item->Extra->Image;
     }
-    static void SetImage(TREEITEM__* item, bool selected, int image);
+    // Inserting an item sets both image indexes and cChildren, so a narrow value is written here,
+    // without a call and without reading the item: a wide value it replaces may stay in the
+    // extra part, where nothing reads it once the field no longer says kWideImage, until that
+    // part goes.
+    static void SetImage(TREEITEM__* item, bool selected, int image) {
+        if (image != kWideImage && image == static_cast<std::int16_t>(image))
+            (selected ? item->NarrowSelectedImage : item->NarrowImage) =
+                static_cast<std::int16_t>(image);
+        else
+            SetWideImage(item, selected, image);
+    }
     // The item's cChildren as it was last set.
     static int Children(const TREEITEM__* item) {
         return item->NarrowChildren != kWideChildren ? item->NarrowChildren : item->Extra->Children;
     }
-    static void SetChildren(TREEITEM__* item, int children);
+    static void SetChildren(TREEITEM__* item, int children) {
+        if (children != kWideChildren && children == static_cast<std::int8_t>(children))
+            item->NarrowChildren = static_cast<std::int8_t>(children);
+        else
+            SetWideChildren(item, children);
+    }
     // The item's own text (empty when it has none).
     static const std::string& OwnText(const TREEITEM__* item);
     // Gives the item a text of its own, or (with nullptr) drops the one it has.
@@ -179,6 +194,9 @@ private:
     // What the narrow fields hold for a value kept in the extra part.
     static constexpr std::int16_t kWideImage = INT16_MIN;
     static constexpr std::int8_t kWideChildren = INT8_MIN;
+    // SetImage and SetChildren for a value that does not fit the narrow field.
+    static void SetWideImage(TREEITEM__* item, bool selected, int image);
+    static void SetWideChildren(TREEITEM__* item, int children);
     // Drops the extra part when it holds nothing any more.
     static void DropEmptyExtra(TREEITEM__* item);
     // Rows of the siblings before the item.
