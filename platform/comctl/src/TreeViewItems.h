@@ -144,7 +144,7 @@ public:
     // extra part, where nothing reads it once the field no longer says kWideImage, until that
     // part goes.
     static void SetImage(TREEITEM__* item, bool selected, int image) {
-        if (image != kWideImage && image == static_cast<std::int16_t>(image))
+        if (image != kWideImage && image == static_cast<std::int16_t>(image)) [[likely]]
             (selected ? item->NarrowSelectedImage : item->NarrowImage) =
                 static_cast<std::int16_t>(image);
         else
@@ -155,7 +155,7 @@ public:
         return item->NarrowChildren != kWideChildren ? item->NarrowChildren : item->Extra->Children;
     }
     static void SetChildren(TREEITEM__* item, int children) {
-        if (children != kWideChildren && children == static_cast<std::int8_t>(children))
+        if (children != kWideChildren && children == static_cast<std::int8_t>(children)) [[likely]]
             item->NarrowChildren = static_cast<std::int8_t>(children);
         else
             SetWideChildren(item, children);
