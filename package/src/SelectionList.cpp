@@ -22,6 +22,11 @@ void TmkSelectionList::Add(TmkTreeViewNode* Node) {
     ++FLive;
 }
 
+void TmkSelectionList::Reserve(Integer Count) {
+    if (Count > 0)
+        FEntries.reserve(FEntries.size() + static_cast<std::size_t>(Count));
+}
+
 void TmkSelectionList::Remove(TmkTreeViewNode* Node) {
     if (!Contains(Node))
         return;

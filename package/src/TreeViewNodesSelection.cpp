@@ -147,7 +147,7 @@ void TmkTreeViewNodes::SelectAll() {
             // Nobody is asked about any node and every node may be selected: the nodes join the
             // selection in order and the native items all take their highlight in one message.
             if (FSelectionLockCount == 0)
-                FSelectionList.Reserve(cache->GetCount());
+                FSelectionList.Reserve(cache->GetCount() - FSelectionList.GetCount());
             for (TmkTreeViewNode* node : *cache)
                 AddToSelection(node);
             SendMessage(GetHandle(), TVM_SETSTATEOFALL, TVIS_SELECTED, TVIS_SELECTED);

@@ -3,6 +3,7 @@
 
 #include "TreeViewFixture.h"
 
+#include <climits>
 #include <stdexcept>
 
 using TTreeViewItemsTest = TTreeViewTest;
@@ -85,6 +86,53 @@ TEST_F(TTreeViewItemsTest, ItemAttributesRoundTripUnderTheirMasks) {
     Expand(A, TVE_EXPAND);
     EXPECT_EQ(ItemRect(A1, false).Height(), 2 * Send(TVM_GETITEMHEIGHT));
     EXPECT_EQ(ItemRect(A2, false).Top, ItemRect(A1, false).Bottom);
+}
+
+// The item keeps image indexes and cChildren in narrow fields, and a value that does not fit in
+// a part of its own: every value comes back as it was set, also after the item's own text, which
+// shares that part, goes, and after a narrow value replaces a wide one.
+TEST_F(TTreeViewItemsTest, WideImageIndexesAndChildrenValuesRoundTrip) {
+    struct Row {
+        const char* Name;
+        int Image;
+        int SelectedImage;
+        int Children;
+    };
+    const Row rows[] = {
+        {"narrow", 4, 5, 1},
+        {"just past the narrow fields", 32768, -32769, 128},
+        {"the narrow fields' lowest values", -32768, -32768, -128},
+        {"the widest", INT_MAX, INT_MIN, INT_MIN},
+        {"wide images only", 40000, 40001, 0},
+        {"a wide selected image only", 3, -40000, 1},
+        {"wide children only", 6, 7, 1000},
+    };
+    BuildSample();
+    const auto setAndGet = [&](const Row& row, const char* text) {
+        TVITEMEX set;
+        set.hItem = A1;
+        set.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN;
+        set.pszText = const_cast<char*>(text);
+        set.iImage = row.Image;
+        set.iSelectedImage = row.SelectedImage;
+        set.cChildren = row.Children;
+        EXPECT_TRUE(TreeView_SetItem(Tree, &set)) << row.Name;
+        // The own text goes after the values were set, leaving them alone.
+        set.mask = TVIF_TEXT;
+        set.pszText = const_cast<char*>("");
+        EXPECT_TRUE(TreeView_SetItem(Tree, &set)) << row.Name;
+        TVITEMEX get;
+        get.hItem = A1;
+        get.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN;
+        EXPECT_TRUE(TreeView_GetItem(Tree, &get)) << row.Name;
+        EXPECT_EQ(get.iImage, row.Image) << row.Name;
+        EXPECT_EQ(get.iSelectedImage, row.SelectedImage) << row.Name;
+        EXPECT_EQ(get.cChildren, row.Children) << row.Name;
+    };
+    for (const Row& row : rows) {
+        setAndGet(row, "own text");
+        setAndGet(rows[0], "own text");
+    }
 }
 
 TEST_F(TTreeViewItemsTest, CallbackTextIsAskedForAndKeptOnSetItem) {

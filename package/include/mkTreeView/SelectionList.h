@@ -24,10 +24,9 @@ public:
     bool Contains(const TmkTreeViewNode* Node) const;
     // Appends the node unless it is in the list already.
     void Add(TmkTreeViewNode* Node);
-    // Makes room for Count more nodes at once, for a caller about to add that many.
-    void Reserve(Integer Count) {
-        FEntries.reserve(FEntries.size() + static_cast<std::size_t>(Count));
-    }
+    // Makes room for Count more nodes at once, so that adding a known number of nodes (a
+    // million, for selecting every node) grows the storage once and to no more than they need.
+    void Reserve(Integer Count);
     // Takes the node out; nothing when it is not in the list.
     void Remove(TmkTreeViewNode* Node);
     // Empties the list.

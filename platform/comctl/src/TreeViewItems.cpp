@@ -503,8 +503,27 @@ void TTreeItemStore::SetOwnText(TREEITEM__* item, const char* text) {
     }
     if (!item->Extra)
         return;
-    if (!item->Extra->Index)
+    std::string().swap(item->Extra->Text);
+    DropEmptyExtra(item);
+}
+
+void TTreeItemStore::SetWideImage(TREEITEM__* item, bool selected, int image) {
+    if (!item->Extra)
+        item->Extra = std::make_unique<TItemExtra>();
+    (selected ? item->Extra->SelectedImage : item->Extra->Image) = image;
+    (selected ? item->NarrowSelectedImage : item->NarrowImage) = kWideImage;
+}
+
+void TTreeItemStore::SetWideChildren(TREEITEM__* item, int children) {
+    if (!item->Extra)
+        item->Extra = std::make_unique<TItemExtra>();
+    item->Extra->Children = children;
+    item->NarrowChildren = kWideChildren;
+}
+
+void TTreeItemStore::DropEmptyExtra(TREEITEM__* item) {
+    if (item->Extra && item->Extra->Text.empty() && !item->Extra->Index &&
+        item->NarrowImage != kWideImage && item->NarrowSelectedImage != kWideImage &&
+        item->NarrowChildren != kWideChildren)
         item->Extra.reset();
-    else
-        std::string().swap(item->Extra->Text);
 }

@@ -27,17 +27,23 @@ struct TChildIndex {
 };
 
 // What only some items need: a text of their own (most trees give their texts through
-// TVN_GETDISPINFO) and the index of a long child list. Both hang behind one pointer, made on first
-// use, so that the common item pays eight bytes for them instead of sixteen.
+// TVN_GETDISPINFO), the index of a long child list, and an image index or cChildren value too
+// wide for the item's own narrow field. All hang behind one pointer, made on first use, so that
+// the common item pays eight bytes for them.
 struct TItemExtra {
     std::string Text;
     std::unique_ptr<TChildIndex> Index;
+    int Image = 0;
+    int SelectedImage = 0;
+    int Children = 0;
 };
 
 // One item of the tree. A large tree holds one per node, so the item is kept small: the row count
 // of the item's own subtree is derived (TTreeItemStore::Units), its level is counted from its
 // parents where a row is painted or hit, the last child is reached through the first child's
-// backward link, and the rarely used parts live in TItemExtra.
+// backward link, the image indexes and cChildren are kept narrow, and the rarely used parts (a
+// value too wide for its narrow field among them) live in TItemExtra. The fields go from the
+// widest to the narrowest, so that the item carries no padding.
 struct TREEITEM__ {
     TREEITEM__* Parent = nullptr;
     TREEITEM__* FirstChild = nullptr;
@@ -54,20 +60,23 @@ struct TREEITEM__ {
     // count more rows than any tree that fits in memory can have (each item has at most 0x7FFF).
     std::int64_t ChildUnits : 48 = 0;
     UINT State = 0;
-    int Image = 0;
-    int SelectedImage = 0;
-    int Children = kChildrenAuto;
     int Width = -1; // measured label width in pixels, -1 until measured
     Integer ChildCount = 0;
-    Integer SiblingPos = 0;            // the slot in the parent's index, valid while the index is
+    Integer SiblingPos = 0; // the slot in the parent's index, valid while the index is
+    // The image indexes and cChildren, read and written through TTreeItemStore::Image,
+    // SetImage, Children and SetChildren: a value that does not fit is kept in the extra part,
+    // and the field holds kWideImage or kWideChildren instead.
+    std::int16_t NarrowImage = 0;
+    std::int16_t NarrowSelectedImage = 0;
     std::uint16_t WidthGeneration = 0; // the font generation Width was measured with
-    bool TextCallback = false;
-    bool Deleting = false;
+    std::int8_t NarrowChildren = kChildrenAuto;
+    bool TextCallback : 1 = false;
+    bool Deleting : 1 = false;
 };
 
 // A million-node tree holds a million items: each byte here is a megabyte there. The item must
 // stay within what a node of the tree may cost in all (the application's node object included).
-static_assert(sizeof(TREEITEM__) <= 88, "the native tree item grew past its memory budget");
+static_assert(sizeof(TREEITEM__) <= 80, "the native tree item grew past its memory budget");
 
 class TTreeItemStore {
 public:
@@ -123,6 +132,34 @@ public:
     // The depth below the root: 0 for a top-level item, -1 for the root. Counted from the
     // parents, so it costs the depth; only a row being painted or hit asks.
     static int Level(const TREEITEM__* item);
+    // The item's image index (with selected, its selected image index).
+    static int Image(const TREEITEM__* item, bool selected) {
+        const std::int16_t narrow = selected ? item->NarrowSelectedImage : item->NarrowImage;
+        if (narrow != kWideImage)
+            return narrow;
+        return selected ? item->Extra->SelectedImage : item->Extra->Image;
+    }
+    // Inserting an item sets both image indexes and cChildren, so a narrow value is written here,
+    // without a call and without reading the item: a wide value it replaces may stay in the
+    // extra part, where nothing reads it once the field no longer says kWideImage, until that
+    // part goes.
+    static void SetImage(TREEITEM__* item, bool selected, int image) {
+        if (image != kWideImage && image == static_cast<std::int16_t>(image)) [[likely]]
+            (selected ? item->NarrowSelectedImage : item->NarrowImage) =
+                static_cast<std::int16_t>(image);
+        else
+            SetWideImage(item, selected, image);
+    }
+    // The item's cChildren as it was last set.
+    static int Children(const TREEITEM__* item) {
+        return item->NarrowChildren != kWideChildren ? item->NarrowChildren : item->Extra->Children;
+    }
+    static void SetChildren(TREEITEM__* item, int children) {
+        if (children != kWideChildren && children == static_cast<std::int8_t>(children)) [[likely]]
+            item->NarrowChildren = static_cast<std::int8_t>(children);
+        else
+            SetWideChildren(item, children);
+    }
     // The item's own text (empty when it has none).
     static const std::string& OwnText(const TREEITEM__* item);
     // Gives the item a text of its own, or (with nullptr) drops the one it has.
@@ -154,6 +191,14 @@ public:
     static TREEITEM__* NextInOrder(TREEITEM__* item);
 
 private:
+    // What the narrow fields hold for a value kept in the extra part.
+    static constexpr std::int16_t kWideImage = INT16_MIN;
+    static constexpr std::int8_t kWideChildren = INT8_MIN;
+    // SetImage and SetChildren for a value that does not fit the narrow field.
+    static void SetWideImage(TREEITEM__* item, bool selected, int image);
+    static void SetWideChildren(TREEITEM__* item, int children);
+    // Drops the extra part when it holds nothing any more.
+    static void DropEmptyExtra(TREEITEM__* item);
     // Rows of the siblings before the item.
     std::int64_t RowsBefore(TREEITEM__* item);
     TChildIndex& EnsureIndex(TREEITEM__* parent);

@@ -61,9 +61,9 @@ void TTreeView::AskDispInfo(HTREEITEM item, UINT mask, TVITEMA& answer, char* bu
     nm.item.cchTextMax = size;
     if (buffer && size > 0)
         buffer[0] = '\0';
-    nm.item.iImage = item->Image;
-    nm.item.iSelectedImage = item->SelectedImage;
-    nm.item.cChildren = item->Children;
+    nm.item.iImage = TTreeItemStore::Image(item, false);
+    nm.item.iSelectedImage = TTreeItemStore::Image(item, true);
+    nm.item.cChildren = TTreeItemStore::Children(item);
     Notify(TVN_GETDISPINFO, &nm.hdr);
     answer = nm.item;
     if (!(nm.item.mask & TVIF_DI_SETITEM) || item->Deleting)
@@ -73,11 +73,11 @@ void TTreeView::AskDispInfo(HTREEITEM item, UINT mask, TVITEMA& answer, char* bu
         item->TextCallback = false;
     }
     if (mask & TVIF_IMAGE)
-        item->Image = nm.item.iImage;
+        TTreeItemStore::SetImage(item, false, nm.item.iImage);
     if (mask & TVIF_SELECTEDIMAGE)
-        item->SelectedImage = nm.item.iSelectedImage;
+        TTreeItemStore::SetImage(item, true, nm.item.iSelectedImage);
     if (mask & TVIF_CHILDREN)
-        item->Children = nm.item.cChildren;
+        TTreeItemStore::SetChildren(item, nm.item.cChildren);
 }
 
 std::string TTreeView::ItemText(HTREEITEM item) {
@@ -92,7 +92,7 @@ std::string TTreeView::ItemText(HTREEITEM item) {
 }
 
 int TTreeView::ItemImage(HTREEITEM item, bool selected) {
-    int image = selected ? item->SelectedImage : item->Image;
+    const int image = TTreeItemStore::Image(item, selected);
     if (image != I_IMAGECALLBACK)
         return image;
     TVITEMA answer;
@@ -101,10 +101,11 @@ int TTreeView::ItemImage(HTREEITEM item, bool selected) {
 }
 
 bool TTreeView::HasChildren(HTREEITEM item) {
-    if (item->Children == kChildrenAuto)
+    const int children = TTreeItemStore::Children(item);
+    if (children == kChildrenAuto)
         return item->FirstChild != nullptr;
-    if (item->Children != I_CHILDRENCALLBACK)
-        return item->Children > 0;
+    if (children != I_CHILDRENCALLBACK)
+        return children > 0;
     TVITEMA answer;
     AskDispInfo(item, TVIF_CHILDREN, answer, nullptr, 0);
     return answer.cChildren > 0 || item->FirstChild;
@@ -161,13 +162,13 @@ LRESULT TTreeView::OnInsertItem(const TVINSERTSTRUCT* insert) {
     if (source.mask & TVIF_TEXT)
         SetItemText(item, source.pszText);
     if (source.mask & TVIF_IMAGE)
-        item->Image = source.iImage;
+        TTreeItemStore::SetImage(item, false, source.iImage);
     if (source.mask & TVIF_SELECTEDIMAGE)
-        item->SelectedImage = source.iSelectedImage;
+        TTreeItemStore::SetImage(item, true, source.iSelectedImage);
     if (source.mask & TVIF_PARAM)
         item->Param = source.lParam;
     if (source.mask & TVIF_CHILDREN)
-        item->Children = source.cChildren;
+        TTreeItemStore::SetChildren(item, source.cChildren);
     if (source.mask & TVIF_INTEGRAL)
         FItems.SetIntegral(item, source.iIntegral);
     if (source.mask & TVIF_STATE)
@@ -179,7 +180,7 @@ LRESULT TTreeView::OnInsertItem(const TVINSERTSTRUCT* insert) {
         ScheduleScrollBars();
     }
     if ((source.mask & TVIF_MARKPARENT) && parent != FItems.Root()) {
-        parent->Children = 1;
+        TTreeItemStore::SetChildren(parent, 1);
         InvalidateItem(parent);
     }
     // Whether the item is shown takes a walk up its ancestors: only for someone listening.
@@ -408,12 +409,13 @@ LRESULT TTreeView::OnGetItem(TVITEMEX* request) {
     if (mask & TVIF_STATE)
         request->state = item->State;
     if (mask & TVIF_CHILDREN) {
-        if (item->Children == kChildrenAuto)
+        const int children = TTreeItemStore::Children(item);
+        if (children == kChildrenAuto)
             request->cChildren = item->FirstChild ? 1 : 0;
-        else if (item->Children == I_CHILDRENCALLBACK)
+        else if (children == I_CHILDRENCALLBACK)
             request->cChildren = HasChildren(item) ? 1 : 0;
         else
-            request->cChildren = item->Children;
+            request->cChildren = children;
     }
     if (mask & TVIF_PARAM)
         request->lParam = item->Param;
@@ -435,11 +437,11 @@ LRESULT TTreeView::OnSetItem(const TVITEMEX* request) {
         AccEvent(EVENT_OBJECT_NAMECHANGE, item);
     }
     if (mask & TVIF_IMAGE)
-        item->Image = request->iImage;
+        TTreeItemStore::SetImage(item, false, request->iImage);
     if (mask & TVIF_SELECTEDIMAGE)
-        item->SelectedImage = request->iSelectedImage;
+        TTreeItemStore::SetImage(item, true, request->iSelectedImage);
     if (mask & TVIF_CHILDREN)
-        item->Children = request->cChildren;
+        TTreeItemStore::SetChildren(item, request->cChildren);
     if (mask & TVIF_PARAM)
         item->Param = request->lParam;
     if ((mask & TVIF_INTEGRAL) && request->iIntegral != item->Integral) {
