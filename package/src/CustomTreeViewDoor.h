@@ -11,6 +11,7 @@
 #include <memory>
 
 struct NMTREEVIEWA;
+struct NMTVCUSTOMDRAW;
 struct NMTVDISPINFOA;
 struct NMTVGETINFOTIPA;
 

@@ -22,7 +22,6 @@
 #include <vector>
 
 struct TVITEMA;
-struct NMTVCUSTOMDRAW;
 
 // Whether the control draws a border.
 enum TBorderStyle : Byte { bsNone, bsSingle };
