@@ -1,6 +1,7 @@
 #include <mkTreeView/CustomTreeView.h>
 
 #include "BulkRedraw.h"
+#include "CustomTreeViewDoor.h"
 #include "NodeWatch.h"
 #include "NodeWatchers.h"
 #include "SelectionGuards.h"
@@ -45,18 +46,21 @@ TCustommkTreeView::TCustommkTreeView(TComponent* AOwner) : TWinControl(AOwner) {
     FChangeTimer = new TTimer(this);
     FChangeTimer->SetEnabled(false);
     FChangeTimer->SetInterval(0);
-    FChangeTimer->OnTimer = [this](TObject* Sender) { OnChangeTimer(Sender); };
+    FChangeTimer->OnTimer = [this](TObject* Sender) {
+        TCustommkTreeViewDoor::OnChangeTimer(*this, Sender);
+    };
     FBorderStyle = bsSingle;
     FDragImageList = std::make_unique<TDragImageList>(32, 32);
-    FEditInstance = MakeObjectInstance([this](TMessage& Message) { EditWndProc(Message); });
+    FEditInstance = MakeObjectInstance(
+        [this](TMessage& Message) { TCustommkTreeViewDoor::EditWndProc(*this, Message); });
     FSavedIndent = -1;
     FSavedItemHeight = -1;
     FOptions = DefaultOptions;
     FScrollDelayTime = 300;
     FCanvas = std::make_unique<TControlCanvas>();
     FCanvas->SetControl(this);
-    FImageChangeLink = MakeImageChangeLink();
-    FStateChangeLink = MakeImageChangeLink();
+    FImageChangeLink = TCustommkTreeViewDoor::MakeImageChangeLink(*this);
+    FStateChangeLink = TCustommkTreeViewDoor::MakeImageChangeLink(*this);
     FSelectedColor = clHighlight;
     FDropSelectedColor = clBtnFace;
     FUnfocusedSelectedColor = clBtnFace;
@@ -117,9 +121,9 @@ void TCustommkTreeView::DoChange(TmkTreeViewNode* Node) {
     }
 }
 
-void TCustommkTreeView::OnChangeTimer(TObject*) {
-    FChangeTimer->SetEnabled(false);
-    Change(reinterpret_cast<TmkTreeViewNode*>(FChangeTimer->GetTag()));
+void TCustommkTreeViewDoor::OnChangeTimer(TCustommkTreeView& Self, TObject*) {
+    Self.FChangeTimer->SetEnabled(false);
+    Self.Change(reinterpret_cast<TmkTreeViewNode*>(Self.FChangeTimer->GetTag()));
 }
 
 void TCustommkTreeView::SetChangeDelay(Integer Value) {
@@ -285,16 +289,17 @@ void TCustommkTreeView::SetSelection(TmkTreeViewNode* Value) {
     TreeView_Select(GetHandle(), Value != nullptr ? Value->GetItemId() : nullptr, TVGN_CARET);
 }
 
-void TCustommkTreeView::KeepSelectionWhile(const std::function<void()>& Steps) {
-    TmkTreeViewNodes* const items = FItems.get();
+void TCustommkTreeViewDoor::KeepSelectionWhile(TCustommkTreeView& Self,
+                                               const std::function<void()>& Steps) {
+    TmkTreeViewNodes* const items = Self.FItems.get();
     TmkNodeWatch watch(items);
     std::vector<TmkTreeViewNode*> trail;
-    std::vector<TmkTreeViewNode*>* const savedTrail = FCaretTrail;
-    FCaretTrail = &trail;
+    std::vector<TmkTreeViewNode*>* const savedTrail = Self.FCaretTrail;
+    Self.FCaretTrail = &trail;
     items->LockSelection();
     const TScopeExit restore([&] {
         items->UnlockSelection();
-        FCaretTrail = savedTrail;
+        Self.FCaretTrail = savedTrail;
         for (TmkTreeViewNode* node : trail)
             if (watch.Alive(node) && node->GetSelected())
                 node->SetNativeState(TVIS_SELECTED, TVIS_SELECTED);
@@ -324,21 +329,21 @@ void TCustommkTreeView::SetDropTarget(TmkTreeViewNode* Value) {
 }
 
 void TCustommkTreeView::FullExpand() {
-    ExpandEveryLevel(true);
+    TCustommkTreeViewDoor::ExpandEveryLevel(*this, true);
 }
 
 void TCustommkTreeView::FullCollapse() {
-    ExpandEveryLevel(false);
+    TCustommkTreeViewDoor::ExpandEveryLevel(*this, false);
 }
 
 // Each top-level node with its subtree. The native control counts its rows once at the end
 // rather than for every level it opens, and a top-level node an event handler deletes on the
 // way is passed over.
-void TCustommkTreeView::ExpandEveryLevel(bool Expand) {
-    TBulkRedraw redraw(FItems.get());
-    const TmkTreeNodeList& topLevel = FItems->GetRoot()->GetChildList();
+void TCustommkTreeViewDoor::ExpandEveryLevel(TCustommkTreeView& Self, bool Expand) {
+    TBulkRedraw redraw(Self.FItems.get());
+    const TmkTreeNodeList& topLevel = Self.FItems->GetRoot()->GetChildList();
     const std::vector<TmkTreeViewNode*> nodes(topLevel.begin(), topLevel.end());
-    TmkNodeWatch watch(FItems.get());
+    TmkNodeWatch watch(Self.FItems.get());
     for (TmkTreeViewNode* node : nodes)
         if (node != nullptr && watch.Alive(node))
             node->ExpandItem(Expand, true);
@@ -467,40 +472,40 @@ void TCustommkTreeView::WndProc(TMessage& Message) {
 void TCustommkTreeView::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
     case CN_NOTIFY:
-        CNNotify(Message);
+        TCustommkTreeViewDoor::CNNotify(*this, Message);
         return;
     case WM_LBUTTONDOWN:
-        WMLButtonDown(Message);
+        TCustommkTreeViewDoor::WMLButtonDown(*this, Message);
         return;
     case WM_LBUTTONUP:
-        WMLButtonUp(Message);
+        TCustommkTreeViewDoor::WMLButtonUp(*this, Message);
         return;
     case WM_LBUTTONDBLCLK:
-        WMLButtonDblClk(Message);
+        TCustommkTreeViewDoor::WMLButtonDblClk(*this, Message);
         return;
     case WM_RBUTTONDOWN:
-        WMRButtonDown(Message);
+        TCustommkTreeViewDoor::WMRButtonDown(*this, Message);
         return;
     case WM_RBUTTONUP:
-        WMRButtonUp(Message);
+        TCustommkTreeViewDoor::WMRButtonUp(*this, Message);
         return;
     case CM_MOUSELEAVE:
-        CMMouseLeave(Message);
+        TCustommkTreeViewDoor::CMMouseLeave(*this, Message);
         return;
     case CM_DRAG:
-        CMDrag(Message);
+        TCustommkTreeViewDoor::CMDrag(*this, Message);
         return;
     case WM_KEYDOWN:
-        WMKeyDown(Message);
+        TCustommkTreeViewDoor::WMKeyDown(*this, Message);
         return;
     case WM_DESTROY:
-        WMDestroy(Message);
+        TCustommkTreeViewDoor::WMDestroy(*this, Message);
         return;
     case WM_NOTIFY:
-        WMNotify(Message);
+        TCustommkTreeViewDoor::WMNotify(*this, Message);
         return;
     case WM_GETOBJECT:
-        WMGetObject(Message);
+        TCustommkTreeViewDoor::WMGetObject(*this, Message);
         return;
     case WM_NCHITTEST:
         TWinControl::Dispatch(Message);
@@ -548,8 +553,8 @@ void TCustommkTreeView::Dispatch(TMessage& Message) {
 
 // The window also goes when its parent's window is destroyed, without DestroyWnd; its nodes
 // then go without OnDeletion as well.
-void TCustommkTreeView::WMDestroy(TMessage& Message) {
-    FullCollapse();
-    FWindowDestroying = true;
-    TWinControl::Dispatch(Message);
+void TCustommkTreeViewDoor::WMDestroy(TCustommkTreeView& Self, TMessage& Message) {
+    Self.FullCollapse();
+    Self.FWindowDestroying = true;
+    Self.TWinControl::Dispatch(Message);
 }

@@ -2,15 +2,16 @@
 
 #include <mkTreeView/CustomTreeView.h>
 
+#include "CustomTreeViewDoor.h"
 #include "TreeViewAccessible.h"
 
-void TCustommkTreeView::WMGetObject(TMessage& Message) {
+void TCustommkTreeViewDoor::WMGetObject(TCustommkTreeView& Self, TMessage& Message) {
     if (static_cast<LONG>(Message.LParam) != OBJID_CLIENT) {
-        TWinControl::Dispatch(Message);
+        Self.TWinControl::Dispatch(Message);
         return;
     }
     // A window made again (RecreateWnd) is described by an object of its own.
-    if (FAccessible == nullptr || FAccessible->Tree() != GetHandle())
-        FAccessible = std::make_unique<TmkTreeViewAccessible>(this);
-    Message.Result = reinterpret_cast<LRESULT>(FAccessible.get());
+    if (Self.FAccessible == nullptr || Self.FAccessible->Tree() != Self.GetHandle())
+        Self.FAccessible = std::make_unique<TmkTreeViewAccessible>(&Self);
+    Message.Result = reinterpret_cast<LRESULT>(Self.FAccessible.get());
 }

@@ -5,6 +5,7 @@
 
 #include <mkTreeView/CustomTreeView.h>
 
+#include "CustomTreeViewDoor.h"
 #include "NodeWatch.h"
 #include "ScrollBarInfo.h"
 #include "SelectionGuards.h"
@@ -32,30 +33,31 @@ bool AtEnd(const SCROLLINFO& Info) {
 
 } // namespace
 
-void TCustommkTreeView::AddBandNode(TmkTreeViewNode* Node) {
-    FBandNodes->Add(Node);
-    FBandMembers.insert(Node);
+void TCustommkTreeViewDoor::AddBandNode(TCustommkTreeView& Self, TmkTreeViewNode* Node) {
+    Self.FBandNodes->Add(Node);
+    Self.FBandMembers.insert(Node);
 }
 
 // A node whose item goes leaves the band at once; the ordered list is tidied after the walk
 // that is running, if any.
-void TCustommkTreeView::ForgetBandNode(TmkTreeViewNode* Node) {
-    FBandMembers.erase(Node);
+void TCustommkTreeViewDoor::ForgetBandNode(TCustommkTreeView& Self, TmkTreeViewNode* Node) {
+    Self.FBandMembers.erase(Node);
 }
 
-void TCustommkTreeView::HandleDrawSelection(TShiftState Shift, const TRect& Rect) {
-    TmkTreeViewNode* last = GetNodeAt(GetClientWidth(), Rect.Bottom);
-    TmkNodeRefWatch watchLast(FItems.get(), last);
+void TCustommkTreeViewDoor::HandleDrawSelection(TCustommkTreeView& Self, TShiftState Shift,
+                                                const TRect& Rect) {
+    TmkTreeViewNode* last = Self.GetNodeAt(Self.GetClientWidth(), Rect.Bottom);
+    TmkNodeRefWatch watchLast(Self.FItems.get(), last);
     bool changed = false;
     {
-        TSelectionUpdatingGuard updating(FItems.get());
+        TSelectionUpdatingGuard updating(Self.FItems.get());
         // The first row that can meet the band: the row at its top edge, or, above the window,
         // the rows scrolled out above it; nothing above that row reaches down into the band.
-        TmkTreeViewNode* first = GetNodeAt(0, Rect.Top);
+        TmkTreeViewNode* first = Self.GetNodeAt(0, Rect.Top);
         if (first == nullptr) {
-            first = GetTopItem();
+            first = Self.GetTopItem();
             if (first == nullptr)
-                first = FItems->GetFirstNode();
+                first = Self.FItems->GetFirstNode();
             while (first != nullptr && Rect.Top < 0) {
                 TmkTreeViewNode* prev = first->GetPrevVisible();
                 if (prev == nullptr || prev->DisplayRect(true).Bottom <= Rect.Top)
@@ -64,85 +66,87 @@ void TCustommkTreeView::HandleDrawSelection(TShiftState Shift, const TRect& Rect
             }
         }
         if (first != nullptr) {
-            FItems->FillCache();
+            Self.FItems->FillCache();
             const Integer from = first->GetAbsoluteIndex();
-            changed = Shift.Contains(ssCtrl) ? BandToggle(Rect, from) : BandAdd(Rect, from);
+            changed =
+                Shift.Contains(ssCtrl) ? BandToggle(Self, Rect, from) : BandAdd(Self, Rect, from);
         }
     }
     if (changed)
-        DoChange(last);
+        Self.DoChange(last);
 }
 
 // Walks the node cache from First over the rows the band can reach: it stops at the first
 // shown row that begins below the band. Visit returns false to stop early (a handler changed the
 // tree, so the cache no longer holds it).
 template <typename TVisit>
-void TCustommkTreeView::ScanBand(const TRect& Rect, Integer First, TVisit Visit) {
-    const Integer generation = FItems->FStructureGeneration;
-    for (Integer i = First; FItems->FNodeCache != nullptr && i < FItems->FNodeCache->GetCount();
-         ++i) {
-        TmkTreeViewNode* node = (*FItems->FNodeCache)[i];
+void TCustommkTreeViewDoor::ScanBand(TCustommkTreeView& Self, const TRect& Rect, Integer First,
+                                     TVisit Visit) {
+    const Integer generation = Self.FItems->FStructureGeneration;
+    for (Integer i = First;
+         Self.FItems->FNodeCache != nullptr && i < Self.FItems->FNodeCache->GetCount(); ++i) {
+        TmkTreeViewNode* node = (*Self.FItems->FNodeCache)[i];
         const TRect label = node->DisplayRect(true);
         if (!IsRectEmpty(label) && label.Top >= Rect.Bottom)
             break;
         Visit(node);
-        if (FItems->FStructureGeneration != generation)
+        if (Self.FItems->FStructureGeneration != generation)
             break;
     }
 }
 
 // Keeps the band's order list to the nodes still in the band, each once.
-void TCustommkTreeView::CompactBand() {
-    std::vector<TmkTreeViewNode*> order(FBandNodes->begin(), FBandNodes->end());
+void TCustommkTreeViewDoor::CompactBand(TCustommkTreeView& Self) {
+    std::vector<TmkTreeViewNode*> order(Self.FBandNodes->begin(), Self.FBandNodes->end());
     std::unordered_set<const TmkTreeViewNode*> seen;
-    FBandNodes->Clear();
+    Self.FBandNodes->Clear();
     for (TmkTreeViewNode* node : order)
-        if (FBandMembers.count(node) != 0 && seen.insert(node).second)
-            FBandNodes->Add(node);
+        if (Self.FBandMembers.count(node) != 0 && seen.insert(node).second)
+            Self.FBandNodes->Add(node);
 }
 
 // The toggle band (Ctrl): every row it reaches flips; every row it leaves flips back.
-bool TCustommkTreeView::BandToggle(const TRect& Rect, Integer First) {
+bool TCustommkTreeViewDoor::BandToggle(TCustommkTreeView& Self, const TRect& Rect, Integer First) {
     bool changed = false;
-    ScanBand(Rect, First, [&](TmkTreeViewNode* node) {
-        if (FBandMembers.count(node) != 0 || !Meets(node, Rect))
+    ScanBand(Self, Rect, First, [&](TmkTreeViewNode* node) {
+        if (Self.FBandMembers.count(node) != 0 || !Meets(node, Rect))
             return;
-        AddBandNode(node);
-        FItems->SelectNode(node, stToggle);
+        AddBandNode(Self, node);
+        Self.FItems->SelectNode(node, stToggle);
         changed = true;
     });
-    const std::vector<TmkTreeViewNode*> order(FBandNodes->begin(), FBandNodes->end());
+    const std::vector<TmkTreeViewNode*> order(Self.FBandNodes->begin(), Self.FBandNodes->end());
     for (TmkTreeViewNode* node : order) {
         // Membership is asked before the node is touched: a handler may have freed it.
-        if (FBandMembers.count(node) == 0 || Meets(node, Rect))
+        if (Self.FBandMembers.count(node) == 0 || Meets(node, Rect))
             continue;
-        FBandMembers.erase(node);
-        FItems->SelectNode(node, stToggle);
+        Self.FBandMembers.erase(node);
+        Self.FItems->SelectNode(node, stToggle);
         changed = true;
     }
-    CompactBand();
+    CompactBand(Self);
     return changed;
 }
 
 // The add band: the rows it covers are selected; a row it stops covering is deselected again.
 // Rows selected before a Shift band and never touched by it keep their state.
-bool TCustommkTreeView::BandAdd(const TRect& Rect, Integer First) {
+bool TCustommkTreeViewDoor::BandAdd(TCustommkTreeView& Self, const TRect& Rect, Integer First) {
     bool changed = false;
-    const std::vector<TmkTreeViewNode*> order(FBandNodes->begin(), FBandNodes->end());
+    const std::vector<TmkTreeViewNode*> order(Self.FBandNodes->begin(), Self.FBandNodes->end());
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         TmkTreeViewNode* node = *it;
-        if (FBandMembers.count(node) == 0 || Meets(node, Rect))
+        if (Self.FBandMembers.count(node) == 0 || Meets(node, Rect))
             continue;
-        FBandMembers.erase(node);
-        FItems->SelectNode(node, stReset);
+        Self.FBandMembers.erase(node);
+        Self.FItems->SelectNode(node, stReset);
         changed = true;
     }
-    CompactBand();
-    ScanBand(Rect, First, [&](TmkTreeViewNode* node) {
-        if (FBandMembers.count(node) != 0 || !node->IsNodeVisible() || !Meets(node, Rect))
+    CompactBand(Self);
+    ScanBand(Self, Rect, First, [&](TmkTreeViewNode* node) {
+        if (Self.FBandMembers.count(node) != 0 || !node->IsNodeVisible() || !Meets(node, Rect))
             return;
-        AddBandNode(node);
-        FItems->SelectNode(node, stSet);
+        AddBandNode(Self, node);
+        Self.FItems->SelectNode(node, stSet);
         changed = true;
     });
     return changed;

@@ -5,6 +5,8 @@
 
 #include <mkTreeView/CustomTreeView.h>
 
+#include "CustomTreeViewDoor.h"
+
 #include <comctl/TreeView.h>
 #include <gfx/Bitmap.h>
 #include <gfx/ImageList.h>
@@ -44,7 +46,7 @@ void TCustommkTreeView::DoStartDrag(TDragObject*& DragObject) {
     TmkTreeViewNode* node = FDragNode;
     FDragNode = nullptr;
     if (node == nullptr)
-        node = NodeUnderCursor();
+        node = TCustommkTreeViewDoor::NodeUnderCursor(*this);
     if (node == nullptr)
         return;
     const auto image = reinterpret_cast<HIMAGELIST>(SendMessage(
@@ -66,32 +68,32 @@ void TCustommkTreeView::DoEndDrag(TObject* Target, Integer X, Integer Y) {
     FItems->Repaint(GetSelection());
 }
 
-void TCustommkTreeView::CMDrag(TMessage& Message) {
-    TWinControl::Dispatch(Message);
+void TCustommkTreeViewDoor::CMDrag(TCustommkTreeView& Self, TMessage& Message) {
+    Self.TWinControl::Dispatch(Message);
     auto* rec = reinterpret_cast<TDragRec*>(Message.LParam);
     switch (static_cast<TDragMessage>(Message.WParam)) {
     case dmDragMove: {
-        const TPoint p = ScreenToClientEx(rec->Pos);
-        DoDragOver(rec->Source, p.X, p.Y, Message.Result != 0);
+        const TPoint p = Self.ScreenToClientEx(rec->Pos);
+        Self.DoDragOver(rec->Source, p.X, p.Y, Message.Result != 0);
         break;
     }
     case dmDragLeave:
         if (rec->Source != nullptr)
             rec->Source->HideDragImage();
-        SetDropTarget(nullptr);
+        Self.SetDropTarget(nullptr);
         if (rec->Source != nullptr)
             rec->Source->ShowDragImage();
         // A drag that leaves stops scrolling and opening nodes here.
-        FScrollTimer->SetEnabled(false);
-        FDragExpandTimer->SetEnabled(false);
+        Self.FScrollTimer->SetEnabled(false);
+        Self.FDragExpandTimer->SetEnabled(false);
         break;
     case dmDragDrop:
         // The drop highlight stays where the drop went, until the application clears it or
         // the next drag leaves the control. Scrolling and opening nodes end with the drag.
-        FDragOverObject = nullptr;
-        FDragDetected = false;
-        FScrollTimer->SetEnabled(false);
-        FDragExpandTimer->SetEnabled(false);
+        Self.FDragOverObject = nullptr;
+        Self.FDragDetected = false;
+        Self.FScrollTimer->SetEnabled(false);
+        Self.FDragExpandTimer->SetEnabled(false);
         break;
     default:
         break;

@@ -3,6 +3,8 @@
 
 #include <mkTreeView/CustomTreeView.h>
 
+#include "CustomTreeViewDoor.h"
+
 #include <comctl/TreeView.h>
 #include <gfx/Font.h>
 #include <gfx/SysColors.h>
@@ -35,14 +37,14 @@ const TRect& RectOf(const RECT& R) {
 
 } // namespace
 
-LRESULT TCustommkTreeView::NotifyCustomDraw(NMTVCUSTOMDRAW& Draw) {
+LRESULT TCustommkTreeViewDoor::NotifyCustomDraw(TCustommkTreeView& Self, NMTVCUSTOMDRAW& Draw) {
     switch (Draw.nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
         // A bulk selection change paints once when it ends, not row by row on the way.
-        if (FItems->GetSelectionUpdating())
+        if (Self.FItems->GetSelectionUpdating())
             return CDRF_SKIPDEFAULT;
-        if (OnBeforeCustomDraw)
-            OnBeforeCustomDraw(this);
+        if (Self.OnBeforeCustomDraw)
+            Self.OnBeforeCustomDraw(&Self);
         return CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT | CDRF_NOTIFYPOSTERASE |
                CDRF_NOTIFYITEMERASE;
     case CDDS_ITEMPREPAINT: {
@@ -54,25 +56,26 @@ LRESULT TCustommkTreeView::NotifyCustomDraw(NMTVCUSTOMDRAW& Draw) {
         if (check == mksChecked || check == mksCheckedGrayed)
             states.Include(nsChecked);
         bool defaultDraw = false;
-        if (OnBeforeCustomDrawItem)
-            OnBeforeCustomDrawItem(this, node, RectOf(Draw.nmcd.rc), states, defaultDraw);
+        if (Self.OnBeforeCustomDrawItem)
+            Self.OnBeforeCustomDrawItem(&Self, node, RectOf(Draw.nmcd.rc), states, defaultDraw);
         if (defaultDraw)
             return CDRF_SKIPDEFAULT;
 
         const bool selected = node->GetSelected();
         TColor background;
-        if (selected && Dragging())
-            background = node == GetDropTarget() ? FDropSelectedColor : FSelectedColor;
-        else if (selected && !Focused())
-            background = FUnfocusedSelectedColor;
+        if (selected && Self.Dragging())
+            background =
+                node == Self.GetDropTarget() ? Self.FDropSelectedColor : Self.FSelectedColor;
+        else if (selected && !Self.Focused())
+            background = Self.FUnfocusedSelectedColor;
         else if (selected && node->GetParentColor() && Draw.clrTextBk == ColorToRGB(clWindow))
-            background = GetColor();
+            background = Self.GetColor();
         else if (selected)
-            background = FSelectedColor;
+            background = Self.FSelectedColor;
         else if (node->GetDropTarget())
-            background = FSelectedColor;
+            background = Self.FSelectedColor;
         else if (node->GetParentColor())
-            background = GetColor();
+            background = Self.GetColor();
         else
             background = node->GetColor();
         Draw.clrTextBk = ColorToRGB(background);
@@ -82,29 +85,29 @@ LRESULT TCustommkTreeView::NotifyCustomDraw(NMTVCUSTOMDRAW& Draw) {
             TFont* font = node->GetFont();
             HGDIOBJ replaced = SelectObject(Draw.nmcd.hdc, font->GetHandle());
             // Only the control's own font is worth keeping: another node's font may go first.
-            if (FSavedFont == nullptr)
-                FSavedFont = static_cast<HFONT>(replaced);
+            if (Self.FSavedFont == nullptr)
+                Self.FSavedFont = static_cast<HFONT>(replaced);
             if (!selected)
                 Draw.clrText = ColorToRGB(font->GetColor());
             result |= CDRF_NEWFONT;
-        } else if (FSavedFont != nullptr) {
-            SelectObject(Draw.nmcd.hdc, FSavedFont);
-            FSavedFont = nullptr;
+        } else if (Self.FSavedFont != nullptr) {
+            SelectObject(Draw.nmcd.hdc, Self.FSavedFont);
+            Self.FSavedFont = nullptr;
             result |= CDRF_NEWFONT;
         }
         return result;
     }
     case CDDS_ITEMPOSTPAINT:
-        if (OnCustomDrawItem)
-            OnCustomDrawItem(this, reinterpret_cast<TmkTreeViewNode*>(Draw.nmcd.lItemlParam),
-                             RectOf(Draw.nmcd.rc), StatesOf(Draw.nmcd.uItemState));
+        if (Self.OnCustomDrawItem)
+            Self.OnCustomDrawItem(&Self, reinterpret_cast<TmkTreeViewNode*>(Draw.nmcd.lItemlParam),
+                                  RectOf(Draw.nmcd.rc), StatesOf(Draw.nmcd.uItemState));
         return CDRF_DODEFAULT;
     case CDDS_POSTPAINT:
-        if (OnCustomDraw)
-            OnCustomDraw(this);
-        if (FSavedFont != nullptr) {
-            SelectObject(Draw.nmcd.hdc, FSavedFont);
-            FSavedFont = nullptr;
+        if (Self.OnCustomDraw)
+            Self.OnCustomDraw(&Self);
+        if (Self.FSavedFont != nullptr) {
+            SelectObject(Draw.nmcd.hdc, Self.FSavedFont);
+            Self.FSavedFont = nullptr;
         }
         return CDRF_DODEFAULT;
     case CDDS_ITEMPREERASE:

@@ -5,6 +5,7 @@
 
 #include <mkTreeView/CustomTreeView.h>
 
+#include "CustomTreeViewDoor.h"
 #include "NodeWatch.h"
 
 #include <base/DateTimeText.h>
@@ -18,53 +19,56 @@ constexpr char UnconvertedMark[] = "???";
 
 } // namespace
 
-void TCustommkTreeView::BeginLabelEdit(TMessage& Message) {
+void TCustommkTreeViewDoor::BeginLabelEdit(TCustommkTreeView& Self, TMessage& Message) {
     const auto& info = *reinterpret_cast<NMTVDISPINFO*>(Message.LParam);
-    TmkTreeViewNode* node = GetNodeFromItem(info.item);
-    TmkNodeRefWatch watch(FItems.get(), node);
+    TmkTreeViewNode* node = Self.GetNodeFromItem(info.item);
+    TmkNodeRefWatch watch(Self.FItems.get(), node);
     // No edit starts while this control is the source of a drag.
-    if (GetDragControl() == this || !CanEdit(node)) {
+    if (GetDragControl() == &Self || !Self.CanEdit(node)) {
         Message.Result = 1;
         return;
     }
     Message.Result = 0;
-    FEditHandle = reinterpret_cast<HWND>(SendMessage(GetHandle(), TVM_GETEDITCONTROL, 0, 0));
-    if (FEditHandle == nullptr)
+    Self.FEditHandle =
+        reinterpret_cast<HWND>(SendMessage(Self.GetHandle(), TVM_GETEDITCONTROL, 0, 0));
+    if (Self.FEditHandle == nullptr)
         return;
-    FDefaultEditProc = reinterpret_cast<WNDPROC>(GetWindowLongPtr(FEditHandle, GWLP_WNDPROC));
-    SetWindowLongPtr(FEditHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FEditInstance));
+    Self.FDefaultEditProc =
+        reinterpret_cast<WNDPROC>(GetWindowLongPtr(Self.FEditHandle, GWLP_WNDPROC));
+    SetWindowLongPtr(Self.FEditHandle, GWLP_WNDPROC,
+                     reinterpret_cast<LONG_PTR>(Self.FEditInstance));
     if (node != nullptr && !node->GetParentFont() && node->OwnFont() != nullptr)
-        SendMessage(FEditHandle, WM_SETFONT, reinterpret_cast<WPARAM>(node->OwnFont()->GetHandle()),
-                    TRUE);
+        SendMessage(Self.FEditHandle, WM_SETFONT,
+                    reinterpret_cast<WPARAM>(node->OwnFont()->GetHandle()), TRUE);
 }
 
 // The hooked edit window's procedure: its keys go to the tree's key events first; what they
 // leave goes to the edit window's own procedure. An exception from an application handler goes
 // to the application, and the message that raised it goes no further.
-void TCustommkTreeView::EditWndProc(TMessage& Message) {
-    const HWND edit = FEditHandle;
-    const WNDPROC next = FDefaultEditProc;
+void TCustommkTreeViewDoor::EditWndProc(TCustommkTreeView& Self, TMessage& Message) {
+    const HWND edit = Self.FEditHandle;
+    const WNDPROC next = Self.FDefaultEditProc;
     try {
         switch (Message.Msg) {
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
-            if (DoKeyDown(Message))
+            if (Self.DoKeyDown(Message))
                 return;
             break;
         case WM_CHAR:
-            if (DoKeyPress(Message))
+            if (Self.DoKeyPress(Message))
                 return;
             break;
         case WM_KEYUP:
         case WM_SYSKEYUP:
-            if (DoKeyUp(Message))
+            if (Self.DoKeyUp(Message))
                 return;
             break;
         case CN_KEYDOWN:
         case CN_CHAR:
         case CN_SYSKEYDOWN:
         case CN_SYSCHAR:
-            WndProc(Message);
+            Self.WndProc(Message);
             return;
         default:
             break;
@@ -74,10 +78,10 @@ void TCustommkTreeView::EditWndProc(TMessage& Message) {
             return;
         }
         Message.Result = CallWindowProc(next, edit, Message.Msg, Message.WParam, Message.LParam);
-        if (Message.Msg == WM_NCDESTROY && FEditHandle == edit)
-            FEditHandle = nullptr;
+        if (Message.Msg == WM_NCDESTROY && Self.FEditHandle == edit)
+            Self.FEditHandle = nullptr;
     } catch (...) {
-        Application->HandleException(this);
+        Application->HandleException(&Self);
     }
 }
 
@@ -91,7 +95,7 @@ void TCustommkTreeView::Edit(const TVITEM& Item) {
     if (node != nullptr)
         node->SetText(typed);
     if (node != nullptr && FOptions.Contains(moVerifyData)) {
-        const String verified = VerifiedText(node, typed);
+        const String verified = TCustommkTreeViewDoor::VerifiedText(*this, node, typed);
         if (node != nullptr && verified != typed)
             node->SetText(verified);
     }
@@ -103,7 +107,8 @@ void TCustommkTreeView::Edit(const TVITEM& Item) {
 
 // The text of a number, date or time button in the form the locale writes it; a text that does
 // not convert keeps what the user typed, marked, and the user hears a beep.
-String TCustommkTreeView::VerifiedText(TmkTreeViewNode* Node, const String& Text) {
+String TCustommkTreeViewDoor::VerifiedText(TCustommkTreeView& Self, TmkTreeViewNode* Node,
+                                           const String& Text) {
     double number = 0;
     TDateTime moment = 0;
     switch (Node->GetStateIndex()) {

@@ -8,6 +8,7 @@
 
 #include "BulkRedraw.h"
 #include "ButtonEditOverride.h"
+#include "CustomTreeViewDoor.h"
 #include "NodeWatch.h"
 
 #include <comctl/TreeView.h>
@@ -21,124 +22,126 @@ constexpr Word LastKeepingKey = 0x30;
 
 } // namespace
 
-void TCustommkTreeView::PassKeyOn(TMessage& Message) {
-    TWinControl::Dispatch(Message);
+void TCustommkTreeViewDoor::PassKeyOn(TCustommkTreeView& Self, TMessage& Message) {
+    Self.TWinControl::Dispatch(Message);
 }
 
-void TCustommkTreeView::WMKeyDown(TMessage& Message) {
-    TmkTreeViewNode* caret = GetSelection();
-    if (!FOptions.Contains(moMultiSelect)) {
-        FAnchorNode = caret;
-        PassKeyOn(Message);
+void TCustommkTreeViewDoor::WMKeyDown(TCustommkTreeView& Self, TMessage& Message) {
+    TmkTreeViewNode* caret = Self.GetSelection();
+    if (!Self.FOptions.Contains(moMultiSelect)) {
+        Self.FAnchorNode = caret;
+        PassKeyOn(Self, Message);
         return;
     }
     const TShiftState shift = KeyDataToShiftState(Message.LParam);
     if (shift.Contains(ssCtrl) || caret == nullptr) {
-        PassKeyOn(Message);
+        PassKeyOn(Self, Message);
         return;
     }
-    TmkNodeRefWatch watch(FItems.get(), caret);
+    TmkNodeRefWatch watch(Self.FItems.get(), caret);
     const bool shiftOnly = shift == TShiftState{ssShift};
     const auto key = static_cast<Word>(LOWORD(Message.WParam));
     switch (key) {
     case VK_UP:
     case VK_DOWN:
         if (shiftOnly) {
-            ShiftOneRow(Message, caret, key == VK_DOWN);
+            ShiftOneRow(Self, Message, caret, key == VK_DOWN);
             return;
         }
         if ((key == VK_UP ? caret->GetPrevVisible() : caret->GetNextVisible()) != nullptr)
-            ClearSelection();
-        PassKeyOn(Message);
-        FAnchorNode = GetSelection();
+            Self.ClearSelection();
+        PassKeyOn(Self, Message);
+        Self.FAnchorNode = Self.GetSelection();
         return;
     case VK_PRIOR:
     case VK_NEXT:
     case VK_END:
     case VK_HOME:
         if (shiftOnly) {
-            ShiftJump(Message, caret);
+            ShiftJump(Self, Message, caret);
             return;
         }
-        if (FItems->GetSelectedCount() > 1)
-            ClearSelection();
-        PassKeyOn(Message);
-        FAnchorNode = GetSelection();
+        if (Self.FItems->GetSelectedCount() > 1)
+            Self.ClearSelection();
+        PassKeyOn(Self, Message);
+        Self.FAnchorNode = Self.GetSelection();
         return;
     case VK_SPACE:
         caret->DoCheckClick();
         Message.Result = 0;
         return;
     case VK_F1:
-        HelpContextChain(caret);
+        HelpContextChain(Self, caret);
         return;
     default:
         if (key > LastKeepingKey) {
-            ClearSelection();
-            PassKeyOn(Message);
-            FAnchorNode = caret;
+            Self.ClearSelection();
+            PassKeyOn(Self, Message);
+            Self.FAnchorNode = caret;
         } else {
-            PassKeyOn(Message);
+            PassKeyOn(Self, Message);
         }
     }
 }
 
 // Shift+Up / Shift+Down: the run grows by the row moved onto, or shrinks by the row left when
 // the move goes back into the run.
-void TCustommkTreeView::ShiftOneRow(TMessage& Message, TmkTreeViewNode* Caret, bool Down) {
-    TmkNodeRefWatch watchCaret(FItems.get(), Caret);
+void TCustommkTreeViewDoor::ShiftOneRow(TCustommkTreeView& Self, TMessage& Message,
+                                        TmkTreeViewNode* Caret, bool Down) {
+    TmkNodeRefWatch watchCaret(Self.FItems.get(), Caret);
     TmkTreeViewNode* target = Down ? Caret->GetNextVisible() : Caret->GetPrevVisible();
-    TmkNodeRefWatch watchTarget(FItems.get(), target);
-    if (FAnchorNode == nullptr) {
-        FAnchorNode = target;
-        ClearSelection();
+    TmkNodeRefWatch watchTarget(Self.FItems.get(), target);
+    if (Self.FAnchorNode == nullptr) {
+        Self.FAnchorNode = target;
+        Self.ClearSelection();
     }
     if (target == nullptr) {
-        PassKeyOn(Message);
+        PassKeyOn(Self, Message);
         return;
     }
     const bool wasSelected = target->GetSelected();
-    PassKeyOn(Message);
+    PassKeyOn(Self, Message);
     if (!wasSelected && Caret != nullptr)
-        FItems->SelectNode(Caret, stSet);
+        Self.FItems->SelectNode(Caret, stSet);
 }
 
 // Shift with Page Up, Page Down, Home or End: every row jumped over flips, and the row left
 // stays selected when the run grew.
-void TCustommkTreeView::ShiftJump(TMessage& Message, TmkTreeViewNode* Caret) {
-    TmkNodeRefWatch watchCaret(FItems.get(), Caret);
-    if (FAnchorNode == nullptr) {
-        FAnchorNode = Caret;
-        ClearSelection();
+void TCustommkTreeViewDoor::ShiftJump(TCustommkTreeView& Self, TMessage& Message,
+                                      TmkTreeViewNode* Caret) {
+    TmkNodeRefWatch watchCaret(Self.FItems.get(), Caret);
+    if (Self.FAnchorNode == nullptr) {
+        Self.FAnchorNode = Caret;
+        Self.ClearSelection();
     }
-    PassKeyOn(Message);
-    TmkTreeViewNode* caret = GetSelection();
-    const Integer count = FItems->GetSelectedCount();
+    PassKeyOn(Self, Message);
+    TmkTreeViewNode* caret = Self.GetSelection();
+    const Integer count = Self.FItems->GetSelectedCount();
     // The rows jumped over change without each being redrawn; the control repaints once.
-    TBulkRedraw redraw(FItems.get());
-    FItems->ToggleSelectionRange(Caret, caret);
-    if (FItems->GetSelectedCount() > count && Caret != nullptr)
-        FItems->SelectNode(Caret, stSet);
+    TBulkRedraw redraw(Self.FItems.get());
+    Self.FItems->ToggleSelectionRange(Caret, caret);
+    if (Self.FItems->GetSelectedCount() > count && Caret != nullptr)
+        Self.FItems->SelectNode(Caret, stSet);
 }
 
 // F1: the caret node, then its ancestors, may name a help context; then the control and its
 // parents; the application shows help for the first context found.
-void TCustommkTreeView::HelpContextChain(TmkTreeViewNode* Caret) {
-    if (!OnHelpContext)
+void TCustommkTreeViewDoor::HelpContextChain(TCustommkTreeView& Self, TmkTreeViewNode* Caret) {
+    if (!Self.OnHelpContext)
         return;
     Integer context = 0;
     TmkTreeViewNode* node = Caret;
-    TmkNodeRefWatch watch(FItems.get(), node);
+    TmkNodeRefWatch watch(Self.FItems.get(), node);
     while (node != nullptr && context == 0) {
         TmkTreeViewNode* parent = node->GetParent();
-        TmkNodeRefWatch watchParent(FItems.get(), parent);
-        OnHelpContext(this, node, context);
+        TmkNodeRefWatch watchParent(Self.FItems.get(), parent);
+        Self.OnHelpContext(&Self, node, context);
         // A handler that freed the node or its parent ends the node chain.
         if (node == nullptr)
             break;
         node = parent;
     }
-    for (TControl* control = this; control != nullptr && context == 0;
+    for (TControl* control = &Self; control != nullptr && context == 0;
          control = control->GetParent())
         context = control->GetHelpContext();
     if (context != 0)

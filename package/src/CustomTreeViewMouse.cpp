@@ -6,6 +6,7 @@
 #include <mkTreeView/CustomTreeView.h>
 
 #include "ButtonEditOverride.h"
+#include "CustomTreeViewDoor.h"
 #include "NodeWatch.h"
 #include "SelectionGuards.h"
 
@@ -102,140 +103,142 @@ void TCustommkTreeView::DrawFocusRect(const TRect& Rect) {
 
 // ---- Left button ----
 
-void TCustommkTreeView::WMLButtonDown(TMessage& Message) {
-    if (IsEditing()) {
-        TWinControl::Dispatch(Message);
+void TCustommkTreeViewDoor::WMLButtonDown(TCustommkTreeView& Self, TMessage& Message) {
+    if (Self.IsEditing()) {
+        Self.TWinControl::Dispatch(Message);
         return;
     }
-    ::SetFocus(GetHandle());
+    ::SetFocus(Self.GetHandle());
     const TPoint p = MessagePos(Message);
     // One hit test gives both where the press is and the node it is on, which a press on a
     // check image needs.
     TVHITTESTPARAMINFO at{};
     at.pt = {p.X, p.Y};
-    TmkTreeViewNode* const pressed = TreeView_HitTestParam(GetHandle(), &at) != nullptr
+    TmkTreeViewNode* const pressed = TreeView_HitTestParam(Self.GetHandle(), &at) != nullptr
                                          ? reinterpret_cast<TmkTreeViewNode*>(at.lParam)
                                          : nullptr;
     const THitTests hit = HitTestsOf(at.flags);
     const TShiftState shift = Reduced(KeysToShiftState(Message.WParam));
-    if ((hit.Contains(htOnItem) || FOptions.Contains(moRowSelect)) &&
+    if ((hit.Contains(htOnItem) || Self.FOptions.Contains(moRowSelect)) &&
         !hit.Contains(htOnStateIcon)) {
-        LeftItemClick(Message, shift);
-    } else if (FOptions.Contains(moMultiSelect) &&
+        LeftItemClick(Self, Message, shift);
+    } else if (Self.FOptions.Contains(moMultiSelect) &&
                !(hit * THitTests{htNowhere, htOnIndent, htOnRight}).empty()) {
-        StartBand(Message, shift);
+        StartBand(Self, Message, shift);
     } else if (hit.Contains(htOnStateIcon)) {
-        PressCheckImage(pressed);
+        PressCheckImage(Self, pressed);
     } else {
-        TWinControl::Dispatch(Message);
+        Self.TWinControl::Dispatch(Message);
     }
 }
 
-void TCustommkTreeView::LeftItemClick(TMessage& Message, TShiftState Shift) {
+void TCustommkTreeViewDoor::LeftItemClick(TCustommkTreeView& Self, TMessage& Message,
+                                          TShiftState Shift) {
     const TPoint p = MessagePos(Message);
-    FDragDetected = false;
-    FDragNode = nullptr;
-    TmkTreeViewNode* lastNode = GetSelection();
-    TmkTreeViewNode* node = GetNodeAt(p.X, p.Y);
-    TmkNodeRefWatch watchLast(FItems.get(), lastNode);
-    TmkNodeRefWatch watchNode(FItems.get(), node);
+    Self.FDragDetected = false;
+    Self.FDragNode = nullptr;
+    TmkTreeViewNode* lastNode = Self.GetSelection();
+    TmkTreeViewNode* node = Self.GetNodeAt(p.X, p.Y);
+    TmkNodeRefWatch watchLast(Self.FItems.get(), lastNode);
+    TmkNodeRefWatch watchNode(Self.FItems.get(), node);
     const bool wasSelected = node != nullptr && node->GetSelected();
     if (node == nullptr || (!wasSelected && Shift.empty()))
-        ClearSelection();
+        Self.ClearSelection();
     const TSelectType oldState = lastNode != nullptr && lastNode->GetSelected() ? stSet : stReset;
     const TSelectType newState = wasSelected ? stReset : stSet;
     {
         // The caret move of the click must not move the selection level, and the level
         // selection below must not notify.
-        TSelectionUpdatingGuard updating(FItems.get(), false);
+        TSelectionUpdatingGuard updating(Self.FItems.get(), false);
         if (!Shift.empty()) {
-            SetSelection(nullptr);
-            FItems->SetSelectionUpdating(true);
+            Self.SetSelection(nullptr);
+            Self.FItems->SetSelectionUpdating(true);
         }
-        TWinControl::Dispatch(Message);
-        if (FOptions.Contains(moLevelSelection) && node != nullptr)
-            FItems->SelectNode(node, stReset);
+        Self.TWinControl::Dispatch(Message);
+        if (Self.FOptions.Contains(moLevelSelection) && node != nullptr)
+            Self.FItems->SelectNode(node, stReset);
     }
-    if (GetDragMode() == dmAutomatic && GetDragKind() == dkDrag) {
-        if (FDragDetected && node != nullptr) {
-            if (FOptions.Contains(moMultiSelect)) {
-                FItems->SelectNode(node, stSet);
+    if (Self.GetDragMode() == dmAutomatic && Self.GetDragKind() == dkDrag) {
+        if (Self.FDragDetected && node != nullptr) {
+            if (Self.FOptions.Contains(moMultiSelect)) {
+                Self.FItems->SelectNode(node, stSet);
                 // The dragged node becomes the caret too (without opening it under single
                 // expansion), the other selected nodes staying selected, so that the caret and
                 // the selection agree while it is dragged and after a drop that moves it.
                 if (node != nullptr && node->GetSelected())
-                    KeepSelectionWhile([this, node] {
-                        TreeView_Select(GetHandle(), node->GetItemId(),
+                    KeepSelectionWhile(Self, [&Self, node] {
+                        TreeView_Select(Self.GetHandle(), node->GetItemId(),
                                         TVGN_CARET | TVSI_NOSINGLEEXPAND);
                     });
             } else {
-                SetSelection(node);
+                Self.SetSelection(node);
             }
             if (node != nullptr)
                 node->SetFocused(true);
-            BeginDrag(false, -1);
+            Self.BeginDrag(false, -1);
             return;
         }
         // The native control took the real release while it tracked the click.
-        SendMessage(GetHandle(), WM_LBUTTONUP, Message.WParam & ~static_cast<WPARAM>(MK_LBUTTON),
-                    Message.LParam);
+        SendMessage(Self.GetHandle(), WM_LBUTTONUP,
+                    Message.WParam & ~static_cast<WPARAM>(MK_LBUTTON), Message.LParam);
     }
-    if (FOptions.Contains(moMultiSelect))
-        HandleMultiSelection(lastNode, oldState, node, newState, Shift);
+    if (Self.FOptions.Contains(moMultiSelect))
+        HandleMultiSelection(Self, lastNode, oldState, node, newState, Shift);
 }
 
-void TCustommkTreeView::HandleMultiSelection(TmkTreeViewNode* LastNode, TSelectType OldState,
-                                             TmkTreeViewNode* NewNode, TSelectType NewState,
-                                             TShiftState Shift) {
-    TmkNodeRefWatch watchLast(FItems.get(), LastNode);
-    TmkNodeRefWatch watchNew(FItems.get(), NewNode);
+void TCustommkTreeViewDoor::HandleMultiSelection(TCustommkTreeView& Self, TmkTreeViewNode* LastNode,
+                                                 TSelectType OldState, TmkTreeViewNode* NewNode,
+                                                 TSelectType NewState, TShiftState Shift) {
+    TmkNodeRefWatch watchLast(Self.FItems.get(), LastNode);
+    TmkNodeRefWatch watchNew(Self.FItems.get(), NewNode);
     const bool ctrl = Shift.Contains(ssCtrl);
     const bool shift = Shift.Contains(ssShift);
     if (ctrl && shift) {
-        FItems->SelectNodes(LastNode, NewNode, true);
+        Self.FItems->SelectNodes(LastNode, NewNode, true);
     } else if (ctrl) {
         if (LastNode != nullptr)
-            FItems->SelectNode(LastNode, OldState);
+            Self.FItems->SelectNode(LastNode, OldState);
         if (NewNode != nullptr)
-            FItems->SelectNode(NewNode, NewState);
+            Self.FItems->SelectNode(NewNode, NewState);
     } else if (shift) {
-        if (FAnchorNode == nullptr)
-            FAnchorNode = NewNode;
-        if (FAnchorNode != nullptr)
-            FItems->SelectNodes(FAnchorNode, NewNode, false);
+        if (Self.FAnchorNode == nullptr)
+            Self.FAnchorNode = NewNode;
+        if (Self.FAnchorNode != nullptr)
+            Self.FItems->SelectNodes(Self.FAnchorNode, NewNode, false);
     } else if (NewNode != nullptr) {
-        ClearSelection();
+        Self.ClearSelection();
         if (NewNode != nullptr)
-            FItems->SelectNode(NewNode, stSet);
+            Self.FItems->SelectNode(NewNode, stSet);
         if (NewNode != nullptr) {
-            FAnchorNode = NewNode;
-            FItems->SetSelectLevel(NewNode->GetLevel());
+            Self.FAnchorNode = NewNode;
+            Self.FItems->SetSelectLevel(NewNode->GetLevel());
         }
     }
-    FItems->Repaint(NewNode);
+    Self.FItems->Repaint(NewNode);
 }
 
-void TCustommkTreeView::StartBand(TMessage& Message, TShiftState Shift) {
-    FBandSelecting = true;
-    FBandOrigin = MessagePos(Message);
-    FBandRect = TRect{};
-    FBandNodes = std::make_unique<TmkTreeNodeList>();
-    FBandMembers.clear();
+void TCustommkTreeViewDoor::StartBand(TCustommkTreeView& Self, TMessage& Message,
+                                      TShiftState Shift) {
+    Self.FBandSelecting = true;
+    Self.FBandOrigin = MessagePos(Message);
+    Self.FBandRect = TRect{};
+    Self.FBandNodes = std::make_unique<TmkTreeNodeList>();
+    Self.FBandMembers.clear();
     if (Shift.empty())
-        ClearSelection();
-    TWinControl::Dispatch(Message);
+        Self.ClearSelection();
+    Self.TWinControl::Dispatch(Message);
     // A press that comes up before the mouse moves far is a whole click for the native control,
     // which takes its release; the band ends with it instead of following a mouse with no
     // button held.
-    if (FBandSelecting && GetKeyState(VK_LBUTTON) >= 0)
-        EndBand();
+    if (Self.FBandSelecting && GetKeyState(VK_LBUTTON) >= 0)
+        EndBand(Self);
 }
 
-void TCustommkTreeView::PressCheckImage(TmkTreeViewNode* Pressed) {
-    SetMouseCapture(true);
-    FCheckDownNode = Pressed;
-    SetSelection(FCheckDownNode);
-    TmkTreeViewNode* node = FCheckDownNode;
+void TCustommkTreeViewDoor::PressCheckImage(TCustommkTreeView& Self, TmkTreeViewNode* Pressed) {
+    Self.SetMouseCapture(true);
+    Self.FCheckDownNode = Pressed;
+    Self.SetSelection(Self.FCheckDownNode);
+    TmkTreeViewNode* node = Self.FCheckDownNode;
     if (node == nullptr)
         return;
     const Integer index = node->GetStateIndex();
@@ -243,28 +246,28 @@ void TCustommkTreeView::PressCheckImage(TmkTreeViewNode* Pressed) {
         node->SetCheckImage(PressedImage(index));
     if (!IsButtonImage(index))
         return;
-    TmkNodeRefWatch watch(FItems.get(), node);
+    TmkNodeRefWatch watch(Self.FItems.get(), node);
     struct TOverride {
         TOverride() { mkTreeViewDetail::ButtonEditOverride = true; }
         ~TOverride() { mkTreeViewDetail::ButtonEditOverride = false; }
     } override;
-    if (CanCheck(node) && node != nullptr)
+    if (Self.CanCheck(node) && node != nullptr)
         node->EditText();
 }
 
-void TCustommkTreeView::EndBand() {
-    FBandSelecting = false;
-    FBandNodes.reset();
-    FBandMembers.clear();
-    if (!IsEmptyRect(FBandRect))
-        DrawFocusRect(FBandRect);
+void TCustommkTreeViewDoor::EndBand(TCustommkTreeView& Self) {
+    Self.FBandSelecting = false;
+    Self.FBandNodes.reset();
+    Self.FBandMembers.clear();
+    if (!IsEmptyRect(Self.FBandRect))
+        Self.DrawFocusRect(Self.FBandRect);
 }
 
-void TCustommkTreeView::WMLButtonUp(TMessage& Message) {
-    if (FBandSelecting)
-        EndBand();
-    if (FCheckDownNode != nullptr) {
-        TmkTreeViewNode* node = FCheckDownNode;
+void TCustommkTreeViewDoor::WMLButtonUp(TCustommkTreeView& Self, TMessage& Message) {
+    if (Self.FBandSelecting)
+        EndBand(Self);
+    if (Self.FCheckDownNode != nullptr) {
+        TmkTreeViewNode* node = Self.FCheckDownNode;
         // The press is over whatever the check click does: no capture outlives it.
         struct TRelease {
             TCustommkTreeView* Tree;
@@ -273,19 +276,19 @@ void TCustommkTreeView::WMLButtonUp(TMessage& Message) {
                 if (Tree->GetMouseCapture())
                     Tree->SetMouseCapture(false);
             }
-        } release{this};
+        } release{&Self};
         node->DoCheckClick();
     }
-    TWinControl::Dispatch(Message);
+    Self.TWinControl::Dispatch(Message);
 }
 
-void TCustommkTreeView::WMLButtonDblClk(TMessage& Message) {
-    TWinControl::Dispatch(Message);
-    if (!FOptions.Contains(moRowSelect) || FOptions.Contains(moAutoExpand))
+void TCustommkTreeViewDoor::WMLButtonDblClk(TCustommkTreeView& Self, TMessage& Message) {
+    Self.TWinControl::Dispatch(Message);
+    if (!Self.FOptions.Contains(moRowSelect) || Self.FOptions.Contains(moAutoExpand))
         return;
     const TPoint p = MessagePos(Message);
-    TmkTreeViewNode* node = GetNodeAt(p.X, p.Y);
-    if (node == nullptr || !GetHitTestInfoAt(p.X, p.Y).Contains(htOnRight))
+    TmkTreeViewNode* node = Self.GetNodeAt(p.X, p.Y);
+    if (node == nullptr || !Self.GetHitTestInfoAt(p.X, p.Y).Contains(htOnRight))
         return;
     if (node->GetExpanded())
         node->Collapse(false);
@@ -307,7 +310,7 @@ void TCustommkTreeView::MouseMove(TShiftState Shift, Integer X, Integer Y) {
     FBandRect = TRect{std::min(FBandOrigin.X, X), std::min(FBandOrigin.Y, Y),
                       std::max(FBandOrigin.X, X), std::max(FBandOrigin.Y, Y)};
     if (FItems->GetCount() > 0)
-        HandleDrawSelection(Shift, FBandRect);
+        TCustommkTreeViewDoor::HandleDrawSelection(*this, Shift, FBandRect);
     // A handler may have ended the band (a right press inside it, say).
     if (!FBandSelecting)
         return;
@@ -316,55 +319,56 @@ void TCustommkTreeView::MouseMove(TShiftState Shift, Integer X, Integer Y) {
         DrawFocusRect(FBandRect);
 }
 
-void TCustommkTreeView::CMMouseLeave(TMessage& Message) {
-    FScrollTimer->SetEnabled(false);
-    TWinControl::Dispatch(Message);
+void TCustommkTreeViewDoor::CMMouseLeave(TCustommkTreeView& Self, TMessage& Message) {
+    Self.FScrollTimer->SetEnabled(false);
+    Self.TWinControl::Dispatch(Message);
 }
 
 // ---- Right button ----
 
-void TCustommkTreeView::WMRButtonDown(TMessage& Message) {
-    if (FBandSelecting)
-        EndBand();
-    FRightClickNode = nullptr;
+void TCustommkTreeViewDoor::WMRButtonDown(TCustommkTreeView& Self, TMessage& Message) {
+    if (Self.FBandSelecting)
+        EndBand(Self);
+    Self.FRightClickNode = nullptr;
     struct TReset {
         TCustommkTreeView* Tree;
         ~TReset() { Tree->FRightClickNode = nullptr; }
-    } reset{this};
-    if (FOptions.Contains(moRightClickSelect)) {
+    } reset{&Self};
+    if (Self.FOptions.Contains(moRightClickSelect)) {
         // Straight to the native control: OnMouseDown waits for the release (WMRButtonUp).
-        DefaultHandler(Message);
+        Self.DefaultHandler(Message);
         return;
     }
-    TWinControl::Dispatch(Message);
-    if (FRightClickNode != nullptr) {
+    Self.TWinControl::Dispatch(Message);
+    if (Self.FRightClickNode != nullptr) {
         POINT cursor{};
         GetCursorPos(&cursor);
-        ::ScreenToClient(GetHandle(), &cursor);
-        SendMessage(GetHandle(), WM_RBUTTONUP, 0, MAKELPARAM(cursor.X, cursor.Y));
+        ::ScreenToClient(Self.GetHandle(), &cursor);
+        SendMessage(Self.GetHandle(), WM_RBUTTONUP, 0, MAKELPARAM(cursor.X, cursor.Y));
     }
 }
 
-void TCustommkTreeView::WMRButtonUp(TMessage& Message) {
-    if (OnPopup && GetSelection() != nullptr && PopupChain(Message))
+void TCustommkTreeViewDoor::WMRButtonUp(TCustommkTreeView& Self, TMessage& Message) {
+    if (Self.OnPopup && Self.GetSelection() != nullptr && PopupChain(Self, Message))
         return;
-    if (FOptions.Contains(moRightClickSelect) && !GetControlStyle().Contains(csNoStdEvents)) {
+    if (Self.FOptions.Contains(moRightClickSelect) &&
+        !Self.GetControlStyle().Contains(csNoStdEvents)) {
         const TPoint p = MessagePos(Message);
-        MouseDown(mbRight, KeysToShiftState(Message.WParam), p.X, p.Y);
+        Self.MouseDown(mbRight, KeysToShiftState(Message.WParam), p.X, p.Y);
     }
-    TWinControl::Dispatch(Message);
+    Self.TWinControl::Dispatch(Message);
 }
 
 // Asks the node under the right click, then its ancestors, for a menu. True when one was shown.
-bool TCustommkTreeView::PopupChain(TMessage& Message) {
+bool TCustommkTreeViewDoor::PopupChain(TCustommkTreeView& Self, TMessage& Message) {
     TPopupMenu* menu = nullptr;
     bool askParent = true;
-    TmkTreeViewNode* node = GetSelection();
-    TmkNodeRefWatch watch(FItems.get(), node);
+    TmkTreeViewNode* node = Self.GetSelection();
+    TmkNodeRefWatch watch(Self.FItems.get(), node);
     while (node != nullptr) {
         TmkTreeViewNode* parent = node->GetParent();
-        TmkNodeRefWatch watchParent(FItems.get(), parent);
-        OnPopup(this, node, askParent, menu);
+        TmkNodeRefWatch watchParent(Self.FItems.get(), parent);
+        Self.OnPopup(&Self, node, askParent, menu);
         // A handler that freed the node (or its parent) ends the chain: there is no parent left
         // to ask.
         if (menu != nullptr || !askParent || node == nullptr)
@@ -373,8 +377,8 @@ bool TCustommkTreeView::PopupChain(TMessage& Message) {
     }
     if (menu == nullptr)
         return false;
-    menu->SetPopupComponent(this);
-    const TPoint screen = ClientToScreen(MessagePos(Message));
+    menu->SetPopupComponent(&Self);
+    const TPoint screen = Self.ClientToScreen(MessagePos(Message));
     menu->Popup(screen.X, screen.Y);
     return true;
 }

@@ -3,6 +3,7 @@
 
 #include <mkTreeView/CustomTreeView.h>
 
+#include "CustomTreeViewDoor.h"
 #include "NodeWatch.h"
 
 #include <base/CodePage.h>
@@ -14,73 +15,73 @@
 #include <cstring>
 #include <iterator>
 
-void TCustommkTreeView::CNNotify(TMessage& Message) {
+void TCustommkTreeViewDoor::CNNotify(TCustommkTreeView& Self, TMessage& Message) {
     Message.Result = 0;
     auto* header = reinterpret_cast<NMHDR*>(Message.LParam);
     auto* info = reinterpret_cast<NMTREEVIEW*>(Message.LParam);
     switch (header->code) {
     case TVN_SELCHANGING:
-        if (!CanChange(GetNodeFromItem(info->itemNew)))
+        if (!Self.CanChange(Self.GetNodeFromItem(info->itemNew)))
             Message.Result = 1;
         break;
     case TVN_SELCHANGED:
-        NotifySelChanged(*info);
+        NotifySelChanged(Self, *info);
         break;
     case TVN_GETDISPINFO:
-        NotifyGetDispInfo(*reinterpret_cast<NMTVDISPINFO*>(Message.LParam));
+        NotifyGetDispInfo(Self, *reinterpret_cast<NMTVDISPINFO*>(Message.LParam));
         break;
     case TVN_SETDISPINFO: {
         const TVITEMA& item = reinterpret_cast<NMTVDISPINFO*>(Message.LParam)->item;
-        TmkTreeViewNode* node = GetNodeFromItem(item);
+        TmkTreeViewNode* node = Self.GetNodeFromItem(item);
         if (node != nullptr && (item.mask & TVIF_TEXT) != 0 && item.pszText != nullptr &&
             item.pszText != LPSTR_TEXTCALLBACK)
             node->SetText(item.pszText);
         break;
     }
     case TVN_ITEMEXPANDING:
-        Message.Result = NotifyItemExpanding(*info);
+        Message.Result = NotifyItemExpanding(Self, *info);
         break;
     case TVN_ITEMEXPANDED:
-        NotifyItemExpanded(*info);
+        NotifyItemExpanded(Self, *info);
         break;
     case TVN_DELETEITEM:
-        NotifyDeleteItem(*info);
+        NotifyDeleteItem(Self, *info);
         break;
     case TVN_SINGLEEXPAND: {
         bool autoCollapse = true;
-        if (OnAutoExpanded)
-            OnAutoExpanded(this, GetNodeFromItem(info->itemNew), autoCollapse);
+        if (Self.OnAutoExpanded)
+            Self.OnAutoExpanded(&Self, Self.GetNodeFromItem(info->itemNew), autoCollapse);
         Message.Result = autoCollapse ? TVNRET_DEFAULT : TVNRET_SKIPOLD;
         break;
     }
     case TVN_BEGINDRAG:
     case TVN_BEGINRDRAG:
-        FDragDetected = true;
-        FDragNode = GetNodeFromItem(info->itemNew);
+        Self.FDragDetected = true;
+        Self.FDragNode = Self.GetNodeFromItem(info->itemNew);
         break;
     case TVN_BEGINLABELEDIT:
-        BeginLabelEdit(Message);
+        BeginLabelEdit(Self, Message);
         break;
     case TVN_ENDLABELEDIT:
-        Edit(reinterpret_cast<NMTVDISPINFO*>(Message.LParam)->item);
+        Self.Edit(reinterpret_cast<NMTVDISPINFO*>(Message.LParam)->item);
         Message.Result = 0;
         break;
     case TVN_GETINFOTIP:
-        NotifyGetInfoTip(*reinterpret_cast<NMTVGETINFOTIP*>(Message.LParam));
+        NotifyGetInfoTip(Self, *reinterpret_cast<NMTVGETINFOTIP*>(Message.LParam));
         break;
     case NM_CUSTOMDRAW:
-        Message.Result = NotifyCustomDraw(*reinterpret_cast<NMTVCUSTOMDRAW*>(Message.LParam));
+        Message.Result = NotifyCustomDraw(Self, *reinterpret_cast<NMTVCUSTOMDRAW*>(Message.LParam));
         break;
     case NM_RCLICK:
-        NotifyRightClick();
+        NotifyRightClick(Self);
         break;
     case NM_SETFOCUS:
-        Invalidate();
-        if (FAnchorNode == nullptr)
-            FAnchorNode = GetSelection();
+        Self.Invalidate();
+        if (Self.FAnchorNode == nullptr)
+            Self.FAnchorNode = Self.GetSelection();
         break;
     case NM_KILLFOCUS:
-        Invalidate();
+        Self.Invalidate();
         break;
     default:
         break;
@@ -89,31 +90,31 @@ void TCustommkTreeView::CNNotify(TMessage& Message) {
 
 // A caret change moves the caret's entry in the selection list: out with the old caret node,
 // in with the new one, whose level becomes the selection level unless a bulk change runs.
-void TCustommkTreeView::NotifySelChanged(const NMTREEVIEW& Info) {
-    TmkTreeViewNode* old = GetNodeFromItem(Info.itemOld);
-    TmkTreeViewNode* node = GetNodeFromItem(Info.itemNew);
-    if (FCaretTrail != nullptr)
+void TCustommkTreeViewDoor::NotifySelChanged(TCustommkTreeView& Self, const NMTREEVIEW& Info) {
+    TmkTreeViewNode* old = Self.GetNodeFromItem(Info.itemOld);
+    TmkTreeViewNode* node = Self.GetNodeFromItem(Info.itemNew);
+    if (Self.FCaretTrail != nullptr)
         for (TmkTreeViewNode* passed : {old, node})
             if (passed != nullptr)
-                FCaretTrail->push_back(passed);
+                Self.FCaretTrail->push_back(passed);
     if (old != nullptr)
-        FItems->RemoveFromSelection(old);
+        Self.FItems->RemoveFromSelection(old);
     if (node != nullptr) {
-        FItems->AddToSelection(node);
-        if (!FItems->GetSelectionUpdating())
-            FItems->SetSelectLevel(node->GetLevel());
+        Self.FItems->AddToSelection(node);
+        if (!Self.FItems->GetSelectionUpdating())
+            Self.FItems->SetSelectLevel(node->GetLevel());
     }
     // Read before the report, which an OnChange handler may answer by deleting the old caret's
     // node; only a delayed report can be left pending, so only then is the walk up needed.
-    const bool oldGoing = old != nullptr && GetChangeDelay() > 0 && old->IsGoing();
-    DoChange(node);
-    if (ChangePending() && oldGoing)
-        FChangeNamesDeletionCaret = true;
+    const bool oldGoing = old != nullptr && Self.GetChangeDelay() > 0 && old->IsGoing();
+    Self.DoChange(node);
+    if (ChangePending(Self) && oldGoing)
+        Self.FChangeNamesDeletionCaret = true;
 }
 
-void TCustommkTreeView::NotifyGetDispInfo(NMTVDISPINFO& Info) {
+void TCustommkTreeViewDoor::NotifyGetDispInfo(TCustommkTreeView& Self, NMTVDISPINFO& Info) {
     TVITEMA& item = Info.item;
-    TmkTreeViewNode* node = GetNodeFromItem(item);
+    TmkTreeViewNode* node = Self.GetNodeFromItem(item);
     if (node == nullptr)
         return;
     if ((item.mask & TVIF_TEXT) != 0 && item.pszText != nullptr && item.cchTextMax > 0) {
@@ -124,43 +125,44 @@ void TCustommkTreeView::NotifyGetDispInfo(NMTVDISPINFO& Info) {
         item.pszText[length] = '\0';
     }
     if ((item.mask & TVIF_IMAGE) != 0) {
-        GetImageIndex(node);
+        Self.GetImageIndex(node);
         item.iImage = node->GetImageIndex();
     }
     if ((item.mask & TVIF_SELECTEDIMAGE) != 0) {
-        GetSelectedIndex(node);
+        Self.GetSelectedIndex(node);
         item.iSelectedImage = node->GetSelectedIndex();
     }
 }
 
-LRESULT TCustommkTreeView::NotifyItemExpanding(const NMTREEVIEW& Info) {
-    if (FSuppressExpandNotify)
+LRESULT TCustommkTreeViewDoor::NotifyItemExpanding(TCustommkTreeView& Self,
+                                                   const NMTREEVIEW& Info) {
+    if (Self.FSuppressExpandNotify)
         return 0;
-    TmkTreeViewNode* node = GetNodeFromItem(Info.itemNew);
+    TmkTreeViewNode* node = Self.GetNodeFromItem(Info.itemNew);
     switch (Info.action & TVE_ACTIONMASK) {
     case TVE_EXPAND:
-        return CanExpand(node) ? 0 : 1;
+        return Self.CanExpand(node) ? 0 : 1;
     case TVE_COLLAPSE:
-        return CanCollapse(node) ? 0 : 1;
+        return Self.CanCollapse(node) ? 0 : 1;
     default:
         return 0;
     }
 }
 
-void TCustommkTreeView::NotifyItemExpanded(const NMTREEVIEW& Info) {
-    if (FSuppressExpandNotify)
+void TCustommkTreeViewDoor::NotifyItemExpanded(TCustommkTreeView& Self, const NMTREEVIEW& Info) {
+    if (Self.FSuppressExpandNotify)
         return;
-    TmkTreeViewNode* node = GetNodeFromItem(Info.itemNew);
+    TmkTreeViewNode* node = Self.GetNodeFromItem(Info.itemNew);
     switch (Info.action & TVE_ACTIONMASK) {
     case TVE_EXPAND:
         if (node != nullptr)
             node->ExpandedChanged(true);
-        Expand(node);
+        Self.Expand(node);
         break;
     case TVE_COLLAPSE:
         if (node != nullptr)
             node->ExpandedChanged(false);
-        Collapse(node);
+        Self.Collapse(node);
         break;
     default:
         break;
@@ -169,53 +171,53 @@ void TCustommkTreeView::NotifyItemExpanded(const NMTREEVIEW& Info) {
 
 // Every native item that goes takes its node along: through the collection (which reports
 // OnDeletion) normally, directly while the window itself is being destroyed.
-void TCustommkTreeView::NotifyDeleteItem(const NMTREEVIEW& Info) {
-    TmkTreeViewNode* node = GetNodeFromItem(Info.itemOld);
+void TCustommkTreeViewDoor::NotifyDeleteItem(TCustommkTreeView& Self, const NMTREEVIEW& Info) {
+    TmkTreeViewNode* node = Self.GetNodeFromItem(Info.itemOld);
     if (node == nullptr)
         return;
     node->ItemDeleted();
-    if (FRightClickNode == node)
-        FRightClickNode = nullptr;
+    if (Self.FRightClickNode == node)
+        Self.FRightClickNode = nullptr;
     // No reference of the control outlives the node; those held across calls into handlers are
     // watched through the collection (NodeWatch.h).
-    ForgetBandNode(node);
-    if (FCheckDownNode == node)
-        FCheckDownNode = nullptr;
-    if (FAnchorNode == node)
-        FAnchorNode = nullptr;
-    if (FDragNode == node)
-        FDragNode = nullptr;
+    ForgetBandNode(Self, node);
+    if (Self.FCheckDownNode == node)
+        Self.FCheckDownNode = nullptr;
+    if (Self.FAnchorNode == node)
+        Self.FAnchorNode = nullptr;
+    if (Self.FDragNode == node)
+        Self.FDragNode = nullptr;
     // A pending change notification goes with the deletion, as it may name the node that goes,
     // except the one that reports where the deletion of the caret's node moved the caret: the
     // application would never hear of the new caret otherwise. (When the window goes, the new
     // caret's node goes too, and the report with it.)
-    if (!FChangeNamesDeletionCaret || PendingChangeNode() == node)
-        StopPendingChange();
-    if (FWindowDestroying) {
+    if (!Self.FChangeNamesDeletionCaret || PendingChangeNode(Self) == node)
+        StopPendingChange(Self);
+    if (Self.FWindowDestroying) {
         if (!node->IsDeleting())
             delete node;
     } else {
-        FItems->Delete(node);
+        Self.FItems->Delete(node);
     }
-    FItems->InvalidateItemCache();
+    Self.FItems->InvalidateItemCache();
 }
 
 // Only a descendant that adds TVS_INFOTIP gets asked; the text comes from OnHint.
-void TCustommkTreeView::NotifyGetInfoTip(NMTVGETINFOTIP& Info) {
-    if (!OnHint || Info.pszText == nullptr || Info.cchTextMax <= 0)
+void TCustommkTreeViewDoor::NotifyGetInfoTip(TCustommkTreeView& Self, NMTVGETINFOTIP& Info) {
+    if (!Self.OnHint || Info.pszText == nullptr || Info.cchTextMax <= 0)
         return;
     String text;
-    OnHint(this, reinterpret_cast<TmkTreeViewNode*>(Info.lParam), text);
+    Self.OnHint(&Self, reinterpret_cast<TmkTreeViewNode*>(Info.lParam), text);
     const std::size_t length = std::min(text.size(), static_cast<std::size_t>(Info.cchTextMax - 1));
     std::memcpy(Info.pszText, text.data(), length);
     Info.pszText[length] = '\0';
 }
 
-TmkTreeViewNode* TCustommkTreeView::NodeUnderCursor() {
+TmkTreeViewNode* TCustommkTreeViewDoor::NodeUnderCursor(TCustommkTreeView& Self) {
     POINT cursor{};
     GetCursorPos(&cursor);
-    ::ScreenToClient(GetHandle(), &cursor);
-    return GetNodeAt(cursor.X, cursor.Y);
+    ::ScreenToClient(Self.GetHandle(), &cursor);
+    return Self.GetNodeAt(cursor.X, cursor.Y);
 }
 
 namespace {
@@ -223,21 +225,21 @@ namespace {
 TmkTreeViewNode* const RightClickMarker = reinterpret_cast<TmkTreeViewNode*>(std::intptr_t{1});
 } // namespace
 
-void TCustommkTreeView::NotifyRightClick() {
-    if (!FOptions.Contains(moRightClickSelect)) {
-        FRightClickNode = RightClickMarker;
+void TCustommkTreeViewDoor::NotifyRightClick(TCustommkTreeView& Self) {
+    if (!Self.FOptions.Contains(moRightClickSelect)) {
+        Self.FRightClickNode = RightClickMarker;
         return;
     }
     POINT cursor{};
     GetCursorPos(&cursor);
-    ::ScreenToClient(GetHandle(), &cursor);
-    FRightClickNode = NodeUnderCursor();
-    if (FRightClickNode != nullptr && !FRightClickNode->GetSelected())
-        ClearSelection();
+    ::ScreenToClient(Self.GetHandle(), &cursor);
+    Self.FRightClickNode = NodeUnderCursor(Self);
+    if (Self.FRightClickNode != nullptr && !Self.FRightClickNode->GetSelected())
+        Self.ClearSelection();
     // The node stands as the caret node only while the click is handled, so that no reference
     // to it outlives the click.
-    SendMessage(GetHandle(), WM_RBUTTONUP, 0, MAKELPARAM(cursor.X, cursor.Y));
-    FRightClickNode = nullptr;
+    SendMessage(Self.GetHandle(), WM_RBUTTONUP, 0, MAKELPARAM(cursor.X, cursor.Y));
+    Self.FRightClickNode = nullptr;
 }
 
 namespace {
@@ -247,19 +249,19 @@ constexpr std::size_t ToolTipShortLength = 76;
 
 // The control's own tool-tip window asks it for texts. Short texts are the native control's to
 // supply; long ones are shortened here so that they fit the notification's buffer.
-void TCustommkTreeView::WMNotify(TMessage& Message) {
+void TCustommkTreeViewDoor::WMNotify(TCustommkTreeView& Self, TMessage& Message) {
     auto* header = reinterpret_cast<NMHDR*>(Message.LParam);
     if (header == nullptr || header->code != TTN_NEEDTEXTW) {
-        TWinControl::Dispatch(Message);
+        Self.TWinControl::Dispatch(Message);
         return;
     }
     auto* info = reinterpret_cast<NMTTDISPINFOW*>(Message.LParam);
-    TmkTreeViewNode* node = NodeUnderCursor();
+    TmkTreeViewNode* node = NodeUnderCursor(Self);
     if (node == nullptr || node->GetText().empty() || (info->uFlags & TTF_IDISHWND) == 0)
         return;
     String text = node->GetText();
     if (text.size() < ToolTipTextLimit) {
-        TWinControl::Dispatch(Message);
+        Self.TWinControl::Dispatch(Message);
         return;
     }
     text = text.substr(0, ToolTipShortLength) + "...";

@@ -3,6 +3,8 @@
 
 #include <mkTreeView/CustomTreeView.h>
 
+#include "CustomTreeViewDoor.h"
+
 #include <base/SysUtils.h>
 #include <comctl/TreeView.h>
 
@@ -34,7 +36,7 @@ bool AskOnCompare(TmkTreeViewNode* Node1, TmkTreeViewNode* Node2, LPARAM Data, i
 
 } // namespace
 
-int TCustommkTreeView::NativeCompare(LPARAM Node1, LPARAM Node2, LPARAM Data) {
+int TCustommkTreeViewDoor::NativeCompare(LPARAM Node1, LPARAM Node2, LPARAM Data) {
     TmkTreeViewNode* node1 = NodeOf(Node1);
     TmkTreeViewNode* node2 = NodeOf(Node2);
     int result = 0;
@@ -43,7 +45,7 @@ int TCustommkTreeView::NativeCompare(LPARAM Node1, LPARAM Node2, LPARAM Data) {
     return AnsiCompareStr(node1->GetText(), node2->GetText());
 }
 
-int TCustommkTreeView::ModelCompare(LPARAM Node1, LPARAM Node2, LPARAM Data) {
+int TCustommkTreeViewDoor::ModelCompare(LPARAM Node1, LPARAM Node2, LPARAM Data) {
     TmkTreeViewNode* node1 = NodeOf(Node1);
     TmkTreeViewNode* node2 = NodeOf(Node2);
     int result = 0;
@@ -91,9 +93,9 @@ bool TCustommkTreeView::CustomSort(TTVSortProc SortProc, Integer Data) {
     return result;
 }
 
-bool TCustommkTreeView::SortsOnAssign() const {
-    return FSortType == stText || FSortType == stBoth ||
-           (FSortType == stData && static_cast<bool>(OnCompare));
+bool TCustommkTreeViewDoor::SortsOnAssign(const TCustommkTreeView& Self) {
+    return Self.FSortType == stText || Self.FSortType == stBoth ||
+           (Self.FSortType == stData && static_cast<bool>(Self.OnCompare));
 }
 
 void TCustommkTreeView::SetSortType(TSortType Value) {

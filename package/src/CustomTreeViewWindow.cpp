@@ -5,6 +5,7 @@
 #include <mkTreeView/CheckImages.h>
 #include <mkTreeView/CustomTreeView.h>
 
+#include "CustomTreeViewDoor.h"
 #include "ScrollBarInfo.h"
 
 #include <comctl/TreeView.h>
@@ -38,21 +39,21 @@ Integer Steps(Integer Total, Integer Page) {
 
 } // namespace
 
-std::unique_ptr<TChangeLink> TCustommkTreeView::MakeImageChangeLink() {
+std::unique_ptr<TChangeLink> TCustommkTreeViewDoor::MakeImageChangeLink(TCustommkTreeView& Self) {
     auto link =
-        std::make_unique<TTreeImageChangeLink>([this](TChangeLink* L) { ImageListGone(L); });
-    link->OnChange = [this](TObject* Sender) { ImageListChange(Sender); };
+        std::make_unique<TTreeImageChangeLink>([&Self](TChangeLink* L) { ImageListGone(Self, L); });
+    link->OnChange = [&Self](TObject* Sender) { Self.ImageListChange(Sender); };
     return link;
 }
 
 // The list is in its destructor: it must not be unregistered from, only forgotten.
-void TCustommkTreeView::ImageListGone(TChangeLink* Link) {
-    if (Link == FImageChangeLink.get() && FImages != nullptr) {
-        FImages = nullptr;
-        SetImageList(nullptr, TVSIL_NORMAL);
-    } else if (Link == FStateChangeLink.get() && FStateImages != nullptr) {
-        FStateImages = nullptr;
-        SetImageList(CheckImages()->GetHandle(), TVSIL_STATE);
+void TCustommkTreeViewDoor::ImageListGone(TCustommkTreeView& Self, TChangeLink* Link) {
+    if (Link == Self.FImageChangeLink.get() && Self.FImages != nullptr) {
+        Self.FImages = nullptr;
+        Self.SetImageList(nullptr, TVSIL_NORMAL);
+    } else if (Link == Self.FStateChangeLink.get() && Self.FStateImages != nullptr) {
+        Self.FStateImages = nullptr;
+        Self.SetImageList(CheckImages()->GetHandle(), TVSIL_STATE);
     }
 }
 

@@ -1,6 +1,8 @@
 // The one answer to "who is watching the tree, so that a fast path would be seen?".
 #include "NodeWatchers.h"
 
+#include "CustomTreeViewDoor.h"
+
 #include <mkTreeView/CustomTreeView.h>
 #include <mkTreeView/TreeView.h>
 #include <mkTreeView/TreeViewNode.h>
@@ -30,12 +32,10 @@ TmkWatchers TmkNodeWatchers::Of(TCustommkTreeView& Tree, TmkWatchers Asked) {
     note(TmkWatcher::CollapseEvents, [&] { return Tree.OnCollapsing || Tree.OnCollapsed; });
     note(TmkWatcher::OnCreateNode, [&] { return static_cast<bool>(Tree.OnCreateNode); });
     note(TmkWatcher::ChangeDelay, [&] { return Tree.GetChangeDelay() != 0; });
-    note(TmkWatcher::PendingChange, [&] { return Tree.ChangePending(); });
+    note(TmkWatcher::PendingChange, [&] { return TCustommkTreeViewDoor::ChangePending(Tree); });
     note(TmkWatcher::SortOrder, [&] { return Tree.GetSortType() != stNone; });
-    note(TmkWatcher::PointerGesture, [&] {
-        return Tree.FRightClickNode != nullptr || Tree.FDragNode != nullptr ||
-               Tree.FCheckDownNode != nullptr || !Tree.FBandMembers.empty();
-    });
+    note(TmkWatcher::PointerGesture,
+         [&] { return TCustommkTreeViewDoor::HoldsPointerGesture(Tree); });
     // The two that ask the window come last and only with a window to ask.
     if (Tree.HandleAllocated()) {
         note(TmkWatcher::LabelEdit, [&] { return Tree.IsEditing(); });

@@ -48,7 +48,8 @@ enum class TmkWatcher {
 // A set of watchers.
 using TmkWatchers = TSet<TmkWatcher, TmkWatcher::PointerGesture>;
 
-// The one place that asks what watches a tree; the control lets it read the gestures it keeps.
+// The one place that asks what watches a tree; it reads the gestures the control keeps through
+// the control's door (CustomTreeViewDoor.h).
 class TmkNodeWatchers {
 public:
     // The members of Asked that watch Tree now. Only the asked members are looked at, so that a

@@ -3,6 +3,7 @@
 #include <mkTreeView/CustomTreeView.h>
 #include <mkTreeView/TreeViewNodes.h>
 
+#include "CustomTreeViewDoor.h"
 #include "NodeExtras.h"
 #include "NodePool.h"
 #include "NodeWatch.h"
@@ -467,8 +468,9 @@ void TmkTreeViewNode::DoExpand(bool Expand) {
 // ignores the notifications that this request causes, so nothing is reported twice.
 void TmkTreeViewNode::ExpandOne(bool Expand) {
     TCustommkTreeView* tree = GetmkTreeView();
-    tree->SetSuppressExpandNotify(true);
-    const TScopeExit restore([tree] { tree->SetSuppressExpandNotify(false); });
+    TCustommkTreeViewDoor::SetSuppressExpandNotify(*tree, true);
+    const TScopeExit restore(
+        [tree] { TCustommkTreeViewDoor::SetSuppressExpandNotify(*tree, false); });
     TmkNodeWatch watch(FOwner);
     // The handlers of the events may delete this node; then the request is not sent.
     UINT code = 0;

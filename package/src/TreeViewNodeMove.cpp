@@ -5,6 +5,7 @@
 #include <mkTreeView/TreeViewNode.h>
 #include <mkTreeView/TreeViewNodes.h>
 
+#include "CustomTreeViewDoor.h"
 #include "NodeWatch.h"
 #include "NodeWatchers.h"
 
@@ -128,7 +129,7 @@ void TmkTreeViewNode::MoveTo(TmkTreeViewNode* Destination, TNodeAttachMode Mode)
     // may have deleted by then.
     TmkTreeViewNodes* const owner = FOwner;
     TmkNodeWatch watch(owner);
-    tree->KeepSelectionWhile([&] {
+    TCustommkTreeViewDoor::KeepSelectionWhile(*tree, [&] {
         const TScopeExit back([&] {
             if (caret == nullptr || watch.Alive(caret))
                 tree->SetSelection(caret);
@@ -190,7 +191,7 @@ void TmkTreeViewNode::MoveInPlace(TmkTreeViewNode* Destination, TNodeAttachMode 
 // The re-sorts that assigning the moved nodes to themselves asks for, once every node is in
 // place: the children of each moved node, then the moved node's new siblings.
 void TmkTreeViewNode::ReSortMoved(const TmkNodeWatch& Watch) {
-    if (!GetmkTreeView()->SortsOnAssign())
+    if (!TCustommkTreeViewDoor::SortsOnAssign(*GetmkTreeView()))
         return;
     std::vector<TmkTreeViewNode*> pending{this};
     while (!pending.empty()) {
@@ -344,7 +345,7 @@ bool TmkTreeViewNode::CustomSort(TTVSortProc SortProc, Integer Data) {
     const TScopeExit sorted([this] { --FOwner->FSortDepth; });
     TVSORTCB sort;
     sort.hParent = FItemId;
-    sort.lpfnCompare = SortProc != nullptr ? SortProc : &TCustommkTreeView::NativeCompare;
+    sort.lpfnCompare = SortProc != nullptr ? SortProc : &TCustommkTreeViewDoor::NativeCompare;
     sort.lParam = Data;
     // The built-in comparison of texts, with nobody to ask through OnCompare, is worked out
     // here with each text's key made once; the native control then only puts the items in that
@@ -354,7 +355,8 @@ bool TmkTreeViewNode::CustomSort(TTVSortProc SortProc, Integer Data) {
     const bool result =
         SendMessage(GetHandle(), TVM_SORTCHILDRENCB, 0, reinterpret_cast<LPARAM>(&sort)) != 0;
     if (FChildren != nullptr)
-        FChildren->Sort(SortProc != nullptr ? SortProc : &TCustommkTreeView::ModelCompare, Data);
+        FChildren->Sort(SortProc != nullptr ? SortProc : &TCustommkTreeViewDoor::ModelCompare,
+                        Data);
     FOwner->InvalidateItemCache();
     return result;
 }

@@ -4,6 +4,7 @@
 #include <mkTreeView/TreeView.h>
 
 #include "BulkRedraw.h"
+#include "CustomTreeViewDoor.h"
 #include "NodeExtras.h"
 #include "NodePool.h"
 #include "NodeWatch.h"
@@ -220,7 +221,7 @@ HTREEITEM TmkTreeViewNodes::InsertItem(TVINSERTSTRUCTA& Insert, HTREEITEM Parent
     }
     const HWND handle = GetHandle();
     // A pending delayed change notification is dropped: the insertion reports itself.
-    FOwner->StopPendingChange();
+    TCustommkTreeViewDoor::StopPendingChange(*FOwner);
     return TreeView_InsertItem(handle, &Insert);
 }
 
@@ -456,7 +457,7 @@ bool TmkTreeViewNodes::DeletesSelectionSilently() const {
 }
 
 void TmkTreeViewNodes::DropAll(const std::vector<TmkTreeViewNode*>& Nodes) {
-    FOwner->StopPendingChange();
+    TCustommkTreeViewDoor::StopPendingChange(*FOwner);
     FSelectionList.Clear();
     FOwner->SetAnchorNode(nullptr);
     // The native deletion tells nobody, so the nodes are marked as going only as each goes.

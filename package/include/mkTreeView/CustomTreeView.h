@@ -22,7 +22,6 @@
 #include <vector>
 
 struct TVITEMA;
-struct NMTVCUSTOMDRAW;
 
 // Whether the control draws a border.
 enum TBorderStyle : Byte { bsNone, bsSingle };
@@ -101,8 +100,6 @@ public:
     Integer GetChangeDelay() const { return static_cast<Integer>(FChangeTimer->GetInterval()); }
     // Sets the delay of the change notification.
     void SetChangeDelay(Integer Value);
-    // True while a delayed change notification waits for its timer.
-    bool ChangePending() const { return FChangeTimer != nullptr && FChangeTimer->GetEnabled(); }
 
     // Deselects every selected node, with one change notification naming nil.
     void ClearSelection();
@@ -136,15 +133,6 @@ public:
     TSortType GetSortType() const { return FSortType; }
     // A new type other than stNone sorts the tree at once.
     void SetSortType(TSortType Value);
-    // Whether assigning a node to itself re-sorts its siblings: by text with stText and
-    // stBoth, by data with stData and stBoth when OnCompare is assigned.
-    bool SortsOnAssign() const;
-    // The built-in comparisons of two nodes, as sort routines; both ask OnCompare first. The
-    // native one (for the native control) compares texts as the system does, case-sensitively;
-    // the model one (for the child lists) follows SortType.
-    static int NativeCompare(LPARAM Node1, LPARAM Node2, LPARAM Data);
-    // The comparison of the child lists; see NativeCompare.
-    static int ModelCompare(LPARAM Node1, LPARAM Node2, LPARAM Data);
 
     // ---- Files ----
     // Binary: the tree file magic and the collection layout; otherwise indented text.
@@ -358,93 +346,13 @@ protected:
     virtual void DoScroll(TObject* Sender);
 
 private:
-    friend class TmkTreeViewNodes;
-    friend class TmkTreeViewNode;
-    // Tells the model's fast paths whether a pointer gesture holds a node.
-    friend class TmkNodeWatchers;
+    // The component's internal access: the message handlers and their steps, and what the node,
+    // the collection and the model's watchers need of the control's state
+    // (package/src/CustomTreeViewDoor.h).
+    friend class TCustommkTreeViewDoor;
 
-    // What screen readers learn of the tree (CustomTreeViewAccessible.cpp).
-    void WMGetObject(TMessage& Message);
+    // What screen readers learn of the tree, made when the first one asks.
     std::unique_ptr<TmkTreeViewAccessible> FAccessible;
-
-    // Internal switches of the model and the control. A node's own expand request keeps the
-    // expansion notifications from reaching its events twice; the window's destruction frees
-    // nodes without OnDeletion.
-    bool GetSuppressExpandNotify() const { return FSuppressExpandNotify; }
-    void SetSuppressExpandNotify(bool Value) { FSuppressExpandNotify = Value; }
-    bool GetWindowDestroying() const { return FWindowDestroying; }
-    // Drops a delayed change notification that has not fired yet (an insertion or a deletion
-    // reports itself).
-    void StopPendingChange() {
-        FChangeNamesDeletionCaret = false;
-        if (FChangeTimer != nullptr)
-            FChangeTimer->SetEnabled(false);
-    }
-    // The node a delayed change notification will name.
-    TmkTreeViewNode* PendingChangeNode() const {
-        return FChangeTimer != nullptr ? reinterpret_cast<TmkTreeViewNode*>(FChangeTimer->GetTag())
-                                       : nullptr;
-    }
-
-    void ExpandEveryLevel(bool Expand);
-    // Runs Steps, in which the caret may move without moving the selection: the selection list
-    // is held still, and every node the caret passes over gets its own highlight back at the
-    // end, also when an exception passes.
-    void KeepSelectionWhile(const std::function<void()>& Steps);
-    void CNNotify(TMessage& Message);
-    void WMDestroy(TMessage& Message);
-    void OnChangeTimer(TObject* Sender);
-    void NotifySelChanged(const struct NMTREEVIEWA& Info);
-    void NotifyGetDispInfo(struct NMTVDISPINFOA& Info);
-    LRESULT NotifyItemExpanding(const struct NMTREEVIEWA& Info);
-    void NotifyItemExpanded(const struct NMTREEVIEWA& Info);
-    void NotifyDeleteItem(const struct NMTREEVIEWA& Info);
-    void NotifyGetInfoTip(struct NMTVGETINFOTIPA& Info);
-    void NotifyRightClick();
-    LRESULT NotifyCustomDraw(NMTVCUSTOMDRAW& Draw);
-    void WMNotify(TMessage& Message);
-
-    // ---- Mouse (CustomTreeViewMouse.cpp) ----
-    void WMLButtonDown(TMessage& Message);
-    void LeftItemClick(TMessage& Message, TShiftState Shift);
-    void StartBand(TMessage& Message, TShiftState Shift);
-    void PressCheckImage(TmkTreeViewNode* Pressed);
-    void WMLButtonUp(TMessage& Message);
-    void WMLButtonDblClk(TMessage& Message);
-    void WMRButtonDown(TMessage& Message);
-    void WMRButtonUp(TMessage& Message);
-    bool PopupChain(TMessage& Message);
-    void CMMouseLeave(TMessage& Message);
-    // Ends a rubber band: the flag goes, the node list goes, the drawn rectangle goes.
-    void EndBand();
-    void HandleMultiSelection(TmkTreeViewNode* LastNode, TSelectType OldState,
-                              TmkTreeViewNode* NewNode, TSelectType NewState, TShiftState Shift);
-    void HandleDrawSelection(TShiftState Shift, const TRect& Rect);
-    template <typename TVisit> void ScanBand(const TRect& Rect, Integer First, TVisit Visit);
-    void CompactBand();
-    bool BandToggle(const TRect& Rect, Integer First);
-    bool BandAdd(const TRect& Rect, Integer First);
-    void AddBandNode(TmkTreeViewNode* Node);
-    void ForgetBandNode(TmkTreeViewNode* Node);
-    void CMDrag(TMessage& Message);
-
-    // ---- Label editing (CustomTreeViewEdit.cpp) ----
-    void BeginLabelEdit(TMessage& Message);
-    void EditWndProc(TMessage& Message);
-    String VerifiedText(TmkTreeViewNode* Node, const String& Text);
-
-    // ---- Keyboard (CustomTreeViewKeyboard.cpp) ----
-    void WMKeyDown(TMessage& Message);
-    void PassKeyOn(TMessage& Message);
-    void ShiftOneRow(TMessage& Message, TmkTreeViewNode* Caret, bool Down);
-    void ShiftJump(TMessage& Message, TmkTreeViewNode* Caret);
-    void HelpContextChain(TmkTreeViewNode* Caret);
-    // The node under the mouse cursor, nil when there is none.
-    TmkTreeViewNode* NodeUnderCursor();
-    // Called by the image lists' change links when a list is destroyed.
-    void ImageListGone(TChangeLink* Link);
-    std::unique_ptr<TChangeLink> MakeImageChangeLink();
-
     std::unique_ptr<TmkTreeViewNodes> FItems;
     TTimer* FChangeTimer;
     // The pending change notification names the node that the caret moved on to because the
@@ -452,6 +360,8 @@ private:
     bool FChangeNamesDeletionCaret = false;
     TTreeOptions FOptions = DefaultOptions;
     TmkTreeViewNode* FAnchorNode = nullptr;
+    // A node's own expand request keeps the expansion notifications from reaching its events
+    // twice; the window's destruction frees nodes without OnDeletion.
     bool FSuppressExpandNotify = false;
     bool FWindowDestroying = false;
     TSortType FSortType = stNone;

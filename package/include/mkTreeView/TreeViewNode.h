@@ -285,6 +285,9 @@ public:
 private:
     friend class TmkTreeViewNodes;
     friend class TCustommkTreeView;
+    // The control's internal access (package/src/CustomTreeViewDoor.h), which holds what were
+    // the control's handlers.
+    friend class TCustommkTreeViewDoor;
     friend class TmkSelectionList;
     friend class TmkTreeNodeList;
     friend class TmkListedNodeWatch;

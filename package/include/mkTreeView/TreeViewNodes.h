@@ -193,6 +193,9 @@ private:
     void DeleteWatched(const TmkTreeNodeList& Nodes);
     friend class TmkTreeViewNode;
     friend class TCustommkTreeView;
+    // The control's internal access (package/src/CustomTreeViewDoor.h), which holds what were
+    // the control's handlers.
+    friend class TCustommkTreeViewDoor;
     friend class TmkNodeObserver;
     friend class TSelectionUpdatingGuard;
 
