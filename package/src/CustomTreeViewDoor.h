@@ -49,6 +49,13 @@ public:
                    ? reinterpret_cast<TmkTreeViewNode*>(Self.FChangeTimer->GetTag())
                    : nullptr;
     }
+    // A pending change notification goes with a node's deletion, as it may name the node that
+    // goes, except the one that reports where the deletion of the caret's node moved the caret:
+    // the application would never hear of the new caret otherwise.
+    static void DropChangeOf(TCustommkTreeView& Self, const TmkTreeViewNode* Gone) {
+        if (!Self.FChangeNamesDeletionCaret || PendingChangeNode(Self) == Gone)
+            StopPendingChange(Self);
+    }
     // Whether a gesture of the pointer holds a node: a right click, a drag, a press on a check
     // image or a rubber band. The model's fast paths are not taken while one does.
     static bool HoldsPointerGesture(const TCustommkTreeView& Self) {

@@ -187,12 +187,8 @@ void TCustommkTreeViewDoor::NotifyDeleteItem(TCustommkTreeView& Self, const NMTR
         Self.FAnchorNode = nullptr;
     if (Self.FDragNode == node)
         Self.FDragNode = nullptr;
-    // A pending change notification goes with the deletion, as it may name the node that goes,
-    // except the one that reports where the deletion of the caret's node moved the caret: the
-    // application would never hear of the new caret otherwise. (When the window goes, the new
-    // caret's node goes too, and the report with it.)
-    if (!Self.FChangeNamesDeletionCaret || PendingChangeNode(Self) == node)
-        StopPendingChange(Self);
+    // When the window goes, the new caret's node goes too, and the report of it with it.
+    DropChangeOf(Self, node);
     if (Self.FWindowDestroying) {
         if (!node->IsDeleting())
             delete node;

@@ -346,8 +346,7 @@ bool TmkTreeViewNodes::DropSubtree(TmkTreeViewNode* Node, std::vector<TmkTreeVie
     }
     TCustommkTreeView* tree = FOwner;
     const auto forget = [tree](const TmkTreeViewNode* Gone) {
-        if (!tree->FChangeNamesDeletionCaret || tree->PendingChangeNode() == Gone)
-            tree->StopPendingChange();
+        TCustommkTreeViewDoor::DropChangeOf(*tree, Gone);
     };
     const TScopeExit dropBelow([&] {
         std::size_t taken = firstTaken;
