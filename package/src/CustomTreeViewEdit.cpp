@@ -6,6 +6,7 @@
 #include <mkTreeView/CustomTreeView.h>
 
 #include "NodeWatch.h"
+#include "TreeViewNodeDoor.h"
 
 #include <base/DateTimeText.h>
 #include <comctl/TreeView.h>
@@ -33,8 +34,9 @@ void TCustommkTreeView::BeginLabelEdit(TMessage& Message) {
         return;
     FDefaultEditProc = reinterpret_cast<WNDPROC>(GetWindowLongPtr(FEditHandle, GWLP_WNDPROC));
     SetWindowLongPtr(FEditHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FEditInstance));
-    if (node != nullptr && !node->GetParentFont() && node->OwnFont() != nullptr)
-        SendMessage(FEditHandle, WM_SETFONT, reinterpret_cast<WPARAM>(node->OwnFont()->GetHandle()),
+    if (node != nullptr && !node->GetParentFont() && TmkTreeViewNodeDoor::OwnFont(*node) != nullptr)
+        SendMessage(FEditHandle, WM_SETFONT,
+                    reinterpret_cast<WPARAM>(TmkTreeViewNodeDoor::OwnFont(*node)->GetHandle()),
                     TRUE);
 }
 

@@ -8,6 +8,7 @@
 #include "ButtonEditOverride.h"
 #include "NodeWatch.h"
 #include "SelectionGuards.h"
+#include "TreeViewNodeDoor.h"
 
 #include <comctl/TreeView.h>
 #include <vcl/Menus.h>
@@ -240,7 +241,7 @@ void TCustommkTreeView::PressCheckImage(TmkTreeViewNode* Pressed) {
         return;
     const Integer index = node->GetStateIndex();
     if (PressedImage(index) != index)
-        node->SetCheckImage(PressedImage(index));
+        TmkTreeViewNodeDoor::SetCheckImage(*node, PressedImage(index));
     if (!IsButtonImage(index))
         return;
     TmkNodeRefWatch watch(FItems.get(), node);

@@ -4,6 +4,7 @@
 #include <mkTreeView/CustomTreeView.h>
 
 #include "NodeWatch.h"
+#include "TreeViewNodeDoor.h"
 
 #include <base/CodePage.h>
 #include <comctl/ToolTips.h>
@@ -105,7 +106,8 @@ void TCustommkTreeView::NotifySelChanged(const NMTREEVIEW& Info) {
     }
     // Read before the report, which an OnChange handler may answer by deleting the old caret's
     // node; only a delayed report can be left pending, so only then is the walk up needed.
-    const bool oldGoing = old != nullptr && GetChangeDelay() > 0 && old->IsGoing();
+    const bool oldGoing =
+        old != nullptr && GetChangeDelay() > 0 && TmkTreeViewNodeDoor::IsGoing(*old);
     DoChange(node);
     if (ChangePending() && oldGoing)
         FChangeNamesDeletionCaret = true;
@@ -154,12 +156,12 @@ void TCustommkTreeView::NotifyItemExpanded(const NMTREEVIEW& Info) {
     switch (Info.action & TVE_ACTIONMASK) {
     case TVE_EXPAND:
         if (node != nullptr)
-            node->ExpandedChanged(true);
+            TmkTreeViewNodeDoor::ExpandedChanged(*node, true);
         Expand(node);
         break;
     case TVE_COLLAPSE:
         if (node != nullptr)
-            node->ExpandedChanged(false);
+            TmkTreeViewNodeDoor::ExpandedChanged(*node, false);
         Collapse(node);
         break;
     default:
@@ -173,7 +175,7 @@ void TCustommkTreeView::NotifyDeleteItem(const NMTREEVIEW& Info) {
     TmkTreeViewNode* node = GetNodeFromItem(Info.itemOld);
     if (node == nullptr)
         return;
-    node->ItemDeleted();
+    TmkTreeViewNodeDoor::ItemDeleted(*node);
     if (FRightClickNode == node)
         FRightClickNode = nullptr;
     // No reference of the control outlives the node; those held across calls into handlers are

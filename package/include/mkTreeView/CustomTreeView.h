@@ -360,6 +360,8 @@ protected:
 private:
     friend class TmkTreeViewNodes;
     friend class TmkTreeViewNode;
+    // The node's helpers, now in its internal access (package/src/TreeViewNodeDoor.h).
+    friend class TmkTreeViewNodeDoor;
     // Tells the model's fast paths whether a pointer gesture holds a node.
     friend class TmkNodeWatchers;
 
