@@ -6,6 +6,7 @@
 #include "NodeWatchers.h"
 #include "SelectionGuards.h"
 #include "TreeViewAccessible.h"
+#include "TreeViewNodeDoor.h"
 
 #include <base/ScopeExit.h>
 
@@ -99,7 +100,7 @@ TCustommkTreeView::~TCustommkTreeView() {
 }
 
 TmkTreeViewNode* TCustommkTreeView::CreateNode() {
-    TmkTreeViewNodeClass nodeClass = &TmkTreeViewNode::NewPooled;
+    TmkTreeViewNodeClass nodeClass = &TmkTreeViewNodeDoor::NewPooled;
     if (OnCreateNode)
         OnCreateNode(this, nodeClass);
     return nodeClass(FItems.get());
@@ -191,7 +192,7 @@ void TCustommkTreeView::GetSelectedIndex(TmkTreeViewNode* Node) {
 }
 
 void TCustommkTreeView::SetCheckImage(TmkTreeViewNode* Node, Integer Index) {
-    Node->SetCheckImage(Index);
+    TmkTreeViewNodeDoor::SetCheckImage(*Node, Index);
 }
 
 // ---- Options ----
@@ -302,7 +303,7 @@ void TCustommkTreeViewDoor::KeepSelectionWhile(TCustommkTreeView& Self,
         Self.FCaretTrail = savedTrail;
         for (TmkTreeViewNode* node : trail)
             if (watch.Alive(node) && node->GetSelected())
-                node->SetNativeState(TVIS_SELECTED, TVIS_SELECTED);
+                TmkTreeViewNodeDoor::SetNativeState(*node, TVIS_SELECTED, TVIS_SELECTED);
     });
     Steps();
 }
@@ -465,7 +466,7 @@ void TCustommkTreeView::WndProc(TMessage& Message) {
         const auto* item = reinterpret_cast<const TVITEMEX*>(Message.LParam);
         if ((item->mask & TVIF_INTEGRAL) != 0)
             if (TmkTreeViewNode* node = FItems->GetNode(item->hItem))
-                node->FOwnHeight = true;
+                TmkTreeViewNodeDoor::SetOwnHeight(*node);
     }
 }
 

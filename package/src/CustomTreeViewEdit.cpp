@@ -7,6 +7,7 @@
 
 #include "CustomTreeViewDoor.h"
 #include "NodeWatch.h"
+#include "TreeViewNodeDoor.h"
 
 #include <base/DateTimeText.h>
 #include <comctl/TreeView.h>
@@ -37,9 +38,10 @@ void TCustommkTreeViewDoor::BeginLabelEdit(TCustommkTreeView& Self, TMessage& Me
         reinterpret_cast<WNDPROC>(GetWindowLongPtr(Self.FEditHandle, GWLP_WNDPROC));
     SetWindowLongPtr(Self.FEditHandle, GWLP_WNDPROC,
                      reinterpret_cast<LONG_PTR>(Self.FEditInstance));
-    if (node != nullptr && !node->GetParentFont() && node->OwnFont() != nullptr)
+    if (node != nullptr && !node->GetParentFont() && TmkTreeViewNodeDoor::OwnFont(*node) != nullptr)
         SendMessage(Self.FEditHandle, WM_SETFONT,
-                    reinterpret_cast<WPARAM>(node->OwnFont()->GetHandle()), TRUE);
+                    reinterpret_cast<WPARAM>(TmkTreeViewNodeDoor::OwnFont(*node)->GetHandle()),
+                    TRUE);
 }
 
 // The hooked edit window's procedure: its keys go to the tree's key events first; what they

@@ -9,6 +9,7 @@
 #include "CustomTreeViewDoor.h"
 #include "NodeWatch.h"
 #include "SelectionGuards.h"
+#include "TreeViewNodeDoor.h"
 
 #include <comctl/TreeView.h>
 #include <vcl/Menus.h>
@@ -243,7 +244,7 @@ void TCustommkTreeViewDoor::PressCheckImage(TCustommkTreeView& Self, TmkTreeView
         return;
     const Integer index = node->GetStateIndex();
     if (PressedImage(index) != index)
-        node->SetCheckImage(PressedImage(index));
+        TmkTreeViewNodeDoor::SetCheckImage(*node, PressedImage(index));
     if (!IsButtonImage(index))
         return;
     TmkNodeRefWatch watch(Self.FItems.get(), node);

@@ -5,6 +5,7 @@
 
 #include "CustomTreeViewDoor.h"
 #include "NodeWatch.h"
+#include "TreeViewNodeDoor.h"
 
 #include <base/CodePage.h>
 #include <comctl/ToolTips.h>
@@ -106,7 +107,8 @@ void TCustommkTreeViewDoor::NotifySelChanged(TCustommkTreeView& Self, const NMTR
     }
     // Read before the report, which an OnChange handler may answer by deleting the old caret's
     // node; only a delayed report can be left pending, so only then is the walk up needed.
-    const bool oldGoing = old != nullptr && Self.GetChangeDelay() > 0 && old->IsGoing();
+    const bool oldGoing =
+        old != nullptr && Self.GetChangeDelay() > 0 && TmkTreeViewNodeDoor::IsGoing(*old);
     Self.DoChange(node);
     if (ChangePending(Self) && oldGoing)
         Self.FChangeNamesDeletionCaret = true;
@@ -156,12 +158,12 @@ void TCustommkTreeViewDoor::NotifyItemExpanded(TCustommkTreeView& Self, const NM
     switch (Info.action & TVE_ACTIONMASK) {
     case TVE_EXPAND:
         if (node != nullptr)
-            node->ExpandedChanged(true);
+            TmkTreeViewNodeDoor::ExpandedChanged(*node, true);
         Self.Expand(node);
         break;
     case TVE_COLLAPSE:
         if (node != nullptr)
-            node->ExpandedChanged(false);
+            TmkTreeViewNodeDoor::ExpandedChanged(*node, false);
         Self.Collapse(node);
         break;
     default:
@@ -175,7 +177,7 @@ void TCustommkTreeViewDoor::NotifyDeleteItem(TCustommkTreeView& Self, const NMTR
     TmkTreeViewNode* node = Self.GetNodeFromItem(Info.itemOld);
     if (node == nullptr)
         return;
-    node->ItemDeleted();
+    TmkTreeViewNodeDoor::ItemDeleted(*node);
     if (Self.FRightClickNode == node)
         Self.FRightClickNode = nullptr;
     // No reference of the control outlives the node; those held across calls into handlers are

@@ -13,6 +13,7 @@
 #include <mkTreeView/TreeViewNodes.h>
 
 #include "NodeSet.h"
+#include "TreeViewNodeDoor.h"
 
 class TmkNodeObserver {
 public:
@@ -51,7 +52,7 @@ public:
 
     bool Alive(const TmkTreeViewNode* Node) const { return FGone.empty() || !FGone.contains(Node); }
     void Gone(const TmkTreeViewNode* Node) override {
-        if (Node->FDeleteListed)
+        if (TmkTreeViewNodeDoor::DeleteListed(*Node))
             FGone.insert(Node);
     }
 

@@ -3,6 +3,8 @@
 #include <mkTreeView/TreeNodeList.h>
 #include <mkTreeView/TreeViewNode.h>
 
+#include "TreeViewNodeDoor.h"
+
 namespace {
 
 // Empty slots are squeezed out only past this many, so that small selections never compact.
@@ -11,13 +13,13 @@ constexpr std::size_t MinHolesToCompact = 64;
 } // namespace
 
 bool TmkSelectionList::Contains(const TmkTreeViewNode* Node) const {
-    return Node != nullptr && Node->FSelectionPos >= 0;
+    return Node != nullptr && TmkTreeViewNodeDoor::SelectionPos(*Node) >= 0;
 }
 
 void TmkSelectionList::Add(TmkTreeViewNode* Node) {
-    if (Node == nullptr || Node->FSelectionPos >= 0)
+    if (Node == nullptr || TmkTreeViewNodeDoor::SelectionPos(*Node) >= 0)
         return;
-    Node->FSelectionPos = static_cast<Integer>(FEntries.size());
+    TmkTreeViewNodeDoor::SelectionPos(*Node) = static_cast<Integer>(FEntries.size());
     FEntries.push_back(Node);
     ++FLive;
 }
@@ -30,8 +32,8 @@ void TmkSelectionList::Reserve(Integer Count) {
 void TmkSelectionList::Remove(TmkTreeViewNode* Node) {
     if (!Contains(Node))
         return;
-    FEntries[static_cast<std::size_t>(Node->FSelectionPos)] = nullptr;
-    Node->FSelectionPos = -1;
+    FEntries[static_cast<std::size_t>(TmkTreeViewNodeDoor::SelectionPos(*Node))] = nullptr;
+    TmkTreeViewNodeDoor::SelectionPos(*Node) = -1;
     --FLive;
     const std::size_t holes = FEntries.size() - static_cast<std::size_t>(FLive);
     if (FLive == 0) {
@@ -46,7 +48,7 @@ void TmkSelectionList::Compact() {
     std::size_t to = 0;
     for (TmkTreeViewNode* node : FEntries)
         if (node != nullptr) {
-            node->FSelectionPos = static_cast<Integer>(to);
+            TmkTreeViewNodeDoor::SelectionPos(*node) = static_cast<Integer>(to);
             FEntries[to++] = node;
         }
     FEntries.resize(to);
@@ -56,7 +58,7 @@ void TmkSelectionList::Compact() {
 void TmkSelectionList::Clear() {
     for (TmkTreeViewNode* node : FEntries)
         if (node != nullptr)
-            node->FSelectionPos = -1;
+            TmkTreeViewNodeDoor::SelectionPos(*node) = -1;
     FEntries.clear();
     FLive = 0;
     FHead = 0;
@@ -71,8 +73,8 @@ TmkTreeViewNode* TmkSelectionList::First() const {
 TmkTreeViewNode* TmkSelectionList::Next(const TmkTreeViewNode* Node) const {
     if (!Contains(Node))
         return nullptr;
-    for (std::size_t i = static_cast<std::size_t>(Node->FSelectionPos) + 1; i < FEntries.size();
-         ++i)
+    for (std::size_t i = static_cast<std::size_t>(TmkTreeViewNodeDoor::SelectionPos(*Node)) + 1;
+         i < FEntries.size(); ++i)
         if (FEntries[i] != nullptr)
             return FEntries[i];
     return nullptr;
@@ -81,7 +83,8 @@ TmkTreeViewNode* TmkSelectionList::Next(const TmkTreeViewNode* Node) const {
 TmkTreeViewNode* TmkSelectionList::Prev(const TmkTreeViewNode* Node) const {
     if (!Contains(Node))
         return nullptr;
-    for (std::ptrdiff_t i = Node->FSelectionPos - 1; i >= static_cast<std::ptrdiff_t>(FHead); --i)
+    for (std::ptrdiff_t i = TmkTreeViewNodeDoor::SelectionPos(*Node) - 1;
+         i >= static_cast<std::ptrdiff_t>(FHead); --i)
         if (FEntries[static_cast<std::size_t>(i)] != nullptr)
             return FEntries[static_cast<std::size_t>(i)];
     return nullptr;

@@ -4,6 +4,8 @@
 #include <base/Format.h>
 #include <mkTreeView/TreeViewNode.h>
 
+#include "TreeViewNodeDoor.h"
+
 #include <algorithm>
 
 namespace {
@@ -220,7 +222,7 @@ Integer TmkTreeNodeList::IndexOfChild(const TmkTreeViewNode* Node) const {
 }
 
 Integer TmkTreeNodeList::FindChild(const TmkTreeViewNode* Node) const {
-    const Integer slot = Node->FSiblingPos;
+    const Integer slot = TmkTreeViewNodeDoor::LastSiblingPos(*Node);
     if (slot >= FFirst && slot < FFirst + FCount && FList[slot] == Node)
         return slot - FFirst;
     // Only the slots that entries were moved across can hold a node that remembers another one;
@@ -232,7 +234,7 @@ Integer TmkTreeNodeList::FindChild(const TmkTreeViewNode* Node) const {
         const Integer found = FStaleLo++;
         if (node == nullptr)
             continue;
-        node->FSiblingPos = found;
+        TmkTreeViewNodeDoor::LastSiblingPos(*node) = found;
         if (node == Node)
             return found - FFirst;
     }
@@ -242,7 +244,7 @@ Integer TmkTreeNodeList::FindChild(const TmkTreeViewNode* Node) const {
         TmkTreeViewNode* node = FList[FFirst + i];
         if (node == nullptr)
             continue;
-        node->FSiblingPos = FFirst + i;
+        TmkTreeViewNodeDoor::LastSiblingPos(*node) = FFirst + i;
         if (node == Node && index < 0)
             index = i;
     }
@@ -301,7 +303,7 @@ void TmkTreeNodeList::CloseGapsNow() const {
 void TmkTreeNodeList::PlaceChild(Integer Index) const {
     CloseGaps();
     if (TmkTreeViewNode* node = FList[FFirst + Index])
-        node->FSiblingPos = FFirst + Index;
+        TmkTreeViewNodeDoor::LastSiblingPos(*node) = FFirst + Index;
 }
 
 void TmkTreeNodeList::Clear() {

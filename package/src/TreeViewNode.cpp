@@ -7,6 +7,7 @@
 #include "NodeExtras.h"
 #include "NodePool.h"
 #include "NodeWatch.h"
+#include "TreeViewNodeDoor.h"
 
 #include <base/ScopeExit.h>
 
@@ -24,7 +25,7 @@ TmkTreeViewNode::TmkTreeViewNode(TmkTreeViewNodes* AOwner) : FOwner(AOwner) {}
 
 // The storage is skipped under the address sanitizer, so that it sees every node's memory come
 // and go on the heap and reports a node used after it went.
-TmkTreeViewNode* TmkTreeViewNode::NewPooled(TmkTreeViewNodes* Owner) {
+TmkTreeViewNode* TmkTreeViewNodeDoor::NewPooled(TmkTreeViewNodes* Owner) {
 #if defined(__SANITIZE_ADDRESS__)
     return new TmkTreeViewNode(Owner);
 #else
@@ -60,45 +61,47 @@ void TmkTreeViewNode::operator delete(TmkTreeViewNode* Node, std::destroying_del
 // nodes re-entrantly, never meets this node in a list. Delete runs these steps while the object
 // is still whole, so that OnDeletion sees a node of its own class; a node freed any other way
 // runs them from its destructor.
-void TmkTreeViewNode::Unlink(std::exception_ptr& Error) {
-    FDeleting = true;
-    FOwner->FSelectionList.Remove(this);
-    TCustommkTreeView* tree = GetmkTreeView();
-    if (tree != nullptr && tree->GetAnchorNode() == this)
+void TmkTreeViewNodeDoor::Unlink(TmkTreeViewNode& Self, std::exception_ptr& Error) {
+    Self.FDeleting = true;
+    Self.FOwner->FSelectionList.Remove(&Self);
+    TCustommkTreeView* tree = Self.GetmkTreeView();
+    if (tree != nullptr && tree->GetAnchorNode() == &Self)
         tree->SetAnchorNode(nullptr);
-    if (TmkTreeViewNode* parent = FParent; parent != nullptr) {
+    if (TmkTreeViewNode* parent = Self.FParent; parent != nullptr) {
         if (parent->FDeleting || parent->FChildrenGoing) {
             // The parent's children all go: the slot is emptied, so that nobody meets this node
             // in the list once it is freed, and the others keep their positions.
-            if (const Integer index = GetIndex(); index >= 0)
+            if (const Integer index = Self.GetIndex(); index >= 0)
                 parent->FChildren->Put(index, nullptr);
-        } else if (parent->FChildren != nullptr && FOwner->FBulkDeleteDepth > 0) {
-            parent->FChildren->LeaveGap(this);
+        } else if (parent->FChildren != nullptr && Self.FOwner->FBulkDeleteDepth > 0) {
+            parent->FChildren->LeaveGap(&Self);
             if (parent->FChildren->GetLiveCount() == 0)
-                CollapseEmptiedParent(parent, Error);
+                TmkTreeViewNodeDoor::CollapseEmptiedParent(Self, parent, Error);
         } else {
-            if (const Integer index = GetIndex(); index >= 0)
+            if (const Integer index = Self.GetIndex(); index >= 0)
                 parent->FChildren->Delete(index);
             if (parent->GetCount() == 0)
-                CollapseEmptiedParent(parent, Error);
+                TmkTreeViewNodeDoor::CollapseEmptiedParent(Self, parent, Error);
         }
     }
     // A cache that still lists this node must not hand it out once it is gone.
-    FOwner->NodeDestroyed(this);
-    if (FItemId != nullptr) {
-        const HWND handle = GetHandle();
-        if (FOwner->FDeletesItemsSilently)
-            SendMessage(handle, TVM_DELETEITEM, TVDI_NONOTIFY, reinterpret_cast<LPARAM>(FItemId));
+    Self.FOwner->NodeDestroyed(&Self);
+    if (Self.FItemId != nullptr) {
+        const HWND handle = Self.GetHandle();
+        if (Self.FOwner->FDeletesItemsSilently)
+            SendMessage(handle, TVM_DELETEITEM, TVDI_NONOTIFY,
+                        reinterpret_cast<LPARAM>(Self.FItemId));
         else
-            TreeView_DeleteItem(handle, FItemId);
+            TreeView_DeleteItem(handle, Self.FItemId);
     }
 }
 
 // Collapsing asks and tells the application; whatever its handlers raise, the node still goes,
 // and the error follows once it has. A handler may even delete the parent (and with it, natively,
 // this node's item); then the parent is left alone.
-void TmkTreeViewNode::CollapseEmptiedParent(TmkTreeViewNode* Parent, std::exception_ptr& Error) {
-    TmkNodeWatch watch(FOwner);
+void TmkTreeViewNodeDoor::CollapseEmptiedParent(TmkTreeViewNode& Self, TmkTreeViewNode* Parent,
+                                                std::exception_ptr& Error) {
+    TmkNodeWatch watch(Self.FOwner);
     try {
         Parent->SetExpanded(false);
     } catch (...) {
@@ -113,7 +116,7 @@ TmkTreeViewNode::~TmkTreeViewNode() {
     if (!FDeleting) {
         // A destructor cannot pass an error on; the steps complete regardless.
         std::exception_ptr ignored;
-        Unlink(ignored);
+        TmkTreeViewNodeDoor::Unlink(*this, ignored);
     }
     // A child still listed is one whose native deletion was under way when a handler deleted
     // this node (the native control does not report an item twice); it goes when that deletion
@@ -131,16 +134,16 @@ void TmkTreeViewNode::Delete() {
         return;
     FOwner->CheckNotSorting();
     std::exception_ptr error;
-    Unlink(error);
+    TmkTreeViewNodeDoor::Unlink(*this, error);
     delete this;
     if (error)
         std::rethrow_exception(error);
 }
 
-bool TmkTreeViewNode::IsGoing() const {
-    if (FDeleting)
+bool TmkTreeViewNodeDoor::IsGoing(const TmkTreeViewNode& Self) {
+    if (Self.FDeleting)
         return true;
-    for (const TmkTreeViewNode* above = FParent; above != nullptr; above = above->FParent)
+    for (const TmkTreeViewNode* above = Self.FParent; above != nullptr; above = above->FParent)
         if (above->FDeleting || above->FChildrenGoing)
             return true;
     return false;
@@ -157,24 +160,24 @@ void TmkTreeViewNode::DeleteChildren() {
             TreeView_Expand(GetHandle(), FItemId, TVE_COLLAPSE | TVE_COLLAPSERESET);
         } catch (...) {
             if (watch.Alive(this))
-                FinishChildrenGoing();
+                TmkTreeViewNodeDoor::FinishChildrenGoing(*this);
             throw;
         }
         if (!watch.Alive(this))
             return;
     }
-    FinishChildrenGoing();
+    TmkTreeViewNodeDoor::FinishChildrenGoing(*this);
 }
 
-void TmkTreeViewNode::FinishChildrenGoing() {
-    FChildrenGoing = false;
-    if (FChildren != nullptr) {
-        FChildren->Pack();
-        if (FChildren->GetCount() == 0)
-            DropChildList();
+void TmkTreeViewNodeDoor::FinishChildrenGoing(TmkTreeViewNode& Self) {
+    Self.FChildrenGoing = false;
+    if (Self.FChildren != nullptr) {
+        Self.FChildren->Pack();
+        if (Self.FChildren->GetCount() == 0)
+            TmkTreeViewNodeDoor::DropChildList(Self);
     }
-    SetChildren(GetCount() > 0);
-    FOwner->InvalidateItemCache();
+    Self.SetChildren(Self.GetCount() > 0);
+    Self.FOwner->InvalidateItemCache();
 }
 
 TCustommkTreeView* TmkTreeViewNode::GetmkTreeView() const {
@@ -198,7 +201,7 @@ void TmkTreeViewNode::SetText(const String& S) {
     TreeView_SetItem(GetHandle(), &item);
     const TSortType sortType = GetmkTreeView()->GetSortType();
     if ((sortType == stText || sortType == stBoth) && FOwner->FMoveDepth == 0)
-        ReSortSiblings();
+        TmkTreeViewNodeDoor::ReSortSiblings(*this);
 }
 
 void TmkTreeViewNode::SetData(Pointer Value) {
@@ -206,11 +209,11 @@ void TmkTreeViewNode::SetData(Pointer Value) {
     const TSortType sortType = GetmkTreeView()->GetSortType();
     if ((sortType == stData || sortType == stBoth) && GetmkTreeView()->OnCompare &&
         FItemId != nullptr && !FDeleting && FOwner->FMoveDepth == 0)
-        ReSortSiblings();
+        TmkTreeViewNodeDoor::ReSortSiblings(*this);
 }
 
 void TmkTreeViewNode::SetImageIndex(Integer Value) {
-    StoreImageIndex(Value, false);
+    TmkTreeViewNodeDoor::StoreImageIndex(*this, Value, false);
     if (FItemId == nullptr)
         return;
     TVITEMEX item;
@@ -221,7 +224,7 @@ void TmkTreeViewNode::SetImageIndex(Integer Value) {
 }
 
 void TmkTreeViewNode::SetSelectedIndex(Integer Value) {
-    StoreImageIndex(Value, true);
+    TmkTreeViewNodeDoor::StoreImageIndex(*this, Value, true);
     if (FItemId == nullptr)
         return;
     TVITEMEX item;
@@ -232,29 +235,31 @@ void TmkTreeViewNode::SetSelectedIndex(Integer Value) {
 }
 
 Integer TmkTreeViewNode::GetOverlayIndex() const {
-    return ReadExtras().OverlayIndex;
+    return TmkTreeViewNodeDoor::ReadExtras(*this).OverlayIndex;
 }
 
 void TmkTreeViewNode::SetOverlayIndex(Integer Value) {
-    StoreExtra(&TmkNodeExtras::OverlayIndex, Value);
-    SetNativeState(INDEXTOOVERLAYMASK(static_cast<UINT>(Value) + 1u), TVIS_OVERLAYMASK);
+    TmkTreeViewNodeDoor::StoreExtra(*this, &TmkNodeExtras::OverlayIndex, Value);
+    TmkTreeViewNodeDoor::SetNativeState(*this, INDEXTOOVERLAYMASK(static_cast<UINT>(Value) + 1u),
+                                        TVIS_OVERLAYMASK);
 }
 
 void TmkTreeViewNode::SetStateIndex(Integer Value) {
     FStateIndex = Value;
     const UINT image = Value == -1 ? 0 : static_cast<UINT>(Value);
-    SetNativeState(INDEXTOSTATEIMAGEMASK(image), TVIS_STATEIMAGEMASK);
+    TmkTreeViewNodeDoor::SetNativeState(*this, INDEXTOSTATEIMAGEMASK(image), TVIS_STATEIMAGEMASK);
 }
 
-void TmkTreeViewNode::SetNativeState(unsigned State, unsigned StateMask) const {
-    if (FItemId == nullptr)
+void TmkTreeViewNodeDoor::SetNativeState(const TmkTreeViewNode& Self, unsigned State,
+                                         unsigned StateMask) {
+    if (Self.FItemId == nullptr)
         return;
     TVITEMEX item;
     item.mask = TVIF_STATE;
-    item.hItem = FItemId;
+    item.hItem = Self.FItemId;
     item.state = State & StateMask;
     item.stateMask = StateMask;
-    TreeView_SetItem(GetHandle(), &item);
+    TreeView_SetItem(Self.GetHandle(), &item);
 }
 
 Integer TmkTreeViewNode::GetMultiHeight() const {
@@ -285,24 +290,24 @@ void TmkTreeViewNode::SetMultiHeight(Integer Value) {
 // ---- Colour and font ----
 
 TColor TmkTreeViewNode::GetColor() const {
-    return FParentColor ? GetmkTreeView()->GetColor() : StoredColor();
+    return FParentColor ? GetmkTreeView()->GetColor() : TmkTreeViewNodeDoor::StoredColor(*this);
 }
 
-TColor TmkTreeViewNode::StoredColor() const {
-    return ReadExtras().Color;
+TColor TmkTreeViewNodeDoor::StoredColor(const TmkTreeViewNode& Self) {
+    return TmkTreeViewNodeDoor::ReadExtras(Self).Color;
 }
 
-void TmkTreeViewNode::SetStoredColor(TColor Value) {
-    StoreExtra(&TmkNodeExtras::Color, Value);
+void TmkTreeViewNodeDoor::SetStoredColor(TmkTreeViewNode& Self, TColor Value) {
+    TmkTreeViewNodeDoor::StoreExtra(Self, &TmkNodeExtras::Color, Value);
 }
 
 void TmkTreeViewNode::SetColor(TColor Value) {
-    if (Value == StoredColor())
+    if (Value == TmkTreeViewNodeDoor::StoredColor(*this))
         return;
-    SetStoredColor(Value);
+    TmkTreeViewNodeDoor::SetStoredColor(*this, Value);
     FParentColor = false;
     if (!IsUpdating())
-        Repaint();
+        TmkTreeViewNodeDoor::Repaint(*this);
 }
 
 void TmkTreeViewNode::SetParentColor(bool Value) {
@@ -310,7 +315,7 @@ void TmkTreeViewNode::SetParentColor(bool Value) {
         return;
     FParentColor = Value;
     if (!IsUpdating())
-        Repaint();
+        TmkTreeViewNodeDoor::Repaint(*this);
 }
 
 namespace {
@@ -319,109 +324,112 @@ const TmkTreeNodeList NoChildren;
 const TmkNodeExtras NoExtras;
 } // namespace
 
-TmkNodeExtras* TmkTreeViewNode::FindExtras() const {
-    if (!FHasExtras)
+TmkNodeExtras* TmkTreeViewNodeDoor::FindExtras(const TmkTreeViewNode& Self) {
+    if (!Self.FHasExtras)
         return nullptr;
-    return FOwner->FNodeExtras.find(this)->second.get();
+    return Self.FOwner->FNodeExtras.find(&Self)->second.get();
 }
 
-TmkNodeExtras& TmkTreeViewNode::Extras() {
-    if (TmkNodeExtras* extras = FindExtras())
+TmkNodeExtras& TmkTreeViewNodeDoor::Extras(TmkTreeViewNode& Self) {
+    if (TmkNodeExtras* extras = TmkTreeViewNodeDoor::FindExtras(Self))
         return *extras;
     TmkNodeExtras& extras =
-        *FOwner->FNodeExtras.emplace(this, std::make_unique<TmkNodeExtras>()).first->second;
-    FHasExtras = true;
+        *Self.FOwner->FNodeExtras.emplace(&Self, std::make_unique<TmkNodeExtras>()).first->second;
+    Self.FHasExtras = true;
     return extras;
 }
 
-const TmkNodeExtras& TmkTreeViewNode::ReadExtras() const {
-    const TmkNodeExtras* extras = FindExtras();
+const TmkNodeExtras& TmkTreeViewNodeDoor::ReadExtras(const TmkTreeViewNode& Self) {
+    const TmkNodeExtras* extras = TmkTreeViewNodeDoor::FindExtras(Self);
     return extras != nullptr ? *extras : NoExtras;
 }
 
 // A value other than the default makes the node's extras; the default needs none.
-template <typename T> void TmkTreeViewNode::StoreExtra(T TmkNodeExtras::*Field, T Value) {
-    if (FHasExtras || !(Value == NoExtras.*Field))
-        Extras().*Field = std::move(Value);
+template <typename T>
+void TmkTreeViewNodeDoor::StoreExtra(TmkTreeViewNode& Self, T TmkNodeExtras::*Field, T Value) {
+    if (Self.FHasExtras || !(Value == NoExtras.*Field))
+        TmkTreeViewNodeDoor::Extras(Self).*Field = std::move(Value);
 }
 
 const TmkTreeNodeList& TmkTreeViewNode::EmptyChildList() {
     return NoChildren;
 }
 
-TmkTreeNodeList& TmkTreeViewNode::Children() {
-    if (FChildren == nullptr)
-        FChildren = std::make_unique<TmkTreeNodeList>();
-    return *FChildren;
+TmkTreeNodeList& TmkTreeViewNodeDoor::Children(TmkTreeViewNode& Self) {
+    if (Self.FChildren == nullptr)
+        Self.FChildren = std::make_unique<TmkTreeNodeList>();
+    return *Self.FChildren;
 }
 
 Integer TmkTreeViewNode::WideImageIndex(bool Selected) const {
-    const TmkNodeExtras& extras = ReadExtras();
+    const TmkNodeExtras& extras = TmkTreeViewNodeDoor::ReadExtras(*this);
     return Selected ? extras.SelectedIndex : extras.ImageIndex;
 }
 
-void TmkTreeViewNode::StoreImageIndex(Integer Value, bool Selected) {
-    std::int16_t& field = Selected ? FSelectedIndex : FImageIndex;
-    if (Value > WideIndex && Value <= INT16_MAX) {
+void TmkTreeViewNodeDoor::StoreImageIndex(TmkTreeViewNode& Self, Integer Value, bool Selected) {
+    std::int16_t& field = Selected ? Self.FSelectedIndex : Self.FImageIndex;
+    if (Value > TmkTreeViewNode::WideIndex && Value <= INT16_MAX) {
         field = static_cast<std::int16_t>(Value);
         return;
     }
-    TmkNodeExtras& extras = Extras();
+    TmkNodeExtras& extras = TmkTreeViewNodeDoor::Extras(Self);
     (Selected ? extras.SelectedIndex : extras.ImageIndex) = Value;
-    field = WideIndex;
+    field = TmkTreeViewNode::WideIndex;
 }
 
 Integer TmkTreeViewNode::GetVarType() const {
-    return ReadExtras().VarType;
+    return TmkTreeViewNodeDoor::ReadExtras(*this).VarType;
 }
 
 void TmkTreeViewNode::SetVarType(Integer Value) {
-    StoreExtra(&TmkNodeExtras::VarType, Value);
+    TmkTreeViewNodeDoor::StoreExtra(*this, &TmkNodeExtras::VarType, Value);
 }
 
 const String& TmkTreeViewNode::GetVarName() const {
-    return ReadExtras().VarName;
+    return TmkTreeViewNodeDoor::ReadExtras(*this).VarName;
 }
 
 void TmkTreeViewNode::SetVarName(const String& Value) {
-    StoreExtra(&TmkNodeExtras::VarName, Value);
+    TmkTreeViewNodeDoor::StoreExtra(*this, &TmkNodeExtras::VarName, Value);
 }
 
 const String& TmkTreeViewNode::GetVarValue() const {
-    return ReadExtras().VarValue;
+    return TmkTreeViewNodeDoor::ReadExtras(*this).VarValue;
 }
 
 void TmkTreeViewNode::SetVarValue(const String& Value) {
-    StoreExtra(&TmkNodeExtras::VarValue, Value);
+    TmkTreeViewNodeDoor::StoreExtra(*this, &TmkNodeExtras::VarValue, Value);
 }
 
-TFont* TmkTreeViewNode::OwnFont() const {
-    return ReadExtras().Font.get();
+TFont* TmkTreeViewNodeDoor::OwnFont(const TmkTreeViewNode& Self) {
+    return TmkTreeViewNodeDoor::ReadExtras(Self).Font.get();
 }
 
-void TmkTreeViewNode::SetOwnFont(std::unique_ptr<TFont> Font) {
-    StoreExtra(&TmkNodeExtras::Font, std::move(Font));
+void TmkTreeViewNodeDoor::SetOwnFont(TmkTreeViewNode& Self, std::unique_ptr<TFont> Font) {
+    TmkTreeViewNodeDoor::StoreExtra(Self, &TmkNodeExtras::Font, std::move(Font));
 }
 
-void TmkTreeViewNode::NewFont(bool Hooked) {
+void TmkTreeViewNodeDoor::NewFont(TmkTreeViewNode& Self, bool Hooked) {
     auto font = std::make_unique<TFont>();
-    font->Assign(GetmkTreeView()->GetFont());
+    font->Assign(Self.GetmkTreeView()->GetFont());
     if (Hooked)
-        font->OnChange = [this](TObject* Sender) { FontChanged(Sender); };
-    SetOwnFont(std::move(font));
+        font->OnChange = [node = &Self](TObject* Sender) {
+            TmkTreeViewNodeDoor::FontChanged(*node, Sender);
+        };
+    TmkTreeViewNodeDoor::SetOwnFont(Self, std::move(font));
 }
 
 TFont* TmkTreeViewNode::GetFont() {
-    if (OwnFont() == nullptr)
-        NewFont(true);
-    return OwnFont();
+    if (TmkTreeViewNodeDoor::OwnFont(*this) == nullptr)
+        TmkTreeViewNodeDoor::NewFont(*this, true);
+    return TmkTreeViewNodeDoor::OwnFont(*this);
 }
 
 void TmkTreeViewNode::SetFont(TFont* Value) {
     FParentFont = false;
-    if (OwnFont() == nullptr)
-        NewFont(true);
-    OwnFont()->Assign(Value);
+    if (TmkTreeViewNodeDoor::OwnFont(*this) == nullptr)
+        TmkTreeViewNodeDoor::NewFont(*this, true);
+    TmkTreeViewNodeDoor::OwnFont(*this)->Assign(Value);
 }
 
 void TmkTreeViewNode::SetParentFont(bool Value) {
@@ -429,20 +437,20 @@ void TmkTreeViewNode::SetParentFont(bool Value) {
         return;
     FParentFont = Value;
     if (Value)
-        SetOwnFont(nullptr);
+        TmkTreeViewNodeDoor::SetOwnFont(*this, nullptr);
     else
-        NewFont(false);
+        TmkTreeViewNodeDoor::NewFont(*this, false);
     if (!IsUpdating())
-        Repaint();
+        TmkTreeViewNodeDoor::Repaint(*this);
 }
 
-void TmkTreeViewNode::FontChanged(TObject*) {
-    FParentFont = false;
-    Repaint();
+void TmkTreeViewNodeDoor::FontChanged(TmkTreeViewNode& Self, TObject*) {
+    Self.FParentFont = false;
+    TmkTreeViewNodeDoor::Repaint(Self);
 }
 
-void TmkTreeViewNode::Repaint() {
-    FOwner->Repaint(this);
+void TmkTreeViewNodeDoor::Repaint(TmkTreeViewNode& Self) {
+    Self.FOwner->Repaint(&Self);
 }
 
 // ---- Expansion ----
@@ -466,22 +474,22 @@ void TmkTreeViewNode::DoExpand(bool Expand) {
 
 // The node fires its own events and then asks the native control to follow; the control
 // ignores the notifications that this request causes, so nothing is reported twice.
-void TmkTreeViewNode::ExpandOne(bool Expand) {
-    TCustommkTreeView* tree = GetmkTreeView();
+void TmkTreeViewNodeDoor::ExpandOne(TmkTreeViewNode& Self, bool Expand) {
+    TCustommkTreeView* tree = Self.GetmkTreeView();
     TCustommkTreeViewDoor::SetSuppressExpandNotify(*tree, true);
     const TScopeExit restore(
         [tree] { TCustommkTreeViewDoor::SetSuppressExpandNotify(*tree, false); });
-    TmkNodeWatch watch(FOwner);
+    TmkNodeWatch watch(Self.FOwner);
     // The handlers of the events may delete this node; then the request is not sent.
     UINT code = 0;
-    if (DoCanExpand(Expand) && watch.Alive(this)) {
+    if (Self.DoCanExpand(Expand) && watch.Alive(&Self)) {
         code = Expand ? TVE_EXPAND : TVE_COLLAPSE;
-        DoExpand(Expand);
-        if (watch.Alive(this))
-            FExpanded = Expand;
+        Self.DoExpand(Expand);
+        if (watch.Alive(&Self))
+            Self.FExpanded = Expand;
     }
-    if (watch.Alive(this) && FItemId != nullptr)
-        TreeView_Expand(GetHandle(), FItemId, code);
+    if (watch.Alive(&Self) && Self.FItemId != nullptr)
+        TreeView_Expand(Self.GetHandle(), Self.FItemId, code);
 }
 
 // With Recurse, the subtree in pre-order: each node before its children, which are visited even
@@ -490,7 +498,7 @@ void TmkTreeViewNode::ExpandOne(bool Expand) {
 // that a handler adds to a node before the walk reaches its children are visited too.
 void TmkTreeViewNode::ExpandItem(bool Expand, bool Recurse) {
     if (!Recurse) {
-        ExpandOne(Expand);
+        TmkTreeViewNodeDoor::ExpandOne(*this, Expand);
         return;
     }
     TmkNodeWatch watch(FOwner);
@@ -500,7 +508,7 @@ void TmkTreeViewNode::ExpandItem(bool Expand, bool Recurse) {
         pending.pop_back();
         if (!watch.Alive(node))
             continue;
-        node->ExpandOne(Expand);
+        TmkTreeViewNodeDoor::ExpandOne(*node, Expand);
         if (!watch.Alive(node))
             continue;
         for (Integer i = node->GetCount() - 1; i >= 0; --i)
@@ -517,7 +525,7 @@ void TmkTreeViewNode::SetExpanded(bool Value) {
 }
 
 void TmkTreeViewNode::SetExpandedPartial(bool Value) {
-    SetNativeState(Value ? TVIS_EXPANDPARTIAL : 0, TVIS_EXPANDPARTIAL);
+    TmkTreeViewNodeDoor::SetNativeState(*this, Value ? TVIS_EXPANDPARTIAL : 0, TVIS_EXPANDPARTIAL);
 }
 
 // ---- Native state flags ----
@@ -552,11 +560,11 @@ bool TmkTreeViewNode::GetState(TNodeState NodeState) const {
 }
 
 void TmkTreeViewNode::SetCut(bool Value) {
-    SetNativeState(Value ? TVIS_CUT : 0, TVIS_CUT);
+    TmkTreeViewNodeDoor::SetNativeState(*this, Value ? TVIS_CUT : 0, TVIS_CUT);
 }
 
 void TmkTreeViewNode::SetFocused(bool Value) {
-    SetNativeState(Value ? TVIS_FOCUSED : 0, TVIS_FOCUSED);
+    TmkTreeViewNodeDoor::SetNativeState(*this, Value ? TVIS_FOCUSED : 0, TVIS_FOCUSED);
 }
 
 void TmkTreeViewNode::SetDropTarget(bool Value) {
@@ -607,16 +615,18 @@ TmkTreeViewNode* TmkTreeViewNode::GetPrevSelected() const {
 // ---- Update locking and display ----
 
 void TmkTreeViewNode::BeginUpdate() {
-    ++Extras().UpdateCount;
+    ++TmkTreeViewNodeDoor::Extras(*this).UpdateCount;
 }
 
 void TmkTreeViewNode::EndUpdate() {
-    if (TmkNodeExtras* extras = FindExtras(); extras != nullptr && extras->UpdateCount > 0)
+    if (TmkNodeExtras* extras = TmkTreeViewNodeDoor::FindExtras(*this);
+        extras != nullptr && extras->UpdateCount > 0)
         --extras->UpdateCount;
 }
 
 bool TmkTreeViewNode::IsUpdating() const {
-    return FDeleting || FOwner->IsUpdating() || ReadExtras().UpdateCount > 0;
+    return FDeleting || FOwner->IsUpdating() ||
+           TmkTreeViewNodeDoor::ReadExtras(*this).UpdateCount > 0;
 }
 
 void TmkTreeViewNode::MakeVisible() {

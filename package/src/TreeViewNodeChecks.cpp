@@ -7,6 +7,7 @@
 #include <mkTreeView/TreeViewNodes.h>
 
 #include "NodeWatch.h"
+#include "TreeViewNodeDoor.h"
 
 #include <comctl/TreeViewAccessible.h>
 
@@ -50,22 +51,22 @@ Integer MarkImage(TCheckType Type, TCheckState State) {
 
 } // namespace
 
-TCheckType TmkTreeViewNode::GoverningType() const {
-    return FParent != nullptr ? FParent->FCheckType : mktNone;
+TCheckType TmkTreeViewNodeDoor::GoverningType(const TmkTreeViewNode& Self) {
+    return Self.FParent != nullptr ? Self.FParent->FCheckType : mktNone;
 }
 
-bool TmkTreeViewNode::IsThreeState() const {
-    return GoverningType() == mktCheckBoxGrayed;
+bool TmkTreeViewNodeDoor::IsThreeState(const TmkTreeViewNode& Self) {
+    return TmkTreeViewNodeDoor::GoverningType(Self) == mktCheckBoxGrayed;
 }
 
 // Check images show only with moCheckSupport; the node writes its own state image directly.
-void TmkTreeViewNode::SetCheckImage(Integer Index) {
-    if (GetmkTreeView()->GetOptions().Contains(moCheckSupport))
-        SetStateIndex(Index);
+void TmkTreeViewNodeDoor::SetCheckImage(TmkTreeViewNode& Self, Integer Index) {
+    if (Self.GetmkTreeView()->GetOptions().Contains(moCheckSupport))
+        Self.SetStateIndex(Index);
 }
 
 void TmkTreeViewNode::SetCheckState(TCheckState Value) {
-    ChangeCheckState(Value, false);
+    TmkTreeViewNodeDoor::ChangeCheckState(*this, Value, false);
 }
 
 // The events of a check change run the application's handlers, which may delete this node,
@@ -79,82 +80,85 @@ void TmkTreeViewNode::SetCheckState(TCheckState Value) {
 // checked node under check boxes would come back checked, a checked radio button would uncheck
 // the buttons read before it. The node's image is the one its record holds; only a node read
 // without one, saved while check images were off, is given the image of its mark.
-void TmkTreeViewNode::ChangeCheckState(TCheckState Value, bool AsRead) {
-    if (!FEnabled)
+void TmkTreeViewNodeDoor::ChangeCheckState(TmkTreeViewNode& Self, TCheckState Value, bool AsRead) {
+    if (!Self.FEnabled)
         return;
-    TCustommkTreeView* tree = GetmkTreeView();
-    TmkNodeWatch watch(FOwner);
-    if (!tree->CanCheck(this) || !watch.Alive(this))
+    TCustommkTreeView* tree = Self.GetmkTreeView();
+    TmkNodeWatch watch(Self.FOwner);
+    if (!tree->CanCheck(&Self) || !watch.Alive(&Self))
         return;
     if (AsRead) {
-        FCheckState = Value;
-        if (FStateIndex <= mkCheckImage::None) {
-            const Integer image = MarkImage(GoverningType(), Value);
+        Self.FCheckState = Value;
+        if (Self.FStateIndex <= mkCheckImage::None) {
+            const Integer image = MarkImage(TmkTreeViewNodeDoor::GoverningType(Self), Value);
             if (image != mkCheckImage::None)
-                SetCheckImage(image);
+                TmkTreeViewNodeDoor::SetCheckImage(Self, image);
         }
-    } else if (!ApplyCheckRules(Value, watch)) {
+    } else if (!TmkTreeViewNodeDoor::ApplyCheckRules(Self, Value, watch)) {
         return;
     }
-    tree->Check(this);
+    tree->Check(&Self);
 }
 
 // The change of SetCheckState under the governing type, with its cascade and the recalculation
 // of a three-state parent; false when a handler deleted this node on the way.
-bool TmkTreeViewNode::ApplyCheckRules(TCheckState Value, const TmkNodeWatch& Watch) {
-    TmkTreeViewNode* parent = FParent;
+bool TmkTreeViewNodeDoor::ApplyCheckRules(TmkTreeViewNode& Self, TCheckState Value,
+                                          const TmkNodeWatch& Watch) {
+    TmkTreeViewNode* parent = Self.FParent;
     const auto recalcParent = [&] {
-        if (parent != nullptr && parent != FOwner->GetRoot() && Watch.Alive(parent) &&
-            parent->IsThreeState())
-            parent->RecalcCheckState();
+        if (parent != nullptr && parent != Self.FOwner->GetRoot() && Watch.Alive(parent) &&
+            TmkTreeViewNodeDoor::IsThreeState(*parent))
+            TmkTreeViewNodeDoor::RecalcCheckState(*parent);
     };
-    const TCheckType type = GoverningType();
+    const TCheckType type = TmkTreeViewNodeDoor::GoverningType(Self);
     switch (type) {
     case mktNone:
         break;
     case mktCheckBox:
         if (IsCheckedOrPartly(Value)) {
-            FCheckState = mksChecked;
-            SetCheckImage(mkCheckImage::BoxOn);
+            Self.FCheckState = mksChecked;
+            TmkTreeViewNodeDoor::SetCheckImage(Self, mkCheckImage::BoxOn);
         } else {
-            FCheckState = mksUnchecked;
-            SetCheckImage(mkCheckImage::BoxOff);
+            Self.FCheckState = mksUnchecked;
+            TmkTreeViewNodeDoor::SetCheckImage(Self, mkCheckImage::BoxOff);
         }
         recalcParent();
         break;
     case mktCheckBoxGrayed:
-        FCheckState = Value;
+        Self.FCheckState = Value;
         if (Value == mksUnchecked)
-            SetCheckImage(mkCheckImage::BoxOff);
+            TmkTreeViewNodeDoor::SetCheckImage(Self, mkCheckImage::BoxOff);
         else if (Value == mksChecked)
-            SetCheckImage(mkCheckImage::BoxOn);
+            TmkTreeViewNodeDoor::SetCheckImage(Self, mkCheckImage::BoxOn);
         else if (Value == mksCheckedGrayed)
-            SetCheckImage(mkCheckImage::BoxOnDisabled);
-        if ((FCheckType == mktCheckBox || FCheckType == mktCheckBoxGrayed) &&
-            (Value == mksUnchecked || Value == mksChecked) && !CascadeCheckState(Value, Watch))
+            TmkTreeViewNodeDoor::SetCheckImage(Self, mkCheckImage::BoxOnDisabled);
+        if ((Self.FCheckType == mktCheckBox || Self.FCheckType == mktCheckBoxGrayed) &&
+            (Value == mksUnchecked || Value == mksChecked) &&
+            !TmkTreeViewNodeDoor::CascadeCheckState(Self, Value, Watch))
             return false;
         recalcParent();
         break;
     case mktRadioButton:
         if (IsCheckedOrPartly(Value)) {
-            FCheckState = mksChecked;
-            SetCheckImage(mkCheckImage::RadioOn);
+            Self.FCheckState = mksChecked;
+            TmkTreeViewNodeDoor::SetCheckImage(Self, mkCheckImage::RadioOn);
             // Radio exclusivity changes the siblings directly, disabled ones too, silently.
             for (Integer i = 0; parent != nullptr && i < parent->GetCount(); ++i) {
                 TmkTreeViewNode* sibling = parent->GetChildList()[i];
-                if (sibling == this || sibling == nullptr)
+                if (sibling == &Self || sibling == nullptr)
                     continue;
                 sibling->FCheckState = mksUnchecked;
-                sibling->SetCheckImage(sibling->FEnabled ? mkCheckImage::RadioOff
-                                                         : mkCheckImage::RadioOffDisabled);
+                TmkTreeViewNodeDoor::SetCheckImage(*sibling, sibling->FEnabled
+                                                                 ? mkCheckImage::RadioOff
+                                                                 : mkCheckImage::RadioOffDisabled);
             }
         }
         break;
     default:
         if (IsButtonType(type) && Value == ButtonState(type)) {
-            FCheckState = Value;
-            SetCheckImage(ButtonImage(type));
-            if (!CascadeCheckState(Value, Watch))
+            Self.FCheckState = Value;
+            TmkTreeViewNodeDoor::SetCheckImage(Self, ButtonImage(type));
+            if (!TmkTreeViewNodeDoor::CascadeCheckState(Self, Value, Watch))
                 return false;
         }
         break;
@@ -164,37 +168,40 @@ bool TmkTreeViewNode::ApplyCheckRules(TCheckState Value, const TmkNodeWatch& Wat
 
 // Sets the state of each child that is still a child of this node when its turn comes, in the
 // order the children had; false when a handler deleted this node on the way.
-bool TmkTreeViewNode::CascadeCheckState(TCheckState Value, const TmkNodeWatch& Watch) {
-    const std::vector<TmkTreeViewNode*> children(GetChildList().begin(), GetChildList().end());
+bool TmkTreeViewNodeDoor::CascadeCheckState(TmkTreeViewNode& Self, TCheckState Value,
+                                            const TmkNodeWatch& Watch) {
+    const std::vector<TmkTreeViewNode*> children(Self.GetChildList().begin(),
+                                                 Self.GetChildList().end());
     for (TmkTreeViewNode* child : children) {
-        if (child != nullptr && Watch.Alive(child) && child->FParent == this)
+        if (child != nullptr && Watch.Alive(child) && child->FParent == &Self)
             child->SetCheckState(Value);
-        if (!Watch.Alive(this))
+        if (!Watch.Alive(&Self))
             return false;
     }
     return true;
 }
 
-void TmkTreeViewNode::RecalcCheckState() {
+void TmkTreeViewNodeDoor::RecalcCheckState(TmkTreeViewNode& Self) {
     // Climbs as long as the ancestors are three-state nodes; written as a loop so that a deep
     // chain costs no stack.
-    for (TmkTreeViewNode* node = this;;) {
+    for (TmkTreeViewNode* node = &Self;;) {
         Integer checked = 0;
         for (TmkTreeViewNode* child : node->GetChildList())
             if (child != nullptr && IsCheckedOrPartly(child->FCheckState))
                 ++checked;
         if (checked == 0) {
             node->FCheckState = mksUnchecked;
-            node->SetCheckImage(mkCheckImage::BoxOff);
+            TmkTreeViewNodeDoor::SetCheckImage(*node, mkCheckImage::BoxOff);
         } else if (checked < node->GetCount()) {
             node->FCheckState = mksCheckedGrayed;
-            node->SetCheckImage(mkCheckImage::BoxOnDisabled);
+            TmkTreeViewNodeDoor::SetCheckImage(*node, mkCheckImage::BoxOnDisabled);
         } else {
             node->FCheckState = mksChecked;
-            node->SetCheckImage(mkCheckImage::BoxOn);
+            TmkTreeViewNodeDoor::SetCheckImage(*node, mkCheckImage::BoxOn);
         }
         TmkTreeViewNode* parent = node->FParent;
-        if (parent == nullptr || parent == FOwner->GetRoot() || !parent->IsThreeState())
+        if (parent == nullptr || parent == Self.FOwner->GetRoot() ||
+            !TmkTreeViewNodeDoor::IsThreeState(*parent))
             return;
         node = parent;
     }
@@ -203,7 +210,7 @@ void TmkTreeViewNode::RecalcCheckState() {
 void TmkTreeViewNode::DoCheckClick() {
     if (!FEnabled)
         return;
-    const TCheckType type = GoverningType();
+    const TCheckType type = TmkTreeViewNodeDoor::GoverningType(*this);
     switch (type) {
     case mktNone:
         return;
@@ -239,26 +246,31 @@ void TmkTreeViewNode::SetCheckType(TCheckType Value) {
         switch (Value) {
         case mktNone:
             child->FCheckState = mksUnchecked;
-            child->SetCheckImage(mkCheckImage::None);
+            TmkTreeViewNodeDoor::SetCheckImage(*child, mkCheckImage::None);
             break;
         case mktCheckBox:
             if (child->FCheckState == mksChecked)
-                child->SetCheckImage(enabled ? mkCheckImage::BoxOn : mkCheckImage::BoxOnDisabled);
+                TmkTreeViewNodeDoor::SetCheckImage(*child, enabled ? mkCheckImage::BoxOn
+                                                                   : mkCheckImage::BoxOnDisabled);
             else
-                child->SetCheckImage(enabled ? mkCheckImage::BoxOff : mkCheckImage::BoxOffDisabled);
+                TmkTreeViewNodeDoor::SetCheckImage(*child, enabled ? mkCheckImage::BoxOff
+                                                                   : mkCheckImage::BoxOffDisabled);
             break;
         case mktCheckBoxGrayed:
             child->FCheckState = mksUnchecked;
-            child->SetCheckImage(enabled ? mkCheckImage::BoxOff : mkCheckImage::BoxOffDisabled);
+            TmkTreeViewNodeDoor::SetCheckImage(*child, enabled ? mkCheckImage::BoxOff
+                                                               : mkCheckImage::BoxOffDisabled);
             break;
         case mktRadioButton:
             child->FCheckState = mksUnchecked;
-            child->SetCheckImage(enabled ? mkCheckImage::RadioOff : mkCheckImage::RadioOffDisabled);
+            TmkTreeViewNodeDoor::SetCheckImage(*child, enabled ? mkCheckImage::RadioOff
+                                                               : mkCheckImage::RadioOffDisabled);
             break;
         default:
             if (IsButtonType(Value)) {
                 child->FCheckState = ButtonState(Value);
-                child->SetCheckImage(enabled ? ButtonImage(Value) : mkCheckImage::Locked);
+                TmkTreeViewNodeDoor::SetCheckImage(*child, enabled ? ButtonImage(Value)
+                                                                   : mkCheckImage::Locked);
             }
             break;
         }
@@ -267,7 +279,7 @@ void TmkTreeViewNode::SetCheckType(TCheckType Value) {
         for (TmkTreeViewNode* child : GetChildList())
             if (child != nullptr && child->FEnabled) {
                 child->FCheckState = mksChecked;
-                child->SetCheckImage(mkCheckImage::RadioOn);
+                TmkTreeViewNodeDoor::SetCheckImage(*child, mkCheckImage::RadioOn);
                 break;
             }
     FCheckType = Value;
@@ -280,7 +292,7 @@ void TmkTreeViewNode::SetEnabled(bool Value) {
     if (FItemId != nullptr && IsWinEventHookInstalled())
         NotifyStateChange(GetHandle(), TTreeViewAccessible::ChildOf(FItemId),
                           STATE_SYSTEM_UNAVAILABLE);
-    const TCheckType type = GoverningType();
+    const TCheckType type = TmkTreeViewNodeDoor::GoverningType(*this);
     if (type == mktNone)
         return;
     using namespace mkCheckImage;
@@ -311,5 +323,5 @@ void TmkTreeViewNode::SetEnabled(bool Value) {
             next = Locked;
     }
     if (next != image)
-        SetCheckImage(next);
+        TmkTreeViewNodeDoor::SetCheckImage(*this, next);
 }

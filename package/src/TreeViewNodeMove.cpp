@@ -8,6 +8,7 @@
 #include "CustomTreeViewDoor.h"
 #include "NodeWatch.h"
 #include "NodeWatchers.h"
+#include "TreeViewNodeDoor.h"
 
 #include <base/ScopeExit.h>
 #include <base/SysUtils.h>
@@ -54,23 +55,25 @@ void TmkTreeViewNode::Assign(TPersistent* Source) {
     SetChildren(source->GetChildren());
     FParentColor = source->FParentColor;
     if (!FParentColor)
-        SetStoredColor(source->StoredColor());
-    AssignFont(source);
+        TmkTreeViewNodeDoor::SetStoredColor(*this, TmkTreeViewNodeDoor::StoredColor(*source));
+    TmkTreeViewNodeDoor::AssignFont(*this, source);
 }
 
-void TmkTreeViewNode::AssignFont(const TmkTreeViewNode* Source) {
-    FParentFont = Source->FParentFont;
-    if (FParentFont) {
-        SetOwnFont(nullptr);
+void TmkTreeViewNodeDoor::AssignFont(TmkTreeViewNode& Self, const TmkTreeViewNode* Source) {
+    Self.FParentFont = Source->FParentFont;
+    if (Self.FParentFont) {
+        TmkTreeViewNodeDoor::SetOwnFont(Self, nullptr);
     } else {
-        if (OwnFont() == nullptr)
-            NewFont(false);
+        if (TmkTreeViewNodeDoor::OwnFont(Self) == nullptr)
+            TmkTreeViewNodeDoor::NewFont(Self, false);
         // The copy must not count as the user changing the font, which would repaint per field.
-        TFont* font = OwnFont();
+        TFont* font = TmkTreeViewNodeDoor::OwnFont(Self);
         font->OnChange = nullptr;
-        if (Source != this && Source->OwnFont() != nullptr)
-            font->Assign(Source->OwnFont());
-        font->OnChange = [this](TObject* Sender) { FontChanged(Sender); };
+        if (Source != &Self && TmkTreeViewNodeDoor::OwnFont(*Source) != nullptr)
+            font->Assign(TmkTreeViewNodeDoor::OwnFont(*Source));
+        font->OnChange = [node = &Self](TObject* Sender) {
+            TmkTreeViewNodeDoor::FontChanged(*node, Sender);
+        };
     }
 }
 
@@ -135,65 +138,67 @@ void TmkTreeViewNode::MoveTo(TmkTreeViewNode* Destination, TNodeAttachMode Mode)
                 tree->SetSelection(caret);
         });
         if (Destination == nullptr || (Destination != this && !Destination->HasAsParent(this)))
-            MoveInPlace(Destination, Mode, watch);
+            TmkTreeViewNodeDoor::MoveInPlace(*this, Destination, Mode, watch);
     });
 }
 
-void TmkTreeViewNode::MoveInPlace(TmkTreeViewNode* Destination, TNodeAttachMode Mode,
-                                  const TmkNodeWatch& Watch) {
-    TmkTreeViewNodes* const owner = FOwner;
+void TmkTreeViewNodeDoor::MoveInPlace(TmkTreeViewNode& Self, TmkTreeViewNode* Destination,
+                                      TNodeAttachMode Mode, const TmkNodeWatch& Watch) {
+    TmkTreeViewNodes* const owner = Self.FOwner;
     TmkTreeViewNode* newParent = nullptr;
     TAddMode addMode = taAdd;
     MoveTarget(Destination, Mode, newParent, addMode);
     TmkTreeViewNode* parentNode = newParent != nullptr ? newParent : owner->GetRoot();
-    if (const Integer index = GetIndex(); index >= 0)
-        FParent->FChildren->Delete(index);
-    if (FParent->GetCount() == 0)
-        FParent->SetChildren(false);
+    if (const Integer index = Self.GetIndex(); index >= 0)
+        Self.FParent->FChildren->Delete(index);
+    if (Self.FParent->GetCount() == 0)
+        Self.FParent->SetChildren(false);
     {
         // The automatic re-sort waits until the node is in its new parent's list; re-sorting a
         // list that does not hold it yet would leave it out of place.
         ++owner->FMoveDepth;
         const TScopeExit moved([owner] { --owner->FMoveDepth; });
-        if (!RelinkMove(newParent, Destination, parentNode->FItemId, addMode))
-            InternalMove(newParent, Destination, parentNode->FItemId, addMode);
+        if (!TmkTreeViewNodeDoor::RelinkMove(Self, newParent, Destination, parentNode->FItemId,
+                                             addMode))
+            Self.InternalMove(newParent, Destination, parentNode->FItemId, addMode);
     }
     // A handler may have deleted this node (and with its new parent, natively, this node too)
     // meanwhile. When it deleted the destination, the node goes where its new item is.
-    if (!Watch.Alive(this))
+    if (!Watch.Alive(&Self))
         return;
-    TmkTreeNodeList& siblings = parentNode->Children();
+    TmkTreeNodeList& siblings = TmkTreeViewNodeDoor::Children(*parentNode);
     if (addMode == taInsert && !Watch.Alive(Destination)) {
-        const HTREEITEM before = TreeView_GetNextItem(GetHandle(), FItemId, TVGN_PREVIOUS);
+        const HTREEITEM before =
+            TreeView_GetNextItem(Self.GetHandle(), Self.FItemId, TVGN_PREVIOUS);
         TmkTreeViewNode* previous = owner->GetNode(before);
-        siblings.Insert(previous != nullptr ? previous->GetIndex() + 1 : 0, this);
+        siblings.Insert(previous != nullptr ? previous->GetIndex() + 1 : 0, &Self);
     } else {
         switch (addMode) {
         case taAddFirst:
-            siblings.Insert(0, this);
+            siblings.Insert(0, &Self);
             break;
         case taAdd:
-            siblings.Add(this);
+            siblings.Add(&Self);
             break;
         case taInsert:
-            siblings.Insert(Destination->GetIndex() + 1, this);
+            siblings.Insert(Destination->GetIndex() + 1, &Self);
             break;
         }
     }
-    FOwner->InvalidateItemCache();
-    SetCheckImage(mkCheckImage::Unchecked(parentNode->FCheckType));
+    Self.FOwner->InvalidateItemCache();
+    TmkTreeViewNodeDoor::SetCheckImage(Self, mkCheckImage::Unchecked(parentNode->FCheckType));
     parentNode->SetChildren(true);
-    ReSortMoved(Watch);
+    TmkTreeViewNodeDoor::ReSortMoved(Self, Watch);
     if (Watch.Alive(parentNode))
         parentNode->SetExpanded(true);
 }
 
 // The re-sorts that assigning the moved nodes to themselves asks for, once every node is in
 // place: the children of each moved node, then the moved node's new siblings.
-void TmkTreeViewNode::ReSortMoved(const TmkNodeWatch& Watch) {
-    if (!TCustommkTreeViewDoor::SortsOnAssign(*GetmkTreeView()))
+void TmkTreeViewNodeDoor::ReSortMoved(TmkTreeViewNode& Self, const TmkNodeWatch& Watch) {
+    if (!TCustommkTreeViewDoor::SortsOnAssign(*Self.GetmkTreeView()))
         return;
-    std::vector<TmkTreeViewNode*> pending{this};
+    std::vector<TmkTreeViewNode*> pending{&Self};
     while (!pending.empty()) {
         TmkTreeViewNode* node = pending.back();
         pending.pop_back();
@@ -204,8 +209,8 @@ void TmkTreeViewNode::ReSortMoved(const TmkNodeWatch& Watch) {
             if (child != nullptr)
                 pending.push_back(child);
     }
-    if (Watch.Alive(this))
-        ReSortSiblings();
+    if (Watch.Alive(&Self))
+        TmkTreeViewNodeDoor::ReSortSiblings(Self);
 }
 
 void TmkTreeViewNode::InternalMove(TmkTreeViewNode* ParentNode, TmkTreeViewNode* Node,
@@ -275,20 +280,20 @@ void TmkTreeViewNode::InternalMove(TmkTreeViewNode* ParentNode, TmkTreeViewNode*
 // unhighlighted as a new one would, and the steps that leave a trace (selection highlight,
 // expansion, the node's own font) are done for the nodes that need them, in InternalMove's order
 // (each node after its children, the last child first).
-bool TmkTreeViewNode::CanRelink(const TmkTreeViewNode* NewParent,
-                                std::vector<TmkTreeViewNode*>& Traced) const {
-    if (!TmkNodeWatchers::Of(*GetmkTreeView(), mkWatchedBy::Relink).empty() ||
+bool TmkTreeViewNodeDoor::CanRelink(const TmkTreeViewNode& Self, const TmkTreeViewNode* NewParent,
+                                    std::vector<TmkTreeViewNode*>& Traced) {
+    if (!TmkNodeWatchers::Of(*Self.GetmkTreeView(), mkWatchedBy::Relink).empty() ||
         NewParent->FCheckType != mktNone)
         return false;
-    const HWND handle = GetHandle();
+    const HWND handle = Self.GetHandle();
     for (const UINT relation : {TVGN_CARET, TVGN_DROPHILITE}) {
         const TmkTreeViewNode* node =
-            FOwner->GetNode(TreeView_GetNextItem(handle, nullptr, relation));
-        if (node != nullptr && (node == this || node->HasAsParent(this)))
+            Self.FOwner->GetNode(TreeView_GetNextItem(handle, nullptr, relation));
+        if (node != nullptr && (node == &Self || node->HasAsParent(&Self)))
             return false;
     }
     // Document order: each node, then its children's subtrees.
-    std::vector<TmkTreeViewNode*> pending{const_cast<TmkTreeViewNode*>(this)};
+    std::vector<TmkTreeViewNode*> pending{const_cast<TmkTreeViewNode*>(&Self)};
     while (!pending.empty()) {
         TmkTreeViewNode* node = pending.back();
         pending.pop_back();
@@ -302,35 +307,35 @@ bool TmkTreeViewNode::CanRelink(const TmkTreeViewNode* NewParent,
     return true;
 }
 
-bool TmkTreeViewNode::RelinkMove(TmkTreeViewNode* ParentNode, TmkTreeViewNode* Node,
-                                 HTREEITEM HItem, TAddMode AddMode) {
-    TmkTreeViewNode* const newParent = ParentNode != nullptr ? ParentNode : FOwner->GetRoot();
+bool TmkTreeViewNodeDoor::RelinkMove(TmkTreeViewNode& Self, TmkTreeViewNode* ParentNode,
+                                     TmkTreeViewNode* Node, HTREEITEM HItem, TAddMode AddMode) {
+    TmkTreeViewNode* const newParent = ParentNode != nullptr ? ParentNode : Self.FOwner->GetRoot();
     std::vector<TmkTreeViewNode*> traced;
-    if (!CanRelink(newParent, traced))
+    if (!TmkTreeViewNodeDoor::CanRelink(Self, newParent, traced))
         return false;
-    if (FParent != nullptr && FParent->GetCount() == 0) {
-        FParent->SetExpanded(false);
-        FParent->SetChildren(false);
+    if (Self.FParent != nullptr && Self.FParent->GetCount() == 0) {
+        Self.FParent->SetExpanded(false);
+        Self.FParent->SetChildren(false);
     }
     TVINSERTSTRUCT move;
     move.hParent = HItem;
     move.hInsertAfter = AddMode == taAddFirst ? TVI_FIRST
                         : AddMode == taAdd    ? TVI_LAST
                                               : (Node != nullptr ? Node->FItemId : nullptr);
-    move.itemex.hItem = FItemId;
-    if (!TreeView_MoveItem(GetHandle(), &move))
+    move.itemex.hItem = Self.FItemId;
+    if (!TreeView_MoveItem(Self.GetHandle(), &move))
         throw EOutOfResources(SInsertError);
-    FParent = newParent;
+    Self.FParent = newParent;
     for (auto node = traced.rbegin(); node != traced.rend(); ++node) {
         TmkTreeViewNode* const n = *node;
-        if (!n->FParentFont || n->OwnFont() != nullptr)
-            n->AssignFont(n);
+        if (!n->FParentFont || TmkTreeViewNodeDoor::OwnFont(*n) != nullptr)
+            TmkTreeViewNodeDoor::AssignFont(*n, n);
         if (n->GetSelected())
-            FOwner->SelectNode(n, stSet);
+            Self.FOwner->SelectNode(n, stSet);
         if (n->FExpanded)
             n->SetExpanded(true);
     }
-    FOwner->InvalidateItemCache();
+    Self.FOwner->InvalidateItemCache();
     return true;
 }
 
@@ -350,8 +355,9 @@ bool TmkTreeViewNode::CustomSort(TTVSortProc SortProc, Integer Data) {
     // The built-in comparison of texts, with nobody to ask through OnCompare, is worked out
     // here with each text's key made once; the native control then only puts the items in that
     // order.
-    if (SortProc == nullptr && !GetmkTreeView()->OnCompare && RankByText())
-        sort.lpfnCompare = &TmkTreeViewNode::CompareRanks;
+    if (SortProc == nullptr && !GetmkTreeView()->OnCompare &&
+        TmkTreeViewNodeDoor::RankByText(*this))
+        sort.lpfnCompare = &TmkTreeViewNodeDoor::CompareRanks;
     const bool result =
         SendMessage(GetHandle(), TVM_SORTCHILDRENCB, 0, reinterpret_cast<LPARAM>(&sort)) != 0;
     if (FChildren != nullptr)
@@ -366,13 +372,14 @@ bool TmkTreeViewNode::CustomSort(TTVSortProc SortProc, Integer Data) {
 // the same answers to the same questions, so the order is the one it would reach by comparing
 // texts itself. The rank waits in the node's cache position, which the sort makes stale anyway.
 // False when a native child has no node.
-bool TmkTreeViewNode::RankByText() {
-    const HWND handle = GetHandle();
+bool TmkTreeViewNodeDoor::RankByText(TmkTreeViewNode& Self) {
+    const HWND handle = Self.GetHandle();
     std::vector<TmkTreeViewNode*> children;
-    children.reserve(static_cast<std::size_t>(GetCount()));
-    for (HTREEITEM item = TreeView_GetNextItem(handle, FItemId, FItemId ? TVGN_CHILD : TVGN_ROOT);
+    children.reserve(static_cast<std::size_t>(Self.GetCount()));
+    for (HTREEITEM item =
+             TreeView_GetNextItem(handle, Self.FItemId, Self.FItemId ? TVGN_CHILD : TVGN_ROOT);
          item != nullptr; item = TreeView_GetNextItem(handle, item, TVGN_NEXT)) {
-        TmkTreeViewNode* node = FOwner->GetNode(item);
+        TmkTreeViewNode* node = Self.FOwner->GetNode(item);
         if (node == nullptr)
             return false;
         children.push_back(node);
@@ -389,20 +396,20 @@ bool TmkTreeViewNode::RankByText() {
     });
     for (std::size_t rank = 0; rank < order.size(); ++rank)
         children[order[rank]]->FCachePos = static_cast<Integer>(rank);
-    FOwner->InvalidateItemCache();
+    Self.FOwner->InvalidateItemCache();
     return true;
 }
 
-int TmkTreeViewNode::CompareRanks(LPARAM Node1, LPARAM Node2, LPARAM) {
+int TmkTreeViewNodeDoor::CompareRanks(LPARAM Node1, LPARAM Node2, LPARAM) {
     const Integer a = reinterpret_cast<const TmkTreeViewNode*>(Node1)->FCachePos;
     const Integer b = reinterpret_cast<const TmkTreeViewNode*>(Node2)->FCachePos;
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-void TmkTreeViewNode::ReSortSiblings() {
-    TmkTreeViewNode* parent = GetParent();
+void TmkTreeViewNodeDoor::ReSortSiblings(TmkTreeViewNode& Self) {
+    TmkTreeViewNode* parent = Self.GetParent();
     if (parent != nullptr)
         parent->AlphaSort();
     else
-        GetmkTreeView()->AlphaSort();
+        Self.GetmkTreeView()->AlphaSort();
 }

@@ -5,6 +5,8 @@
 
 #include <mkTreeView/TreeViewNodes.h>
 
+#include "TreeViewNodeDoor.h"
+
 #include <base/Consts.h>
 
 #include <vector>
@@ -78,16 +80,16 @@ TmkTreeViewNode* TmkTreeViewNode::GetPrevChild(const TmkTreeViewNode* Value) con
     return Value->GetPrevSibling();
 }
 
-Integer TmkTreeViewNode::CachePos() const {
-    const TmkTreeNodeList& cache = *FOwner->FNodeCache;
-    if (FCachePos >= 0 && FCachePos < cache.GetCount() && cache[FCachePos] == this)
-        return FCachePos;
+Integer TmkTreeViewNodeDoor::CachePos(const TmkTreeViewNode& Self) {
+    const TmkTreeNodeList& cache = *Self.FOwner->FNodeCache;
+    if (Self.FCachePos >= 0 && Self.FCachePos < cache.GetCount() && cache[Self.FCachePos] == &Self)
+        return Self.FCachePos;
     // Only the hidden root is missing from the cache; every other node was numbered when the
     // cache was built.
-    if (this == FOwner->GetRoot())
+    if (&Self == Self.FOwner->GetRoot())
         return -1;
-    FCachePos = cache.IndexOf(this);
-    return FCachePos;
+    Self.FCachePos = cache.IndexOf(&Self);
+    return Self.FCachePos;
 }
 
 // The node after this one in pre-order, found from the tree itself: the first child, or else the
@@ -97,17 +99,17 @@ Integer TmkTreeViewNode::CachePos() const {
 // from the first node to the end leaves the nodes it passed as the cache (see
 // TmkTreeViewNodes::NoteWalkStep).
 TmkTreeViewNode* TmkTreeViewNode::GetNext() const {
-    TmkTreeViewNode* next = FindNext();
+    TmkTreeViewNode* next = TmkTreeViewNodeDoor::FindNext(*this);
     FOwner->NoteWalkStep(this, next);
     return next;
 }
 
-TmkTreeViewNode* TmkTreeViewNode::FindNext() const {
-    for (TmkTreeViewNode* child : GetChildList())
+TmkTreeViewNode* TmkTreeViewNodeDoor::FindNext(const TmkTreeViewNode& Self) {
+    for (TmkTreeViewNode* child : Self.GetChildList())
         if (child != nullptr)
             return child;
-    const TmkTreeViewNode* root = FOwner->GetRoot();
-    for (const TmkTreeViewNode* node = this; node != root && node->FParent != nullptr;
+    const TmkTreeViewNode* root = Self.FOwner->GetRoot();
+    for (const TmkTreeViewNode* node = &Self; node != root && node->FParent != nullptr;
          node = node->FParent) {
         const TmkTreeNodeList& siblings = node->FParent->GetChildList();
         const Integer index = node->GetIndex();
@@ -133,7 +135,7 @@ TmkTreeViewNode* TmkTreeViewNode::GetPrev() const {
 TmkTreeViewNode* TmkTreeViewNode::GetNextVisible() const {
     FOwner->FillCache();
     const TmkTreeNodeList& cache = *FOwner->FNodeCache;
-    for (Integer i = CachePos() + 1; i < cache.GetCount(); ++i)
+    for (Integer i = TmkTreeViewNodeDoor::CachePos(*this) + 1; i < cache.GetCount(); ++i)
         if (cache[i]->IsNodeVisible())
             return cache[i];
     return nullptr;
@@ -148,7 +150,7 @@ TmkTreeViewNode* TmkTreeViewNode::GetPrevVisible() const {
 
 Integer TmkTreeViewNode::GetAbsoluteIndex() const {
     FOwner->FillCache();
-    return CachePos();
+    return TmkTreeViewNodeDoor::CachePos(*this);
 }
 
 Integer TmkTreeViewNode::GetLevel() const {

@@ -10,6 +10,7 @@
 #include "NodeWatch.h"
 #include "NodeWatchers.h"
 #include "PreOrderWalk.h"
+#include "TreeViewNodeDoor.h"
 
 #include <base/CodePage.h>
 #include <base/Stream.h>
@@ -77,38 +78,39 @@ String ReadCutString(TStream* Stream, Integer Length, const char* Name) {
 // ---- Binary records ----
 
 // One record of this node alone: its size, its info part and its two strings.
-void TmkTreeViewNode::WriteRecord(TStream* Stream, TNodeInfo* Info) {
+void TmkTreeViewNodeDoor::WriteRecord(TmkTreeViewNode& Self, TStream* Stream, TNodeInfo* Info) {
     // The record holds 255 bytes of text; a longer text is cut between two characters.
-    const Integer textLength = static_cast<Integer>(AnsiCutLength(FText, 255));
+    const Integer textLength = static_cast<Integer>(AnsiCutLength(Self.FText, 255));
     const Integer size = mkNodeInfoFixedSize + textLength;
     // Every byte that goes out is set for this node: unused bytes and, with the control's
     // font, the font fields are zeros rather than leftovers of the node before. Of the text only
     // the length byte and the characters go out, and both are written below.
     std::memset(Info, 0, offsetof(TNodeInfo, Text));
-    const String& varName = GetVarName();
-    const String& varValue = GetVarValue();
+    const String& varName = Self.GetVarName();
+    const String& varValue = Self.GetVarValue();
     Info->VarNameLength = static_cast<Integer>(varName.size());
     Info->VarValueLength = static_cast<Integer>(varValue.size());
-    Info->VarType = GetVarType();
+    Info->VarType = Self.GetVarType();
     Info->Text[0] = static_cast<Byte>(textLength);
-    std::memcpy(Info->Text + 1, FText.data(), static_cast<std::size_t>(textLength));
-    Info->ImageIndex = GetImageIndex();
-    Info->SelectedIndex = GetSelectedIndex();
-    Info->OverlayIndex = GetOverlayIndex();
-    Info->StateIndex = FStateIndex;
-    Info->MultiHeight = GetMultiHeight();
-    Info->CheckType = FCheckType;
-    Info->CheckState = FCheckState;
-    Info->Enabled = FEnabled ? 1 : 0;
-    Info->Expanded = GetExpanded() ? 1 : 0;
-    const bool designing = GetmkTreeView()->GetComponentState().Contains(csDesigning);
-    Info->Selected = GetSelected() && !designing ? 1 : 0;
+    std::memcpy(Info->Text + 1, Self.FText.data(), static_cast<std::size_t>(textLength));
+    Info->ImageIndex = Self.GetImageIndex();
+    Info->SelectedIndex = Self.GetSelectedIndex();
+    Info->OverlayIndex = Self.GetOverlayIndex();
+    Info->StateIndex = Self.FStateIndex;
+    Info->MultiHeight = Self.GetMultiHeight();
+    Info->CheckType = Self.FCheckType;
+    Info->CheckState = Self.FCheckState;
+    Info->Enabled = Self.FEnabled ? 1 : 0;
+    Info->Expanded = Self.GetExpanded() ? 1 : 0;
+    const bool designing = Self.GetmkTreeView()->GetComponentState().Contains(csDesigning);
+    Info->Selected = Self.GetSelected() && !designing ? 1 : 0;
     // The file keeps the low 32 bits of the pointer-sized data.
-    Info->Data = static_cast<Integer>(reinterpret_cast<std::intptr_t>(FData));
-    Info->Color = StoredColor();
-    Info->ParentFont = FParentFont ? 1 : 0;
-    Info->ParentColor = FParentColor ? 1 : 0;
-    if (const TFont* font = OwnFont(); !FParentFont && font != nullptr) {
+    Info->Data = static_cast<Integer>(reinterpret_cast<std::intptr_t>(Self.FData));
+    Info->Color = TmkTreeViewNodeDoor::StoredColor(Self);
+    Info->ParentFont = Self.FParentFont ? 1 : 0;
+    Info->ParentColor = Self.FParentColor ? 1 : 0;
+    if (const TFont* font = TmkTreeViewNodeDoor::OwnFont(Self);
+        !Self.FParentFont && font != nullptr) {
         Info->FontHeight = font->GetHeight();
         const String& name = font->GetName();
         const std::size_t nameLength = AnsiCutLength(name, 31);
@@ -123,7 +125,7 @@ void TmkTreeViewNode::WriteRecord(TStream* Stream, TNodeInfo* Info) {
         Info->FontStyle = style;
         Info->FontColor = font->GetColor();
     }
-    Info->Count = GetCount();
+    Info->Count = Self.GetCount();
     Stream->WriteBuffer(&size, sizeof size);
     Stream->WriteBuffer(Info, size);
     if (!varName.empty())
@@ -135,8 +137,10 @@ void TmkTreeViewNode::WriteRecord(TStream* Stream, TNodeInfo* Info) {
 // The subtree in pre-order, with a stack of its own: a tree of any depth the component can
 // hold is written without running out of call stack.
 void TmkTreeViewNode::WriteData(TStream* Stream, TNodeInfo* Info) {
-    WriteRecord(Stream, Info);
-    WalkPreOrder(this, [&](TmkTreeViewNode* Node, Integer) { Node->WriteRecord(Stream, Info); });
+    TmkTreeViewNodeDoor::WriteRecord(*this, Stream, Info);
+    WalkPreOrder(this, [&](TmkTreeViewNode* Node, Integer) {
+        TmkTreeViewNodeDoor::WriteRecord(*Node, Stream, Info);
+    });
 }
 
 namespace {
@@ -194,53 +198,54 @@ void CheckChildCount(TStream* Stream, Integer Count) {
 // effects. A setter that would store the value the new node already has, and tell the native
 // item what it knows already, is left out: loading a large file is mostly such calls. Returns
 // false when an event handler deleted the node on the way.
-bool TmkTreeViewNode::ApplyRecord(const TNodeInfo& Info, const String& Text, const String& VarName,
-                                  const String& VarValue) {
-    TmkNodeWatch watch(FOwner);
-    SetText(Text);
-    SetVarName(VarName);
-    SetVarValue(VarValue);
-    SetVarType(Info.VarType);
-    if (Info.ImageIndex != GetImageIndex())
-        SetImageIndex(Info.ImageIndex);
-    if (Info.SelectedIndex != GetSelectedIndex())
-        SetSelectedIndex(Info.SelectedIndex);
-    if (Info.StateIndex != FStateIndex)
-        SetStateIndex(Info.StateIndex);
-    SetCheckType(static_cast<TCheckType>(Info.CheckType));
-    ChangeCheckState(static_cast<TCheckState>(Info.CheckState), true);
-    if (!watch.Alive(this))
+bool TmkTreeViewNodeDoor::ApplyRecord(TmkTreeViewNode& Self, const TNodeInfo& Info,
+                                      const String& Text, const String& VarName,
+                                      const String& VarValue) {
+    TmkNodeWatch watch(Self.FOwner);
+    Self.SetText(Text);
+    Self.SetVarName(VarName);
+    Self.SetVarValue(VarValue);
+    Self.SetVarType(Info.VarType);
+    if (Info.ImageIndex != Self.GetImageIndex())
+        Self.SetImageIndex(Info.ImageIndex);
+    if (Info.SelectedIndex != Self.GetSelectedIndex())
+        Self.SetSelectedIndex(Info.SelectedIndex);
+    if (Info.StateIndex != Self.FStateIndex)
+        Self.SetStateIndex(Info.StateIndex);
+    Self.SetCheckType(static_cast<TCheckType>(Info.CheckType));
+    TmkTreeViewNodeDoor::ChangeCheckState(Self, static_cast<TCheckState>(Info.CheckState), true);
+    if (!watch.Alive(&Self))
         return false;
     // A state image the record holds is already the one of its enabled or disabled form, so
     // SetEnabled's swap applies only to an image chosen for a record without one.
     if (Info.StateIndex > mkCheckImage::None)
-        FEnabled = Info.Enabled != 0;
+        Self.FEnabled = Info.Enabled != 0;
     else
-        SetEnabled(Info.Enabled != 0);
+        Self.SetEnabled(Info.Enabled != 0);
     if (Info.Selected != 0) {
-        FOwner->SelectNode(this, stSet);
-        if (!watch.Alive(this))
+        Self.FOwner->SelectNode(&Self, stSet);
+        if (!watch.Alive(&Self))
             return false;
     }
-    if (Info.OverlayIndex != GetOverlayIndex())
-        SetOverlayIndex(Info.OverlayIndex);
-    if (Info.MultiHeight != GetMultiHeight())
-        SetMultiHeight(Info.MultiHeight);
-    SetData(reinterpret_cast<Pointer>(static_cast<std::intptr_t>(Info.Data)));
-    if (!watch.Alive(this))
+    if (Info.OverlayIndex != Self.GetOverlayIndex())
+        Self.SetOverlayIndex(Info.OverlayIndex);
+    if (Info.MultiHeight != Self.GetMultiHeight())
+        Self.SetMultiHeight(Info.MultiHeight);
+    Self.SetData(reinterpret_cast<Pointer>(static_cast<std::intptr_t>(Info.Data)));
+    if (!watch.Alive(&Self))
         return false;
-    ApplyRecordLook(Info);
+    TmkTreeViewNodeDoor::ApplyRecordLook(Self, Info);
     return true;
 }
 
-void TmkTreeViewNode::ApplyRecordLook(const TNodeInfo& Info) {
-    FParentColor = Info.ParentColor != 0;
-    if (!FParentColor)
-        SetStoredColor(Info.Color);
-    FParentFont = Info.ParentFont != 0;
-    if (!FParentFont) {
+void TmkTreeViewNodeDoor::ApplyRecordLook(TmkTreeViewNode& Self, const TNodeInfo& Info) {
+    Self.FParentColor = Info.ParentColor != 0;
+    if (!Self.FParentColor)
+        TmkTreeViewNodeDoor::SetStoredColor(Self, Info.Color);
+    Self.FParentFont = Info.ParentFont != 0;
+    if (!Self.FParentFont) {
         auto font = std::make_unique<TFont>();
-        font->Assign(GetmkTreeView()->GetFont());
+        font->Assign(Self.GetmkTreeView()->GetFont());
         font->SetHeight(Info.FontHeight);
         const std::size_t nameLength = std::min<std::size_t>(Info.FontName[0], 31);
         font->SetName(String(reinterpret_cast<const char*>(Info.FontName + 1), nameLength));
@@ -251,10 +256,12 @@ void TmkTreeViewNode::ApplyRecordLook(const TNodeInfo& Info) {
                 styles.Include(item);
         font->SetStyle(styles);
         font->SetColor(Info.FontColor);
-        font->OnChange = [this](TObject* Sender) { FontChanged(Sender); };
-        SetOwnFont(std::move(font));
+        font->OnChange = [node = &Self](TObject* Sender) {
+            TmkTreeViewNodeDoor::FontChanged(*node, Sender);
+        };
+        TmkTreeViewNodeDoor::SetOwnFont(Self, std::move(font));
     } else {
-        SetOwnFont(nullptr);
+        TmkTreeViewNodeDoor::SetOwnFont(Self, nullptr);
     }
 }
 
@@ -263,13 +270,13 @@ void TmkTreeViewNode::ApplyRecordLook(const TNodeInfo& Info) {
 // field of its record directly and its native item everything in one insertion, which is where
 // AddChild and ApplyRecord's setters would have left them one message at a time. The parent is
 // told that it has children once, with the First child of this read.
-TmkTreeViewNode* TmkTreeViewNode::AddReadChild(const TNodeInfo& Info, String& Text,
-                                               const String& VarName, const String& VarValue,
-                                               bool First) {
-    FOwner->CheckNotSorting();
-    TmkTreeViewNode* node = NewPooled(FOwner);
+TmkTreeViewNode* TmkTreeViewNodeDoor::AddReadChild(TmkTreeViewNode& Self, const TNodeInfo& Info,
+                                                   String& Text, const String& VarName,
+                                                   const String& VarValue, bool First) {
+    Self.FOwner->CheckNotSorting();
+    TmkTreeViewNode* node = TmkTreeViewNodeDoor::NewPooled(Self.FOwner);
     TVINSERTSTRUCT insert;
-    insert.hParent = FItemId;
+    insert.hParent = Self.FItemId;
     insert.hInsertAfter = TVI_LAST;
     TVITEMEX& item = insert.itemex;
     item.mask =
@@ -288,57 +295,57 @@ TmkTreeViewNode* TmkTreeViewNode::AddReadChild(const TNodeInfo& Info, String& Te
         item.iIntegral = Info.MultiHeight;
         node->FOwnHeight = true;
     }
-    if (First && this != FOwner->GetRoot())
+    if (First && &Self != Self.FOwner->GetRoot())
         item.mask |= TVIF_MARKPARENT;
-    const HTREEITEM handle = TreeView_InsertItem(GetHandle(), &insert);
+    const HTREEITEM handle = TreeView_InsertItem(Self.GetHandle(), &insert);
     if (handle == nullptr) {
         delete node;
         throw EOutOfResources(SInsertError);
     }
     node->FItemId = handle;
-    node->FParent = this;
+    node->FParent = &Self;
     node->FInTree = true;
     try {
         if (First)
-            FOwner->AddedNode(this);
-        TmkTreeNodeList& children = Children();
+            Self.FOwner->AddedNode(&Self);
+        TmkTreeNodeList& children = TmkTreeViewNodeDoor::Children(Self);
         children.PlaceChild(children.Add(node));
         node->FText = std::move(Text);
         node->SetVarName(VarName);
         node->SetVarValue(VarValue);
         node->SetVarType(Info.VarType);
-        node->StoreImageIndex(Info.ImageIndex, false);
-        node->StoreImageIndex(Info.SelectedIndex, true);
+        TmkTreeViewNodeDoor::StoreImageIndex(*node, Info.ImageIndex, false);
+        TmkTreeViewNodeDoor::StoreImageIndex(*node, Info.SelectedIndex, true);
         node->FStateIndex = Info.StateIndex;
         if (Info.OverlayIndex != -1)
-            node->Extras().OverlayIndex = Info.OverlayIndex;
+            TmkTreeViewNodeDoor::Extras(*node).OverlayIndex = Info.OverlayIndex;
         node->FCheckType = static_cast<TCheckType>(Info.CheckType);
         node->FCheckState = static_cast<TCheckState>(Info.CheckState);
         node->FEnabled = Info.Enabled != 0;
         node->FData = reinterpret_cast<Pointer>(static_cast<std::intptr_t>(Info.Data));
-        node->ApplyRecordLook(Info);
+        TmkTreeViewNodeDoor::ApplyRecordLook(*node, Info);
         if (Info.Selected != 0)
-            FOwner->SelectNode(node, stSet);
+            Self.FOwner->SelectNode(node, stSet);
     } catch (...) {
         // The node's destruction takes out whatever of it exists: list entry and native item.
         delete node;
         throw;
     }
-    FOwner->InvalidateItemCache();
+    Self.FOwner->InvalidateItemCache();
     return node;
 }
 
 // Whether this read may make its nodes with AddReadChild: nobody watches what making and filling
 // a node one field at a time would show (mkWatchedBy::LeanRead).
-bool TmkTreeViewNode::ReadsLean() const {
-    return TmkNodeWatchers::Of(*GetmkTreeView(), mkWatchedBy::LeanRead).empty();
+bool TmkTreeViewNodeDoor::ReadsLean(const TmkTreeViewNode& Self) {
+    return TmkNodeWatchers::Of(*Self.GetmkTreeView(), mkWatchedBy::LeanRead).empty();
 }
 
 // A node all of whose children were read: its saved expansion, now that it has children to
 // show. A node without children can be neither expanded nor collapsed.
-void TmkTreeViewNode::FinishRead(bool Expanded, Integer Count) {
-    if (!GetmkTreeView()->GetOptions().Contains(moAutoExpand) && Count > 0)
-        SetExpanded(Expanded);
+void TmkTreeViewNodeDoor::FinishRead(TmkTreeViewNode& Self, bool Expanded, Integer Count) {
+    if (!Self.GetmkTreeView()->GetOptions().Contains(moAutoExpand) && Count > 0)
+        Self.SetExpanded(Expanded);
 }
 
 void TmkTreeViewNode::ReadData(TStream* Stream, TNodeInfo* Info) {
@@ -347,12 +354,13 @@ void TmkTreeViewNode::ReadData(TStream* Stream, TNodeInfo* Info) {
     const Integer count = Info->Count;
     const bool expanded = Info->Expanded != 0;
     TmkNodeWatch watch(FOwner);
-    if (!ApplyRecord(*Info, record.Text, record.VarName, record.VarValue))
+    if (!TmkTreeViewNodeDoor::ApplyRecord(*this, *Info, record.Text, record.VarName,
+                                          record.VarValue))
         return;
     CheckChildCount(Stream, count);
-    ReadChildren(Stream, Info, count);
+    TmkTreeViewNodeDoor::ReadChildren(*this, Stream, Info, count);
     if (watch.Alive(this))
-        FinishRead(expanded, count);
+        TmkTreeViewNodeDoor::FinishRead(*this, expanded, count);
 }
 
 // A tree file is outside input. The subtrees of Count children are read with a stack of the
@@ -360,15 +368,16 @@ void TmkTreeViewNode::ReadData(TStream* Stream, TNodeInfo* Info) {
 // read and checked whole before its node is made, so a stream cut short leaves every node
 // read so far, with all its fields, and raises naming the fault. The application's handlers
 // run for every node made; one that deletes a node still being filled ends the read.
-void TmkTreeViewNode::ReadChildren(TStream* Stream, TNodeInfo* Info, Integer Count) {
+void TmkTreeViewNodeDoor::ReadChildren(TmkTreeViewNode& Self, TStream* Stream, TNodeInfo* Info,
+                                       Integer Count) {
     struct TOpenNode {
         TmkTreeViewNode* Node;
         Integer Left;
         Integer Count;
         bool Expanded;
     };
-    TmkNodeWatch watch(FOwner);
-    std::vector<TOpenNode> open{{this, Count, Count, false}};
+    TmkNodeWatch watch(Self.FOwner);
+    std::vector<TOpenNode> open{{&Self, Count, Count, false}};
     TReadRecord record;
     const auto checkOpen = [&] {
         if (!watch.AnyGone())
@@ -377,8 +386,8 @@ void TmkTreeViewNode::ReadChildren(TStream* Stream, TNodeInfo* Info, Integer Cou
             if (!watch.Alive(entry.Node))
                 throw EReadError("Tree stream: a node still being read was deleted");
     };
-    TmkTreeViewNode* const root = FOwner->GetRoot();
-    const bool lean = ReadsLean();
+    TmkTreeViewNode* const root = Self.FOwner->GetRoot();
+    const bool lean = TmkTreeViewNodeDoor::ReadsLean(Self);
     // A lean read knows how many children each node gets and makes its child list at that size
     // at once, for no more records than the bytes left can hold; from a stream of unknown
     // length it starts modestly, so that a false count cannot claim memory the stream never
@@ -389,12 +398,12 @@ void TmkTreeViewNode::ReadChildren(TStream* Stream, TNodeInfo* Info, Integer Cou
         Children = static_cast<Integer>(std::min<Int64>(Children, fit));
         if (Children <= 0)
             return;
-        TmkTreeNodeList& list = Node->Children();
+        TmkTreeNodeList& list = TmkTreeViewNodeDoor::Children(*Node);
         if (list.GetCapacity() - list.GetCount() < Children)
             list.SetCapacity(list.GetCount() + Children);
     };
     if (lean)
-        reserve(this, Count);
+        reserve(&Self, Count);
     while (!open.empty()) {
         TOpenNode& top = open.back();
         if (top.Left == 0) {
@@ -402,8 +411,8 @@ void TmkTreeViewNode::ReadChildren(TStream* Stream, TNodeInfo* Info, Integer Cou
             open.pop_back();
             // Collapsing a node that was never expanded changes nothing and, in a lean read,
             // tells nobody.
-            if (done.Node != this && (done.Expanded || !lean))
-                done.Node->FinishRead(done.Expanded, done.Count);
+            if (done.Node != &Self && (done.Expanded || !lean))
+                TmkTreeViewNodeDoor::FinishRead(*done.Node, done.Expanded, done.Count);
             checkOpen();
             continue;
         }
@@ -414,17 +423,18 @@ void TmkTreeViewNode::ReadChildren(TStream* Stream, TNodeInfo* Info, Integer Cou
         const Integer count = Info->Count;
         const bool expanded = Info->Expanded != 0;
         if (lean && parent->FCheckType == mktNone) {
-            TmkTreeViewNode* child =
-                parent->AddReadChild(*Info, record.Text, record.VarName, record.VarValue, first);
+            TmkTreeViewNode* child = TmkTreeViewNodeDoor::AddReadChild(
+                *parent, *Info, record.Text, record.VarName, record.VarValue, first);
             CheckChildCount(Stream, count);
             reserve(child, count);
             open.push_back({child, count, count, expanded});
             continue;
         }
-        TmkTreeViewNode* child = FOwner->AddChild(parent == root ? nullptr : parent, String());
+        TmkTreeViewNode* child = Self.FOwner->AddChild(parent == root ? nullptr : parent, String());
         checkOpen();
         if (!watch.Alive(child) ||
-            !child->ApplyRecord(*Info, record.Text, record.VarName, record.VarValue)) {
+            !TmkTreeViewNodeDoor::ApplyRecord(*child, *Info, record.Text, record.VarName,
+                                              record.VarValue)) {
             // The record was read whole; the node it was meant for is gone, and so are the
             // places its children would have gone.
             throw EReadError("Tree stream: a node being read was deleted");

@@ -9,6 +9,7 @@
 #include "NodePool.h"
 #include "NodeWatch.h"
 #include "NodeWatchers.h"
+#include "TreeViewNodeDoor.h"
 
 #include <base/ScopeExit.h>
 #include <base/SysUtils.h>
@@ -26,7 +27,7 @@ constexpr char SChangeWhileSorting[] =
 TmkTreeViewNodes::TmkTreeViewNodes(TCustommkTreeView* AOwner)
     : FOwner(AOwner), FNodePool(std::make_unique<TmkNodePool>(sizeof(TmkTreeViewNode))),
       FRoot(std::make_unique<TmkTreeViewNode>(this)) {
-    FRoot->FExpanded = true;
+    TmkTreeViewNodeDoor::ExpandedChanged(*FRoot, true);
 }
 
 TmkTreeViewNodes::~TmkTreeViewNodes() {
@@ -51,11 +52,11 @@ void TmkTreeViewNodes::FreeOrphans() {
             nodes.push_back(child);
             pending.push_back(child);
         }
-        parent->DropChildList();
+        TmkTreeViewNodeDoor::DropChildList(*parent);
     }
     for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
-        (*node)->FDeleting = true;
-        (*node)->FItemId = nullptr;
+        TmkTreeViewNodeDoor::MarkDeleting(**node);
+        TmkTreeViewNodeDoor::ItemDeleted(**node);
         delete *node;
     }
 }
@@ -77,7 +78,8 @@ TmkTreeViewNode* TmkTreeViewNodes::Add(TmkTreeViewNode* Node, const String& S) {
 }
 
 TmkTreeViewNode* TmkTreeViewNodes::AddObject(TmkTreeViewNode* Node, const String& S, Pointer Ptr) {
-    return InternalAddObject(Node != nullptr ? Node->FParent : nullptr, S, Ptr, taAdd);
+    return InternalAddObject(Node != nullptr ? TmkTreeViewNodeDoor::Parent(*Node) : nullptr, S, Ptr,
+                             taAdd);
 }
 
 TmkTreeViewNode* TmkTreeViewNodes::AddFirst(TmkTreeViewNode* Node, const String& S) {
@@ -86,7 +88,8 @@ TmkTreeViewNode* TmkTreeViewNodes::AddFirst(TmkTreeViewNode* Node, const String&
 
 TmkTreeViewNode* TmkTreeViewNodes::AddObjectFirst(TmkTreeViewNode* Node, const String& S,
                                                   Pointer Ptr) {
-    return InternalAddObject(Node != nullptr ? Node->FParent : nullptr, S, Ptr, taAddFirst);
+    return InternalAddObject(Node != nullptr ? TmkTreeViewNodeDoor::Parent(*Node) : nullptr, S, Ptr,
+                             taAddFirst);
 }
 
 TmkTreeViewNode* TmkTreeViewNodes::AddChild(TmkTreeViewNode* Node, const String& S) {
@@ -145,9 +148,10 @@ TmkTreeViewNode* TmkTreeViewNodes::InsertObject(TmkTreeViewNode* Node, const Str
         throw;
     }
     if (prev != nullptr)
-        LinkNewNode(node, Node->FParent, prev->FItemId, taInsert, prev->GetIndex() + 1, S, Ptr);
+        LinkNewNode(node, TmkTreeViewNodeDoor::Parent(*Node), prev->GetItemId(), taInsert,
+                    prev->GetIndex() + 1, S, Ptr);
     else
-        LinkNewNode(node, Node->FParent, nullptr, taAddFirst, 0, S, Ptr);
+        LinkNewNode(node, TmkTreeViewNodeDoor::Parent(*Node), nullptr, taAddFirst, 0, S, Ptr);
     return node;
 }
 
@@ -162,19 +166,19 @@ void TmkTreeViewNodes::LinkNewNode(TmkTreeViewNode* Node, TmkTreeViewNode* Paren
         // The parent learns that it has children with the same message.
         if (Parent != FRoot.get())
             insert.item.mask |= TVIF_MARKPARENT;
-        const HTREEITEM handle = InsertItem(insert, Parent->FItemId, AfterItem, AddMode);
+        const HTREEITEM handle = InsertItem(insert, Parent->GetItemId(), AfterItem, AddMode);
         if (handle == nullptr)
             throw EOutOfResources(SInsertError);
-        Node->FItemId = handle;
-        Node->FParent = Parent;
+        TmkTreeViewNodeDoor::SetItemId(*Node, handle);
+        TmkTreeViewNodeDoor::Parent(*Node) = Parent;
         AddedNode(Parent);
-        TmkTreeNodeList& siblings = Parent->Children();
+        TmkTreeNodeList& siblings = TmkTreeViewNodeDoor::Children(*Parent);
         const Integer index =
             AddMode == taAdd ? siblings.Add(Node) : (AddMode == taAddFirst ? 0 : ListIndex);
         if (AddMode != taAdd)
             siblings.Insert(index, Node);
         siblings.PlaceChild(index);
-        FOwner->SetCheckImage(Node, mkCheckImage::Unchecked(Parent->FCheckType));
+        FOwner->SetCheckImage(Node, mkCheckImage::Unchecked(Parent->GetCheckType()));
         InvalidateItemCache();
         FOwner->DoChange(Node);
     } catch (...) {
@@ -191,7 +195,7 @@ void TmkTreeViewNodes::CreateItem(TmkTreeViewNode* Node, TVITEMA& Item) {
     Item.iSelectedImage = I_IMAGECALLBACK;
     Item.cChildren = 0;
     Item.lParam = reinterpret_cast<LPARAM>(Node);
-    Node->FInTree = true;
+    TmkTreeViewNodeDoor::MarkInTree(*Node);
 }
 
 HTREEITEM TmkTreeViewNodes::AddItem(HTREEITEM ParentItem, HTREEITEM AfterItem, const TVITEMA& Item,
@@ -234,7 +238,7 @@ void TmkTreeViewNodes::AddedNode(TmkTreeViewNode* Parent) {
 // ---- Deleting ----
 
 void TmkTreeViewNodes::Delete(TmkTreeViewNode* Node) {
-    if (Node->FItemId == nullptr && FOwner->OnDeletion) {
+    if (Node->GetItemId() == nullptr && FOwner->OnDeletion) {
         // The handler may free the node itself; then there is nothing left to do.
         TmkNodeWatch watch(this);
         FOwner->OnDeletion(this, Node);
@@ -286,18 +290,18 @@ void TmkTreeViewNodes::DeleteListed(const TmkTreeNodeList& Nodes) {
         return;
     TmkListedNodeWatch watch(this);
     for (Integer i = next; i < Nodes.GetCount(); ++i)
-        Nodes[i]->FDeleteListed = true;
+        TmkTreeViewNodeDoor::SetDeleteListed(*Nodes[i], true);
     const TScopeExit unmark([&] {
         for (Integer i = next; i < Nodes.GetCount(); ++i)
             if (watch.Alive(Nodes[i]))
-                Nodes[i]->FDeleteListed = false;
+                TmkTreeViewNodeDoor::SetDeleteListed(*Nodes[i], false);
     });
     while (next < Nodes.GetCount()) {
         TmkTreeViewNode* node = Nodes[next++];
         if (!watch.Alive(node))
             continue;
         // The walk is past this node, whichever way it goes now.
-        node->FDeleteListed = false;
+        TmkTreeViewNodeDoor::SetDeleteListed(*node, false);
         Delete(node);
     }
 }
@@ -309,7 +313,7 @@ Integer TmkTreeViewNodes::DropListed(const TmkTreeNodeList& Nodes,
     std::vector<TmkTreeViewNode*> below;
     for (Integer i = 0; i < Nodes.GetCount(); ++i) {
         TmkTreeViewNode* node = Nodes[i];
-        if (!node->FDeleting && !DropSubtree(node, below, Taken))
+        if (!node->IsDeleting() && !DropSubtree(node, below, Taken))
             return i;
     }
     return Nodes.GetCount();
@@ -322,7 +326,7 @@ Integer TmkTreeViewNodes::DropListed(const TmkTreeNodeList& Nodes,
 // (false, with nothing done).
 bool TmkTreeViewNodes::DropSubtree(TmkTreeViewNode* Node, std::vector<TmkTreeViewNode*>& Below,
                                    std::vector<TmkTreeViewNode*>& Taken) {
-    if (typeid(*Node) != typeid(TmkTreeViewNode) || Node->FItemId == nullptr)
+    if (typeid(*Node) != typeid(TmkTreeViewNode) || Node->GetItemId() == nullptr)
         return false;
     Below.clear();
     const std::size_t firstTaken = Taken.size();
@@ -331,8 +335,8 @@ bool TmkTreeViewNodes::DropSubtree(TmkTreeViewNode* Node, std::vector<TmkTreeVie
         for (TmkTreeViewNode* child : parent->GetChildList()) {
             if (child == nullptr)
                 continue;
-            if (typeid(*child) != typeid(TmkTreeViewNode) || child->FDeleting ||
-                child->FItemId == nullptr) {
+            if (typeid(*child) != typeid(TmkTreeViewNode) || child->IsDeleting() ||
+                child->GetItemId() == nullptr) {
                 Taken.resize(firstTaken);
                 return false;
             }
@@ -352,14 +356,14 @@ bool TmkTreeViewNodes::DropSubtree(TmkTreeViewNode* Node, std::vector<TmkTreeVie
         std::size_t taken = firstTaken;
         for (TmkTreeViewNode* node : Below) {
             forget(node);
-            node->FDeleting = true;
+            TmkTreeViewNodeDoor::MarkDeleting(*node);
             FSelectionList.Remove(node);
             if (tree->GetAnchorNode() == node)
                 tree->SetAnchorNode(nullptr);
-            node->FItemId = nullptr;
+            TmkTreeViewNodeDoor::ItemDeleted(*node);
             NodeDestroyed(node);
             // Its children go right after it; it is freed without meeting them.
-            node->DropChildList();
+            TmkTreeViewNodeDoor::DropChildList(*node);
             if (taken < Taken.size() && Taken[taken] == node)
                 ++taken;
             else
@@ -393,13 +397,12 @@ void TmkTreeViewNodes::Clear() {
     TBulkRedraw redraw(this);
     FDeleting = true;
     TmkTreeViewNode* root = FRoot.get();
-    root->FChildrenGoing = true;
+    TmkTreeViewNodeDoor::SetChildrenGoing(*root, true);
     // Whatever a handler raises, Root's list ends without the nodes that went, and a node that
     // a handler added meanwhile stays, as it stays in the native control.
     const TScopeExit finish([this, root] {
-        root->FChildrenGoing = false;
-        if (root->FChildren != nullptr)
-            root->FChildren->Pack();
+        TmkTreeViewNodeDoor::SetChildrenGoing(*root, false);
+        TmkTreeViewNodeDoor::PackChildren(*root);
         InvalidateItemCache();
         FDeleting = false;
     });
@@ -461,14 +464,14 @@ void TmkTreeViewNodes::DropAll(const std::vector<TmkTreeViewNode*>& Nodes) {
     FOwner->SetAnchorNode(nullptr);
     // The native deletion tells nobody, so the nodes are marked as going only as each goes.
     SendMessage(GetHandle(), TVM_DELETEITEM, TVDI_NONOTIFY, reinterpret_cast<LPARAM>(TVI_ROOT));
-    FRoot->DropChildList();
+    TmkTreeViewNodeDoor::DropChildList(*FRoot);
     // Parents go first. A node's children go after it and never read their parent, so it drops
     // its list of them first and is freed without touching them.
     for (TmkTreeViewNode* node : Nodes) {
-        node->FDeleting = true;
-        node->FItemId = nullptr;
+        TmkTreeViewNodeDoor::MarkDeleting(*node);
+        TmkTreeViewNodeDoor::ItemDeleted(*node);
         NodeDestroyed(node);
-        node->DropChildList();
+        TmkTreeViewNodeDoor::DropChildList(*node);
         delete node;
     }
     InvalidateItemCache();
@@ -507,7 +510,7 @@ TmkTreeViewNode* TmkTreeViewNodes::Find(TFindOptions Options, const String& S, P
     const bool byData = Options.Contains(mkfoData);
     FillCache();
     for (TmkTreeViewNode* node : *FNodeCache)
-        if ((!byText || SameText(node->FText, S)) && (!byData || node->FData == Data))
+        if ((!byText || SameText(node->GetText(), S)) && (!byData || node->GetData() == Data))
             return node;
     return nullptr;
 }
@@ -529,7 +532,7 @@ void TmkTreeViewNodes::FillCache() const {
         TmkTreeViewNode* node = parent->GetChildList()[next++];
         if (node == nullptr)
             continue;
-        node->FCachePos = cache->Add(node);
+        TmkTreeViewNodeDoor::LastCachePos(*node) = cache->Add(node);
         if (node->GetCount() > 0)
             stack.emplace_back(node, 0);
     }
@@ -561,12 +564,13 @@ void TmkTreeViewNodes::NoteWalkStep(const TmkTreeViewNode* Node, TmkTreeViewNode
         }
         FWalkCache->SetCount(0);
         if (Node != FRoot.get())
-            Node->FCachePos = FWalkCache->Add(const_cast<TmkTreeViewNode*>(Node));
+            TmkTreeViewNodeDoor::LastCachePos(*Node) =
+                FWalkCache->Add(const_cast<TmkTreeViewNode*>(Node));
     }
     if (Next == nullptr)
         FNodeCache = std::move(FWalkCache);
     else
-        Next->FCachePos = FWalkCache->Add(Next);
+        TmkTreeViewNodeDoor::LastCachePos(*Next) = FWalkCache->Add(Next);
 }
 
 // ---- Updating and painting ----
@@ -595,8 +599,8 @@ void TmkTreeViewNodes::Repaint(TmkTreeViewNode* Node) {
         return;
     TmkTreeViewNode* node = Node;
     while (node != nullptr && !node->IsNodeVisible())
-        node = node->FParent;
-    if (node == nullptr || node == FRoot.get() || node->FItemId == nullptr)
+        node = TmkTreeViewNodeDoor::Parent(*node);
+    if (node == nullptr || node == FRoot.get() || node->GetItemId() == nullptr)
         return;
     const TRect rect = node->DisplayRect(false);
     InvalidateRect(GetHandle(), &rect, TRUE);

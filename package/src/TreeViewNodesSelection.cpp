@@ -9,6 +9,7 @@
 #include "NodeWatch.h"
 #include "NodeWatchers.h"
 #include "SelectionGuards.h"
+#include "TreeViewNodeDoor.h"
 
 #include <comctl/CommCtrl.h>
 
@@ -44,7 +45,7 @@ void TmkTreeViewNodes::SelectNode(TmkTreeViewNode* Node, TSelectType SelectType)
     } else {
         RemoveFromSelection(Node);
     }
-    Node->SetNativeState(select ? TVIS_SELECTED : 0, TVIS_SELECTED);
+    TmkTreeViewNodeDoor::SetNativeState(*Node, select ? TVIS_SELECTED : 0, TVIS_SELECTED);
     if (!FSelectionUpdating)
         FOwner->DoChange(Node);
 }

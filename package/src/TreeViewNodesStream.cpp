@@ -5,6 +5,8 @@
 #include <mkTreeView/NodeInfo.h>
 #include <mkTreeView/TreeViewNodes.h>
 
+#include "TreeViewNodeDoor.h"
+
 #include <base/BufferedStreams.h>
 #include <base/MemoryStream.h>
 #include <base/ScopeExit.h>
@@ -40,7 +42,7 @@ void TmkTreeViewNodes::ReadData(TStream* Stream) {
         throw EReadError("Malformed tree stream: negative node count " + IntToStr(count));
     // A count the stream cannot hold is not refused up front: the records that are there are
     // read, and the first one missing names the fault.
-    FRoot->ReadChildren(Stream, &info, count);
+    TmkTreeViewNodeDoor::ReadChildren(*FRoot, Stream, &info, count);
 }
 
 void TmkTreeViewNodes::WriteStrings(TStream* Stream) {

@@ -19,10 +19,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <new>
-#include <vector>
 
 struct TREEITEM__;
 // The handle of an item of the native tree-view control.
@@ -30,7 +28,6 @@ using HTREEITEM = TREEITEM__*;
 class TStream;
 struct TNodeInfo;
 struct TmkNodeExtras;
-class TmkNodeWatch;
 
 class TmkTreeViewNode : public TPersistent {
 public:
@@ -283,108 +280,19 @@ public:
     TRect DisplayRect(bool TextOnly) const;
 
 private:
-    friend class TmkTreeViewNodes;
-    friend class TCustommkTreeView;
-    // The control's internal access (package/src/CustomTreeViewDoor.h), which holds what were
-    // the control's handlers.
-    friend class TCustommkTreeViewDoor;
-    friend class TmkSelectionList;
-    friend class TmkTreeNodeList;
-    friend class TmkListedNodeWatch;
+    // The component's internal access to the node: its helpers, and the fields that the
+    // collection, the control, the selection list and the child lists keep. It lives in
+    // package/src (TreeViewNodeDoor.h), which only the component's own sources include.
+    friend class TmkTreeViewNodeDoor;
 
-    // Hand-overs from the control's notification handler, which learns of these changes first:
-    // the native item expanded or collapsed, and the native item is gone.
-    void ExpandedChanged(bool Value) { FExpanded = Value; }
-    void ItemDeleted() { FItemId = nullptr; }
-
-    // The steps of destruction up to freeing the object; the first error a handler raised on
-    // the way is kept in Error.
-    void Unlink(std::exception_ptr& Error);
-    // Collapses a parent whose last child just went, unless a handler deletes it meanwhile.
-    void CollapseEmptiedParent(TmkTreeViewNode* Parent, std::exception_ptr& Error);
-    // Packs the child list after its children went all at once.
-    void FinishChildrenGoing();
-    // The expansion of this node alone, with its events.
-    void ExpandOne(bool Expand);
-    // The check type of this node's siblings: the parent's CheckType.
-    TCheckType GoverningType() const;
-    bool IsThreeState() const;
-    // Whether this node goes with a deletion in progress: it or an ancestor is being deleted, or
-    // an ancestor is losing all its children.
-    bool IsGoing() const;
-    // MoveTo's work once the move is known to be allowed, with the caret and the handlers put
-    // aside: this node into its new place in the child lists and the native control.
-    void MoveInPlace(TmkTreeViewNode* Destination, TNodeAttachMode Mode, const TmkNodeWatch& Watch);
-    // InternalMove's outcome reached by relinking the native items in one message, where no
-    // handler, derived class, check mark or pending change could tell the difference; false, with
-    // nothing done, where one could.
-    bool RelinkMove(TmkTreeViewNode* ParentNode, TmkTreeViewNode* Node, HTREEITEM HItem,
-                    TAddMode AddMode);
-    // Whether RelinkMove may move this node under NewParent; fills Traced with the nodes of the
-    // subtree whose move leaves a trace (an own font, a selection highlight, an expansion), in
-    // document order.
-    bool CanRelink(const TmkTreeViewNode* NewParent, std::vector<TmkTreeViewNode*>& Traced) const;
-    // The font part of Assign.
-    void AssignFont(const TmkTreeViewNode* Source);
-    void SetCheckImage(Integer Index);
-    void RecalcCheckState();
-    // SetCheckState's events around either the rules of the governing type or, for a state
-    // read from a tree stream (AsRead), the state as it was written.
-    void ChangeCheckState(TCheckState Value, bool AsRead);
-    bool ApplyCheckRules(TCheckState Value, const TmkNodeWatch& Watch);
-    bool CascadeCheckState(TCheckState Value, const TmkNodeWatch& Watch);
-    void FontChanged(TObject* Sender);
-    void NewFont(bool Hooked);
-    // The automatic re-sort of this node's siblings after its text or data changed.
-    void ReSortSiblings();
-    void ReSortMoved(const TmkNodeWatch& Watch);
-    bool RankByText();
-    static int CompareRanks(LPARAM Node1, LPARAM Node2, LPARAM Data);
-    void WriteRecord(TStream* Stream, TNodeInfo* Info);
-    bool ApplyRecord(const TNodeInfo& Info, const String& Text, const String& VarName,
-                     const String& VarValue);
-    // The colour and font fields of a record.
-    void ApplyRecordLook(const TNodeInfo& Info);
-    void FinishRead(bool Expanded, Integer Count);
-    bool ReadsLean() const;
-    // A new last child made straight from a read record (Text is taken over).
-    TmkTreeViewNode* AddReadChild(const TNodeInfo& Info, String& Text, const String& VarName,
-                                  const String& VarValue, bool First);
-    // Reads Count child records with their subtrees into this node.
-    void ReadChildren(TStream* Stream, TNodeInfo* Info, Integer Count);
-    void Repaint();
-    // Sets native state bits of the item; nothing without a native item.
-    void SetNativeState(unsigned State, unsigned StateMask) const;
-    // The position of this node in the collection's node cache, which must exist.
-    Integer CachePos() const;
-    // GetNext's answer, found from the child lists.
-    TmkTreeViewNode* FindNext() const;
-
-    // What few nodes have (the user strings, an own font, a colour, an overlay, an update lock,
-    // an image index too wide for the node's own field) lives in a table of the collection, made
-    // on first use, so that a node without them carries one bit instead of their room.
-    TmkNodeExtras* FindExtras() const;
-    TmkNodeExtras& Extras();
-    // The node's extras, or for a node without them, a set holding every field's default.
-    const TmkNodeExtras& ReadExtras() const;
-    template <typename T> void StoreExtra(T TmkNodeExtras::*Field, T Value);
-    TFont* OwnFont() const;
-    // The node's own colour, used while ParentColor is off.
-    TColor StoredColor() const;
-    void SetStoredColor(TColor Value);
-    void SetOwnFont(std::unique_ptr<TFont> Font);
-    // A node of this class made in the collection's own storage: the control's default node
-    // class. A derived class is made on the heap, where its own allocation functions apply.
-    static TmkTreeViewNode* NewPooled(TmkTreeViewNodes* Owner);
-    // The child list, made for the first child: most nodes are leaves and carry only a pointer.
-    TmkTreeNodeList& Children();
-    void DropChildList() { FChildren.reset(); }
+    // The list GetChildList answers for a node without children. It and the two below stay here
+    // for the inline getters above, which every walk and every paint asks once per node.
     static const TmkTreeNodeList& EmptyChildList();
     // Image indexes are kept in 16 bits; one that does not fit is kept in the extras, and the
     // node's field holds WideIndex instead.
     static constexpr std::int16_t WideIndex = INT16_MIN;
+    // GetImageIndex's and GetSelectedIndex's answer for an index kept in the extras.
     Integer WideImageIndex(bool Selected) const;
-    void StoreImageIndex(Integer Value, bool Selected);
 
     // What a walk of the tree reads comes first, so that it finds it in one cache line; the
     // rest goes from the widest fields to the narrowest, so that a node carries no padding: a

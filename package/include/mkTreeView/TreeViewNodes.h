@@ -192,6 +192,8 @@ private:
                      std::vector<TmkTreeViewNode*>& Taken);
     void DeleteWatched(const TmkTreeNodeList& Nodes);
     friend class TmkTreeViewNode;
+    // The node's helpers, now in its internal access (package/src/TreeViewNodeDoor.h).
+    friend class TmkTreeViewNodeDoor;
     friend class TCustommkTreeView;
     // The control's internal access (package/src/CustomTreeViewDoor.h), which holds what were
     // the control's handlers.
