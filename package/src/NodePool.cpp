@@ -15,10 +15,11 @@ constexpr std::size_t LargestBlockSlots = 1024;
 // Once the blocks hold this much, the tree is a large one, and each further block is a megabyte.
 // A block that size is one piece of memory that the heap maps on its own (or carves from its end
 // in one go), so a large tree's nodes lie together in the order they are made, rather than
-// among the heap's small blocks (the child lists and texts the same build allocates): walking,
-// selecting and clearing a million nodes then reads memory forwards, which measured a tenth to a
-// third faster. The last block's unused end costs at most a megabyte, which a tree this large
-// does not notice; a small tree never gets such a block.
+// among the heap's small blocks (the child lists the same build allocates): walking, selecting
+// and clearing a million nodes then reads memory forwards, which measured a tenth to a third
+// faster. A cleared tree keeps these blocks as it keeps the small ones. The last block's unused
+// end costs at most a megabyte, which a tree this large does not notice; a small tree never gets
+// such a block.
 constexpr std::size_t LargeTreeBytes = std::size_t{2} << 20;
 constexpr std::size_t LargeBlockBytes = std::size_t{1} << 20;
 } // namespace
