@@ -12,6 +12,16 @@ namespace {
 // again, page by page, whenever a tree is built anew.
 constexpr std::size_t FirstBlockSlots = 32;
 constexpr std::size_t LargestBlockSlots = 1024;
+// Once the blocks hold this much, the tree is a large one, and each further block is a megabyte.
+// A block that size is one piece of memory that the heap maps on its own (or carves from its end
+// in one go), so a large tree's nodes lie together in the order they are made, rather than
+// among the heap's small blocks (the child lists the same build allocates): walking, selecting
+// and clearing a million nodes then reads memory forwards, which measured a tenth to a third
+// faster. A cleared tree keeps these blocks as it keeps the small ones. The last block's unused
+// end costs at most a megabyte, which a tree this large does not notice; a small tree never gets
+// such a block.
+constexpr std::size_t LargeTreeBytes = std::size_t{2} << 20;
+constexpr std::size_t LargeBlockBytes = std::size_t{1} << 20;
 } // namespace
 
 TmkNodePool::TmkNodePool(std::size_t SlotSize) : FSlotSize(std::max(SlotSize, sizeof(TFreeSlot))) {}
@@ -69,9 +79,12 @@ void TmkNodePool::NextBlock() {
         ++FCurrent;
     if (FCurrent == FBlocks.size()) {
         const std::size_t doublings = std::min<std::size_t>(FBlocks.size(), 5);
-        const std::size_t slots = std::min(LargestBlockSlots, FirstBlockSlots << doublings);
+        std::size_t slots = std::min(LargestBlockSlots, FirstBlockSlots << doublings);
+        if (FHeldBytes >= LargeTreeBytes)
+            slots = std::max<std::size_t>(1, LargeBlockBytes / FSlotSize);
         // Uninitialised on purpose: a slot is written by the node made in it.
         FBlocks.push_back({std::unique_ptr<std::byte[]>(new std::byte[slots * FSlotSize]), slots});
+        FHeldBytes += slots * FSlotSize;
     }
     FFresh = FBlocks[FCurrent].Memory.get();
     FFreshEnd = FFresh + FBlocks[FCurrent].Slots * FSlotSize;

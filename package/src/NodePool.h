@@ -38,6 +38,8 @@ private:
     std::size_t FSlotSize;
     TFreeSlot* FFree = nullptr;
     std::vector<TBlock> FBlocks;
+    // The bytes of every block together.
+    std::size_t FHeldBytes = 0;
     // The block slots are being carved from, and its unused end.
     std::size_t FCurrent = 0;
     std::byte* FFresh = nullptr;

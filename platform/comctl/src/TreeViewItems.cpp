@@ -17,6 +17,12 @@ constexpr Integer kIndexThreshold = 48;
 // again whenever a tree is rebuilt.
 constexpr std::size_t kFirstBlockItems = 16;
 constexpr std::size_t kLargestBlockItems = 512;
+// Once the blocks hold this much, the store is a large one, and each further block is a
+// megabyte: one piece of memory that the heap maps on its own (or carves from its end in one go),
+// so that a large tree's items lie together in the order they are made rather than among the
+// heap's small blocks, and walks over them read memory forwards. A small tree never gets one.
+constexpr std::size_t kLargeStoreBytes = std::size_t{2} << 20;
+constexpr std::size_t kLargeBlockBytes = std::size_t{1} << 20;
 
 // While the row counts are deferred, a change is still carried up through this many ancestors:
 // building or deleting under shallow or collapsed parents then keeps the counts exact for the
@@ -75,9 +81,12 @@ TREEITEM__* TTreeItemStore::Allocate() {
         if (FCurrentBlock < FBlocks.size())
             ++FCurrentBlock;
         if (FCurrentBlock == FBlocks.size()) {
-            const std::size_t size =
+            std::size_t size =
                 std::clamp<std::size_t>(FCount, kFirstBlockItems, kLargestBlockItems);
+            if (FHeldBytes >= kLargeStoreBytes)
+                size = kLargeBlockBytes / sizeof(TREEITEM__);
             FBlocks.emplace_back(size);
+            FHeldBytes += size * sizeof(TREEITEM__);
         }
         FBlockUsed = 0;
     }

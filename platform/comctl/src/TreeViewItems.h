@@ -260,6 +260,8 @@ private:
         std::size_t FBuilt = 0;
     };
     std::vector<TBlock> FBlocks;
+    // The bytes of every block together.
+    std::size_t FHeldBytes = 0;
     // The block new slots are taken from, and how many of its slots were taken.
     std::size_t FCurrentBlock = 0;
     std::size_t FBlockUsed = 0;

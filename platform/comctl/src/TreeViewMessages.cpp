@@ -175,7 +175,9 @@ LRESULT TTreeView::OnInsertItem(const TVINSERTSTRUCT* insert) {
         item->State = source.state & source.stateMask;
     if (!FTop)
         FTopDirty = true;
-    if (FItems.IsShown(item) || (parent != FItems.Root() && FItems.IsShown(parent))) {
+    // The new item is shown only where its parent is, so whether either shows is whether the
+    // parent does: one walk up the ancestors rather than two.
+    if (parent == FItems.Root() || FItems.IsShown(parent)) {
         InvalidateAll();
         ScheduleScrollBars();
     }
