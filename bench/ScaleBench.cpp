@@ -15,10 +15,11 @@
 // translation that no longer hold the working set), which the model's walks over the nodes pay
 // as well.
 //
-// The files of the saves and loads go to a memory file system (/dev/shm) where there is one, so
-// that the rows time the component's writing and reading, not the disk: a file of a few hundred
-// megabytes on a disk is timed by its writeback and by what the other processes of the machine
-// write meanwhile.
+// The saves are timed writing to the null device, and the loads read files on a memory file
+// system (/dev/shm) where there is one, so that the rows time the component's writing and
+// reading, not the storage's: a file of a few hundred megabytes on a disk is timed by its
+// writeback and by what the other processes of the machine write meanwhile, and one on a memory
+// file system by the system's finding fresh pages for it.
 //
 // The shapes: flat (every node at the top level), balanced (a complete tree with ten children
 // per node) and deep (chains of a hundred levels under the top level).
@@ -64,6 +65,9 @@ constexpr int kSmallTree = 100000;
 constexpr int kSmallRuns = 5;
 // Where the files go when the system has a memory file system there.
 constexpr const char* kMemoryFolder = "/dev/shm";
+// The saves are timed writing to the null device: the component's whole work of saving, without
+// the system's of storing the bytes. The files the loads read are saved afterwards, untimed.
+constexpr const char* kNoFile = "/dev/null";
 
 const char* const kOperations[] = {
     "build (AddChild in an update)",
@@ -73,8 +77,8 @@ const char* const kOperations[] = {
     "collapse all",
     "select all",
     "clear the selection",
-    "save, binary",
-    "save, text",
+    "save, binary (to /dev/null)",
+    "save, text (to /dev/null)",
     "load, binary",
     "load, text",
     "delete every 10th node as the selection",
@@ -205,8 +209,10 @@ std::vector<TSample> RunOnce(TShape Shape, int Count) {
     const std::filesystem::path dir = FileFolder();
     const std::string binary = dir / ("mktree-scale-" + std::to_string(getpid()) + ".mkt");
     const std::string text = dir / ("mktree-scale-" + std::to_string(getpid()) + ".txt");
-    ms.push_back(Sample([&] { tree->SaveToFile(binary, true); }));
-    ms.push_back(Sample([&] { tree->SaveToFile(text, false); }));
+    ms.push_back(Sample([&] { tree->SaveToFile(kNoFile, true); }));
+    ms.push_back(Sample([&] { tree->SaveToFile(kNoFile, false); }));
+    tree->SaveToFile(binary, true);
+    tree->SaveToFile(text, false);
     items->Clear();
     ms.push_back(Sample([&] { tree->LoadFromFile(binary); }));
     items->Clear();
@@ -263,7 +269,7 @@ std::vector<TSample> Measure(TShape Shape, int Count, int LargeRuns) {
 }
 
 // One table: a row per operation with Value(sample, size) at each size and, when Growth is
-// set, the exponent of the wall-clock time over the last tenfold step.
+// set, the exponent of Value times the size over the last tenfold step.
 void PrintTable(const std::string& Title, const std::vector<int>& Sizes,
                 const std::vector<std::vector<TSample>>& Samples, bool Growth,
                 const std::function<double(const TSample&, int)>& Value) {
@@ -278,7 +284,8 @@ void PrintTable(const std::string& Title, const std::vector<int>& Sizes,
         for (std::size_t s = 0; s < Sizes.size(); ++s)
             std::printf(" %9.1f", Value(Samples[s][op], Sizes[s]));
         if (Growth && to > from)
-            std::printf(" %9.2f", std::log(Samples[to][op].Ms / Samples[from][op].Ms) /
+            std::printf(" %9.2f", std::log(Value(Samples[to][op], Sizes[to]) * Sizes[to] /
+                                           (Value(Samples[from][op], Sizes[from]) * Sizes[from])) /
                                       std::log(static_cast<double>(Sizes[to]) / Sizes[from]));
         std::printf("\n");
         std::fflush(stdout);
@@ -295,12 +302,18 @@ void PrintShape(const char* Name, TShape Shape, const std::vector<int>& Sizes, i
                [](const TSample& Sample, int Size) { return Sample.Ms * 1e6 / Size; });
     if (!Detail)
         return;
-    // Where a row grows, these say whether the growth is the system's: fresh pages, and the
-    // time the kernel spent (paging in, writing a file).
+    // Where a row grows, these say whether the growth is the system's: fresh pages, the time
+    // the kernel spent (finding and clearing pages, copying a file; counted in the system's
+    // clock ticks, so only the larger trees' figures say much), and the rest of the time with
+    // its own exponent.
     PrintTable(name + ", page faults per 1000 nodes", Sizes, samples, false,
                [](const TSample& Sample, int Size) { return Sample.Faults * 1e3 / Size; });
     PrintTable(name + ", kernel ns per node", Sizes, samples, false,
                [](const TSample& Sample, int Size) { return Sample.KernelMs * 1e6 / Size; });
+    PrintTable(name + ", outside the kernel, ns per node", Sizes, samples, true,
+               [](const TSample& Sample, int Size) {
+                   return std::max(Sample.Ms - Sample.KernelMs, 0.0) * 1e6 / Size;
+               });
 }
 
 } // namespace
@@ -322,11 +335,12 @@ int main(int argc, char** argv) {
           std::pair{"deep", TShape::Deep}})
         if (only.empty() || only == name)
             PrintShape(name, shape, sizes, largeRuns, detail);
-    std::printf("\n(flat: every node at the top level; balanced: ten children per node; deep: "
-                "chains of %d levels.\n Files are saved to and loaded from %s; trees up to %d "
-                "nodes are measured %d times,\n larger ones %d times, and the median counts. The "
-                "references read the first word of\n each node from a vector of the nodes: "
-                "their growth is the memory system's.)\n",
-                kChainLength, FileFolder().c_str(), kSmallTree, kSmallRuns, largeRuns);
+    std::printf(
+        "\n(flat: every node at the top level; balanced: ten children per node; deep: "
+        "chains of %d levels.\n Saves write to /dev/null, loads read files in %s; trees up to %d "
+        "nodes are measured %d times,\n larger ones %d times, and the median counts. The "
+        "references read the first word of\n each node from a vector of the nodes: "
+        "their growth is the memory system's.)\n",
+        kChainLength, FileFolder().c_str(), kSmallTree, kSmallRuns, largeRuns);
     return 0;
 }
