@@ -2,11 +2,11 @@
 // three shapes of tree at 10,000, 100,000, 1,000,000 and 10,000,000 nodes, each node with a text
 // of its own. Prints per shape one row per operation with the nanoseconds per node of the tree at
 // each size and the growth exponent over the last tenfold step, up to the largest size (1 is
-// linear; the smaller trees fit the processor's caches and memory the process already has, so
-// that measured from them every operation would look worse than linear). Ours only: the peers'
-// columns are in the other benchmarks.
+// linear; the smaller trees fit the processor's caches, so that measured from them every
+// operation would look worse than linear). Ours only: the peers' columns are in the other
+// benchmarks.
 //   scale_bench [largest size [shape [runs [detail]]]]
-// (default 10000000, every shape, and one run of the trees above 100,000 nodes; "all" names
+// (default 10000000, every shape, and three runs of the trees above 100,000 nodes; "all" names
 // every shape; "detail" adds per shape the page faults and the kernel's time of each row).
 //
 // Two reference rows read the same nodes without the tree: once each in the tree's order, and a
@@ -40,11 +40,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -63,6 +65,9 @@ constexpr int kLookupShare = 10;
 // Trees up to this size are measured this many times, and the median counts.
 constexpr int kSmallTree = 100000;
 constexpr int kSmallRuns = 5;
+// Larger trees are measured this many times by default: a single run of a tree of millions of
+// nodes says as much about what the other processes of the machine do meanwhile.
+constexpr int kLargeRuns = 3;
 // Where the files go when the system has a memory file system there.
 constexpr const char* kMemoryFolder = "/dev/shm";
 // The saves are timed writing to the null device: the component's whole work of saving, without
@@ -145,6 +150,18 @@ TSample Sample(const std::function<void()>& Work) {
     sample.Faults = static_cast<double>(after.ru_minflt - before.ru_minflt);
     sample.KernelMs = KernelMsOf(after) - KernelMsOf(before);
     return sample;
+}
+
+// Memory the process frees stays with it, however large the block: the heap takes every
+// allocation (none gets a mapping of its own) and is never trimmed. A tree of millions of nodes
+// then reuses the memory of the run before it, as the smaller trees do by themselves; otherwise
+// its large blocks (a child list or the node cache of tens of megabytes) would be fresh pages
+// from the system in every run, and the exponent from the smaller trees to it would measure the
+// system's clearing of pages rather than the tree's work. The first run of each size pays for
+// the pages; the median of several does not.
+void KeepFreedMemory() {
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
 }
 
 // The folder of the files saved and loaded.
@@ -268,57 +285,56 @@ std::vector<TSample> Measure(TShape Shape, int Count, int LargeRuns) {
     return medians;
 }
 
-// One table: a row per operation with Value(sample, size) at each size and, when Growth is
-// set, the exponent of Value times the size over the last tenfold step.
+// One table: a row per operation with Value(sample) per node (times Scale) at each size and, with
+// Growth, the exponent of the wall-clock time over the last tenfold step.
 void PrintTable(const std::string& Title, const std::vector<int>& Sizes,
-                const std::vector<std::vector<TSample>>& Samples, bool Growth,
-                const std::function<double(const TSample&, int)>& Value) {
+                const std::vector<std::vector<TSample>>& Samples, double Scale,
+                double (*Value)(const TSample&), bool Growth) {
+    const std::size_t to = Sizes.size() - 1;
+    const std::size_t from = to > 0 ? to - 1 : 0;
+    Growth = Growth && to > from;
     std::printf("\n%-42s", Title.c_str());
     for (const int size : Sizes)
         std::printf(" %9d", size);
     std::printf(Growth ? " %9s\n" : "\n", "exponent");
-    const std::size_t to = Sizes.size() - 1;
-    const std::size_t from = to > 0 ? to - 1 : 0;
     for (std::size_t op = 0; op < kOperationCount; ++op) {
         std::printf("%-42s", kOperations[op]);
         for (std::size_t s = 0; s < Sizes.size(); ++s)
-            std::printf(" %9.1f", Value(Samples[s][op], Sizes[s]));
-        if (Growth && to > from)
-            std::printf(" %9.2f", std::log(Value(Samples[to][op], Sizes[to]) * Sizes[to] /
-                                           (Value(Samples[from][op], Sizes[from]) * Sizes[from])) /
+            std::printf(" %9.1f", Value(Samples[s][op]) * Scale / Sizes[s]);
+        if (Growth)
+            std::printf(" %9.2f", std::log(Samples[to][op].Ms / Samples[from][op].Ms) /
                                       std::log(static_cast<double>(Sizes[to]) / Sizes[from]));
         std::printf("\n");
         std::fflush(stdout);
     }
 }
 
+// Per shape the nanoseconds per node and their growth; with Detail, also the page faults (each
+// a fresh page from the system) and the kernel's time, counted in the system's clock ticks so
+// that only the larger trees' figures say much.
 void PrintShape(const char* Name, TShape Shape, const std::vector<int>& Sizes, int LargeRuns,
                 bool Detail) {
     std::vector<std::vector<TSample>> samples;
     for (const int size : Sizes)
         samples.push_back(Measure(Shape, size, LargeRuns));
     const std::string name = Name;
-    PrintTable(name + ", ns per node at", Sizes, samples, true,
-               [](const TSample& Sample, int Size) { return Sample.Ms * 1e6 / Size; });
+    PrintTable(
+        name + ", ns per node at", Sizes, samples, 1e6,
+        [](const TSample& Sample) { return Sample.Ms; }, true);
     if (!Detail)
         return;
-    // Where a row grows, these say whether the growth is the system's: fresh pages, the time
-    // the kernel spent (finding and clearing pages, copying a file; counted in the system's
-    // clock ticks, so only the larger trees' figures say much), and the rest of the time with
-    // its own exponent.
-    PrintTable(name + ", page faults per 1000 nodes", Sizes, samples, false,
-               [](const TSample& Sample, int Size) { return Sample.Faults * 1e3 / Size; });
-    PrintTable(name + ", kernel ns per node", Sizes, samples, false,
-               [](const TSample& Sample, int Size) { return Sample.KernelMs * 1e6 / Size; });
-    PrintTable(name + ", outside the kernel, ns per node", Sizes, samples, true,
-               [](const TSample& Sample, int Size) {
-                   return std::max(Sample.Ms - Sample.KernelMs, 0.0) * 1e6 / Size;
-               });
+    PrintTable(
+        name + ", page faults per 1000 nodes", Sizes, samples, 1e3,
+        [](const TSample& Sample) { return Sample.Faults; }, false);
+    PrintTable(
+        name + ", kernel ns per node", Sizes, samples, 1e6,
+        [](const TSample& Sample) { return Sample.KernelMs; }, false);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    KeepFreedMemory();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int largest = argc > 1 ? std::atoi(argv[1]) : 10000000;
@@ -328,19 +344,19 @@ int main(int argc, char** argv) {
     std::printf("(growth exponent from %d nodes to %d: 1 is linear)\n",
                 sizes.size() > 1 ? sizes[sizes.size() - 2] : sizes.back(), sizes.back());
     const std::string only = argc > 2 && std::string(argv[2]) != "all" ? argv[2] : "";
-    const int largeRuns = argc > 3 ? std::max(1, std::atoi(argv[3])) : 1;
+    const int largeRuns = argc > 3 ? std::max(1, std::atoi(argv[3])) : kLargeRuns;
     const bool detail = argc > 4 && std::string(argv[4]) == "detail";
     for (const auto& [name, shape] :
          {std::pair{"flat", TShape::Flat}, std::pair{"balanced", TShape::Balanced},
           std::pair{"deep", TShape::Deep}})
         if (only.empty() || only == name)
             PrintShape(name, shape, sizes, largeRuns, detail);
-    std::printf(
-        "\n(flat: every node at the top level; balanced: ten children per node; deep: "
-        "chains of %d levels.\n Saves write to /dev/null, loads read files in %s; trees up to %d "
-        "nodes are measured %d times,\n larger ones %d times, and the median counts. The "
-        "references read the first word of\n each node from a vector of the nodes: "
-        "their growth is the memory system's.)\n",
-        kChainLength, FileFolder().c_str(), kSmallTree, kSmallRuns, largeRuns);
+    std::printf("\n(flat: every node at the top level; balanced: ten children per node; deep: "
+                "chains of %d levels.\n Saves write to /dev/null, loads read files in %s. Trees "
+                "up to %d nodes are measured\n %d times, larger ones %d times, and the median "
+                "counts; freed memory stays with the process, so\n that a run reuses the memory of "
+                "the run before. The references read the first word of\n each node from a vector "
+                "of the nodes: their growth is the memory system's.)\n",
+                kChainLength, FileFolder().c_str(), kSmallTree, kSmallRuns, largeRuns);
     return 0;
 }
