@@ -40,7 +40,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -161,7 +160,8 @@ TSample Sample(const std::function<void()>& Work) {
 // the pages; the median of several does not.
 void KeepFreedMemory() {
     mallopt(M_MMAP_MAX, 0);
-    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    // -1: never trim, however much is free at the top of the heap (a whole tree of gigabytes).
+    mallopt(M_TRIM_THRESHOLD, -1);
 }
 
 // The folder of the files saved and loaded.
