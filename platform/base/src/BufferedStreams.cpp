@@ -86,10 +86,30 @@ TReadAheadFile::TReadAheadFile(const String& FileName)
     : FFile(FileName, fmOpenRead | fmShareDenyWrite), FRegular(IsRegularFile(FFile)),
       FPieces(&FFile, FRegular) {}
 
+namespace {
+
+// The bytes a source says it holds beyond its position, or -1 when it cannot say (a pipe, a
+// device read once).
+Int64 BytesAhead(TStream* Source) {
+    const Int64 position = Source->GetPosition();
+    const Int64 size = Source->GetSize();
+    return position >= 0 && size >= position ? size - position : -1;
+}
+
+} // namespace
+
 String ReadBounded(TStream* Source, Int64 Limit, const String& What, int StopAt) {
     String content;
+    // A source that knows its size gets the room for all of it once its first piece shows that
+    // it goes on, with a piece to spare for the read that finds the end and for a terminator the
+    // caller may add: grown piece by piece, a text of hundreds of megabytes would be copied into
+    // ever larger blocks, each of them fresh pages from the system. A source that ends in its
+    // first piece (a huge file of zeros, at StopAt) reserves nothing.
+    const Int64 ahead = BytesAhead(Source);
     for (;;) {
         const std::size_t start = content.size();
+        if (start == static_cast<std::size_t>(PieceSize) && ahead > PieceSize)
+            content.reserve(static_cast<std::size_t>(std::min(ahead, Limit + 1) + PieceSize + 1));
         const Int64 room = Limit + 1 - static_cast<Int64>(start);
         const auto asked = static_cast<Integer>(std::min<Int64>(PieceSize, room));
         content.resize(start + static_cast<std::size_t>(asked));
