@@ -359,6 +359,7 @@ protected:
 
 private:
     friend class TmkTreeViewNodes;
+    friend class TmkTreeViewNodesDoor;
     friend class TmkTreeViewNode;
     // Tells the model's fast paths whether a pointer gesture holds a node.
     friend class TmkNodeWatchers;

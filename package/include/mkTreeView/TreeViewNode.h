@@ -284,6 +284,7 @@ public:
 
 private:
     friend class TmkTreeViewNodes;
+    friend class TmkTreeViewNodesDoor;
     friend class TCustommkTreeView;
     friend class TmkSelectionList;
     friend class TmkTreeNodeList;
