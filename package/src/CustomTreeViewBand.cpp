@@ -8,6 +8,7 @@
 #include "NodeWatch.h"
 #include "ScrollBarInfo.h"
 #include "SelectionGuards.h"
+#include "TreeViewNodesDoor.h"
 
 #include <comctl/TreeView.h>
 
@@ -78,15 +79,16 @@ void TCustommkTreeView::HandleDrawSelection(TShiftState Shift, const TRect& Rect
 // tree, so the cache no longer holds it).
 template <typename TVisit>
 void TCustommkTreeView::ScanBand(const TRect& Rect, Integer First, TVisit Visit) {
-    const Integer generation = FItems->FStructureGeneration;
-    for (Integer i = First; FItems->FNodeCache != nullptr && i < FItems->FNodeCache->GetCount();
-         ++i) {
-        TmkTreeViewNode* node = (*FItems->FNodeCache)[i];
+    const Integer generation = TmkTreeViewNodesDoor::StructureGeneration(*FItems);
+    // The collection's own cache, which a handler may discard while the walk visits a node.
+    const std::unique_ptr<TmkTreeNodeList>& cache = TmkTreeViewNodesDoor::NodeCache(*FItems);
+    for (Integer i = First; cache != nullptr && i < cache->GetCount(); ++i) {
+        TmkTreeViewNode* node = (*cache)[i];
         const TRect label = node->DisplayRect(true);
         if (!IsRectEmpty(label) && label.Top >= Rect.Bottom)
             break;
         Visit(node);
-        if (FItems->FStructureGeneration != generation)
+        if (TmkTreeViewNodesDoor::StructureGeneration(*FItems) != generation)
             break;
     }
 }

@@ -8,6 +8,7 @@
 #include "ButtonEditOverride.h"
 #include "NodeWatch.h"
 #include "SelectionGuards.h"
+#include "TreeViewNodesDoor.h"
 
 #include <comctl/TreeView.h>
 #include <vcl/Menus.h>
@@ -150,7 +151,7 @@ void TCustommkTreeView::LeftItemClick(TMessage& Message, TShiftState Shift) {
         TSelectionUpdatingGuard updating(FItems.get(), false);
         if (!Shift.empty()) {
             SetSelection(nullptr);
-            FItems->SetSelectionUpdating(true);
+            TmkTreeViewNodesDoor::SetSelectionUpdating(*FItems, true);
         }
         TWinControl::Dispatch(Message);
         if (FOptions.Contains(moLevelSelection) && node != nullptr)
@@ -209,7 +210,7 @@ void TCustommkTreeView::HandleMultiSelection(TmkTreeViewNode* LastNode, TSelectT
             FItems->SelectNode(NewNode, stSet);
         if (NewNode != nullptr) {
             FAnchorNode = NewNode;
-            FItems->SetSelectLevel(NewNode->GetLevel());
+            TmkTreeViewNodesDoor::SetSelectLevel(*FItems, NewNode->GetLevel());
         }
     }
     FItems->Repaint(NewNode);

@@ -4,6 +4,7 @@
 #include <mkTreeView/CustomTreeView.h>
 
 #include "NodeWatch.h"
+#include "TreeViewNodesDoor.h"
 
 #include <base/CodePage.h>
 #include <comctl/ToolTips.h>
@@ -101,7 +102,7 @@ void TCustommkTreeView::NotifySelChanged(const NMTREEVIEW& Info) {
     if (node != nullptr) {
         FItems->AddToSelection(node);
         if (!FItems->GetSelectionUpdating())
-            FItems->SetSelectLevel(node->GetLevel());
+            TmkTreeViewNodesDoor::SetSelectLevel(*FItems, node->GetLevel());
     }
     // Read before the report, which an OnChange handler may answer by deleting the old caret's
     // node; only a delayed report can be left pending, so only then is the walk up needed.

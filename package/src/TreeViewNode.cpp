@@ -6,6 +6,7 @@
 #include "NodeExtras.h"
 #include "NodePool.h"
 #include "NodeWatch.h"
+#include "TreeViewNodesDoor.h"
 
 #include <base/ScopeExit.h>
 
@@ -27,7 +28,7 @@ TmkTreeViewNode* TmkTreeViewNode::NewPooled(TmkTreeViewNodes* Owner) {
 #if defined(__SANITIZE_ADDRESS__)
     return new TmkTreeViewNode(Owner);
 #else
-    TmkNodePool& pool = *Owner->FNodePool;
+    TmkNodePool& pool = TmkTreeViewNodesDoor::NodePool(*Owner);
     void* slot = pool.Allocate();
     TmkTreeViewNode* node;
     try {
@@ -49,7 +50,7 @@ void TmkTreeViewNode::operator delete(TmkTreeViewNode* Node, std::destroying_del
     void* whole = dynamic_cast<void*>(Node);
     Node->~TmkTreeViewNode();
     if (pooled)
-        owner->FNodePool->Release(whole);
+        TmkTreeViewNodesDoor::NodePool(*owner).Release(whole);
     else
         ::operator delete(whole);
 }
@@ -61,7 +62,7 @@ void TmkTreeViewNode::operator delete(TmkTreeViewNode* Node, std::destroying_del
 // runs them from its destructor.
 void TmkTreeViewNode::Unlink(std::exception_ptr& Error) {
     FDeleting = true;
-    FOwner->FSelectionList.Remove(this);
+    TmkTreeViewNodesDoor::DropFromSelection(*FOwner, this);
     TCustommkTreeView* tree = GetmkTreeView();
     if (tree != nullptr && tree->GetAnchorNode() == this)
         tree->SetAnchorNode(nullptr);
@@ -71,7 +72,7 @@ void TmkTreeViewNode::Unlink(std::exception_ptr& Error) {
             // in the list once it is freed, and the others keep their positions.
             if (const Integer index = GetIndex(); index >= 0)
                 parent->FChildren->Put(index, nullptr);
-        } else if (parent->FChildren != nullptr && FOwner->FBulkDeleteDepth > 0) {
+        } else if (parent->FChildren != nullptr && TmkTreeViewNodesDoor::DeletesInBulk(*FOwner)) {
             parent->FChildren->LeaveGap(this);
             if (parent->FChildren->GetLiveCount() == 0)
                 CollapseEmptiedParent(parent, Error);
@@ -83,10 +84,10 @@ void TmkTreeViewNode::Unlink(std::exception_ptr& Error) {
         }
     }
     // A cache that still lists this node must not hand it out once it is gone.
-    FOwner->NodeDestroyed(this);
+    TmkTreeViewNodesDoor::NodeDestroyed(*FOwner, this);
     if (FItemId != nullptr) {
         const HWND handle = GetHandle();
-        if (FOwner->FDeletesItemsSilently)
+        if (TmkTreeViewNodesDoor::DeletesItemsSilently(*FOwner))
             SendMessage(handle, TVM_DELETEITEM, TVDI_NONOTIFY, reinterpret_cast<LPARAM>(FItemId));
         else
             TreeView_DeleteItem(handle, FItemId);
@@ -122,13 +123,13 @@ TmkTreeViewNode::~TmkTreeViewNode() {
             child->FParent = nullptr;
     FData = nullptr;
     if (FHasExtras)
-        FOwner->FNodeExtras.erase(this);
+        TmkTreeViewNodesDoor::NodeExtras(*FOwner).erase(this);
 }
 
 void TmkTreeViewNode::Delete() {
     if (FDeleting)
         return;
-    FOwner->CheckNotSorting();
+    TmkTreeViewNodesDoor::CheckNotSorting(*FOwner);
     std::exception_ptr error;
     Unlink(error);
     delete this;
@@ -196,7 +197,7 @@ void TmkTreeViewNode::SetText(const String& S) {
     item.pszText = LPSTR_TEXTCALLBACK;
     TreeView_SetItem(GetHandle(), &item);
     const TSortType sortType = GetmkTreeView()->GetSortType();
-    if ((sortType == stText || sortType == stBoth) && FOwner->FMoveDepth == 0)
+    if ((sortType == stText || sortType == stBoth) && !TmkTreeViewNodesDoor::IsMoving(*FOwner))
         ReSortSiblings();
 }
 
@@ -204,7 +205,7 @@ void TmkTreeViewNode::SetData(Pointer Value) {
     FData = Value;
     const TSortType sortType = GetmkTreeView()->GetSortType();
     if ((sortType == stData || sortType == stBoth) && GetmkTreeView()->OnCompare &&
-        FItemId != nullptr && !FDeleting && FOwner->FMoveDepth == 0)
+        FItemId != nullptr && !FDeleting && !TmkTreeViewNodesDoor::IsMoving(*FOwner))
         ReSortSiblings();
 }
 
@@ -321,14 +322,15 @@ const TmkNodeExtras NoExtras;
 TmkNodeExtras* TmkTreeViewNode::FindExtras() const {
     if (!FHasExtras)
         return nullptr;
-    return FOwner->FNodeExtras.find(this)->second.get();
+    return TmkTreeViewNodesDoor::NodeExtras(*FOwner).find(this)->second.get();
 }
 
 TmkNodeExtras& TmkTreeViewNode::Extras() {
     if (TmkNodeExtras* extras = FindExtras())
         return *extras;
-    TmkNodeExtras& extras =
-        *FOwner->FNodeExtras.emplace(this, std::make_unique<TmkNodeExtras>()).first->second;
+    TmkNodeExtras& extras = *TmkTreeViewNodesDoor::NodeExtras(*FOwner)
+                                 .emplace(this, std::make_unique<TmkNodeExtras>())
+                                 .first->second;
     FHasExtras = true;
     return extras;
 }
@@ -595,11 +597,11 @@ void TmkTreeViewNode::SetSelected(bool Value) {
 }
 
 TmkTreeViewNode* TmkTreeViewNode::GetNextSelected() const {
-    return FOwner->FSelectionList.Next(this);
+    return TmkTreeViewNodesDoor::GetSelectionList(*FOwner).Next(this);
 }
 
 TmkTreeViewNode* TmkTreeViewNode::GetPrevSelected() const {
-    return FOwner->FSelectionList.Prev(this);
+    return TmkTreeViewNodesDoor::GetSelectionList(*FOwner).Prev(this);
 }
 
 // ---- Update locking and display ----

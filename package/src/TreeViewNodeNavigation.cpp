@@ -5,6 +5,8 @@
 
 #include <mkTreeView/TreeViewNodes.h>
 
+#include "TreeViewNodesDoor.h"
+
 #include <base/Consts.h>
 
 #include <vector>
@@ -79,7 +81,7 @@ TmkTreeViewNode* TmkTreeViewNode::GetPrevChild(const TmkTreeViewNode* Value) con
 }
 
 Integer TmkTreeViewNode::CachePos() const {
-    const TmkTreeNodeList& cache = *FOwner->FNodeCache;
+    const TmkTreeNodeList& cache = *TmkTreeViewNodesDoor::NodeCache(*FOwner);
     if (FCachePos >= 0 && FCachePos < cache.GetCount() && cache[FCachePos] == this)
         return FCachePos;
     // Only the hidden root is missing from the cache; every other node was numbered when the
@@ -95,10 +97,10 @@ Integer TmkTreeViewNode::CachePos() const {
 // cache lists next, found without a pass of its own to build the cache, so a walk over the whole
 // tree touches each node once; the climb costs constant time per node over a whole walk. A walk
 // from the first node to the end leaves the nodes it passed as the cache (see
-// TmkTreeViewNodes::NoteWalkStep).
+// TmkTreeViewNodesDoor::NoteWalkStep).
 TmkTreeViewNode* TmkTreeViewNode::GetNext() const {
     TmkTreeViewNode* next = FindNext();
-    FOwner->NoteWalkStep(this, next);
+    TmkTreeViewNodesDoor::NoteWalkStep(*FOwner, this, next);
     return next;
 }
 
@@ -132,7 +134,7 @@ TmkTreeViewNode* TmkTreeViewNode::GetPrev() const {
 
 TmkTreeViewNode* TmkTreeViewNode::GetNextVisible() const {
     FOwner->FillCache();
-    const TmkTreeNodeList& cache = *FOwner->FNodeCache;
+    const TmkTreeNodeList& cache = *TmkTreeViewNodesDoor::NodeCache(*FOwner);
     for (Integer i = CachePos() + 1; i < cache.GetCount(); ++i)
         if (cache[i]->IsNodeVisible())
             return cache[i];

@@ -10,6 +10,7 @@
 #include "NodeWatch.h"
 #include "NodeWatchers.h"
 #include "PreOrderWalk.h"
+#include "TreeViewNodesDoor.h"
 
 #include <base/CodePage.h>
 #include <base/Stream.h>
@@ -266,7 +267,7 @@ void TmkTreeViewNode::ApplyRecordLook(const TNodeInfo& Info) {
 TmkTreeViewNode* TmkTreeViewNode::AddReadChild(const TNodeInfo& Info, String& Text,
                                                const String& VarName, const String& VarValue,
                                                bool First) {
-    FOwner->CheckNotSorting();
+    TmkTreeViewNodesDoor::CheckNotSorting(*FOwner);
     TmkTreeViewNode* node = NewPooled(FOwner);
     TVINSERTSTRUCT insert;
     insert.hParent = FItemId;
@@ -300,7 +301,7 @@ TmkTreeViewNode* TmkTreeViewNode::AddReadChild(const TNodeInfo& Info, String& Te
     node->FInTree = true;
     try {
         if (First)
-            FOwner->AddedNode(this);
+            TmkTreeViewNodesDoor::AddedNode(*FOwner, this);
         TmkTreeNodeList& children = Children();
         children.PlaceChild(children.Add(node));
         node->FText = std::move(Text);
