@@ -197,7 +197,7 @@ void TmkTreeViewNode::SetText(const String& S) {
     item.pszText = LPSTR_TEXTCALLBACK;
     TreeView_SetItem(GetHandle(), &item);
     const TSortType sortType = GetmkTreeView()->GetSortType();
-    if ((sortType == stText || sortType == stBoth) && !TmkTreeViewNodesDoor::IsMoving(*FOwner))
+    if ((sortType == stText || sortType == stBoth) && TmkTreeViewNodesDoor::MoveDepth(*FOwner) == 0)
         ReSortSiblings();
 }
 
@@ -205,7 +205,7 @@ void TmkTreeViewNode::SetData(Pointer Value) {
     FData = Value;
     const TSortType sortType = GetmkTreeView()->GetSortType();
     if ((sortType == stData || sortType == stBoth) && GetmkTreeView()->OnCompare &&
-        FItemId != nullptr && !FDeleting && !TmkTreeViewNodesDoor::IsMoving(*FOwner))
+        FItemId != nullptr && !FDeleting && TmkTreeViewNodesDoor::MoveDepth(*FOwner) == 0)
         ReSortSiblings();
 }
 

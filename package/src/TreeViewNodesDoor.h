@@ -62,10 +62,9 @@ public:
     // ---- Moving and sorting ----
     // The nesting count of the node sorts under way; adding, deleting and moving wait for zero.
     static Integer& SortDepth(TmkTreeViewNodes& Self) { return Self.FSortDepth; }
-    // The nesting count of the moves under way, which re-create native items.
+    // The nesting count of the moves under way, which re-create native items; a node's
+    // automatic re-sort waits for zero.
     static Integer& MoveDepth(TmkTreeViewNodes& Self) { return Self.FMoveDepth; }
-    // Whether a move is under way, so that a node's automatic re-sort waits for its end.
-    static bool IsMoving(const TmkTreeViewNodes& Self) { return Self.FMoveDepth > 0; }
 
     // ---- Deleting ----
     // Whether the selection is being deleted, so that a node that goes leaves a gap in its
