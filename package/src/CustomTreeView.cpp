@@ -7,6 +7,7 @@
 #include "SelectionGuards.h"
 #include "TreeViewAccessible.h"
 #include "TreeViewNodeDoor.h"
+#include "TreeViewNodesDoor.h"
 
 #include <base/ScopeExit.h>
 
@@ -252,7 +253,7 @@ void TCustommkTreeView::ClearSelection() {
     TSelectionLockGuard lock(FItems.get());
     {
         TSelectionUpdatingGuard updating(FItems.get());
-        const TScopeExit empty([this] { FItems->ClearSelectionList(); });
+        const TScopeExit empty([this] { TmkTreeViewNodesDoor::ClearSelectionList(*FItems); });
         // The nodes are taken before any OnChanging handler runs; one that a handler deletes
         // is passed over, the others all lose their highlight.
         if (TmkNodeWatchers::Of(*this, mkWatchedBy::UnaskedSelection).empty() &&
@@ -262,7 +263,7 @@ void TCustommkTreeView::ClearSelection() {
             SendMessage(GetHandle(), TVM_SETSTATEOFALL, 0, TVIS_SELECTED);
         } else {
             TmkTreeNodeList nodes;
-            FItems->GetSelectionList().CopyTo(nodes);
+            TmkTreeViewNodesDoor::GetSelectionList(*FItems).CopyTo(nodes);
             TmkNodeWatch watch(FItems.get());
             for (TmkTreeViewNode* node : nodes)
                 if (watch.Alive(node))
@@ -392,7 +393,7 @@ void TCustommkTreeView::CreateWnd() {
     FWindowDestroying = false;
     TWinControl::CreateWnd();
     if (FRecreateStream != nullptr) {
-        FItems->ClearSelectionList();
+        TmkTreeViewNodesDoor::ClearSelectionList(*FItems);
         FItems->ReadData(FRecreateStream.get());
         FRecreateStream.reset();
         SetTopItem(FItems->GetNodeFromIndex(FSavedTopIndex));

@@ -9,6 +9,7 @@
 #include "NodeWatch.h"
 #include "ScrollBarInfo.h"
 #include "SelectionGuards.h"
+#include "TreeViewNodesDoor.h"
 
 #include <comctl/TreeView.h>
 
@@ -82,15 +83,16 @@ void TCustommkTreeViewDoor::HandleDrawSelection(TCustommkTreeView& Self, TShiftS
 template <typename TVisit>
 void TCustommkTreeViewDoor::ScanBand(TCustommkTreeView& Self, const TRect& Rect, Integer First,
                                      TVisit Visit) {
-    const Integer generation = Self.FItems->FStructureGeneration;
-    for (Integer i = First;
-         Self.FItems->FNodeCache != nullptr && i < Self.FItems->FNodeCache->GetCount(); ++i) {
-        TmkTreeViewNode* node = (*Self.FItems->FNodeCache)[i];
+    const Integer generation = TmkTreeViewNodesDoor::StructureGeneration(*Self.FItems);
+    for (Integer i = First; TmkTreeViewNodesDoor::NodeCache(*Self.FItems) != nullptr &&
+                            i < TmkTreeViewNodesDoor::NodeCache(*Self.FItems)->GetCount();
+         ++i) {
+        TmkTreeViewNode* node = (*TmkTreeViewNodesDoor::NodeCache(*Self.FItems))[i];
         const TRect label = node->DisplayRect(true);
         if (!IsRectEmpty(label) && label.Top >= Rect.Bottom)
             break;
         Visit(node);
-        if (Self.FItems->FStructureGeneration != generation)
+        if (TmkTreeViewNodesDoor::StructureGeneration(*Self.FItems) != generation)
             break;
     }
 }

@@ -10,6 +10,7 @@
 #include "NodeWatch.h"
 #include "SelectionGuards.h"
 #include "TreeViewNodeDoor.h"
+#include "TreeViewNodesDoor.h"
 
 #include <comctl/TreeView.h>
 #include <vcl/Menus.h>
@@ -153,7 +154,7 @@ void TCustommkTreeViewDoor::LeftItemClick(TCustommkTreeView& Self, TMessage& Mes
         TSelectionUpdatingGuard updating(Self.FItems.get(), false);
         if (!Shift.empty()) {
             Self.SetSelection(nullptr);
-            Self.FItems->SetSelectionUpdating(true);
+            TmkTreeViewNodesDoor::SetSelectionUpdating(*Self.FItems, true);
         }
         Self.TWinControl::Dispatch(Message);
         if (Self.FOptions.Contains(moLevelSelection) && node != nullptr)
@@ -212,7 +213,7 @@ void TCustommkTreeViewDoor::HandleMultiSelection(TCustommkTreeView& Self, TmkTre
             Self.FItems->SelectNode(NewNode, stSet);
         if (NewNode != nullptr) {
             Self.FAnchorNode = NewNode;
-            Self.FItems->SetSelectLevel(NewNode->GetLevel());
+            TmkTreeViewNodesDoor::SetSelectLevel(*Self.FItems, NewNode->GetLevel());
         }
     }
     Self.FItems->Repaint(NewNode);

@@ -6,6 +6,7 @@
 #include "CustomTreeViewDoor.h"
 #include "NodeWatch.h"
 #include "TreeViewNodeDoor.h"
+#include "TreeViewNodesDoor.h"
 
 #include <base/CodePage.h>
 #include <comctl/ToolTips.h>
@@ -103,7 +104,7 @@ void TCustommkTreeViewDoor::NotifySelChanged(TCustommkTreeView& Self, const NMTR
     if (node != nullptr) {
         Self.FItems->AddToSelection(node);
         if (!Self.FItems->GetSelectionUpdating())
-            Self.FItems->SetSelectLevel(node->GetLevel());
+            TmkTreeViewNodesDoor::SetSelectLevel(*Self.FItems, node->GetLevel());
     }
     // Read before the report, which an OnChange handler may answer by deleting the old caret's
     // node; only a delayed report can be left pending, so only then is the walk up needed.

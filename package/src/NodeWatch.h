@@ -14,11 +14,14 @@
 
 #include "NodeSet.h"
 #include "TreeViewNodeDoor.h"
+#include "TreeViewNodesDoor.h"
 
 class TmkNodeObserver {
 public:
-    explicit TmkNodeObserver(TmkTreeViewNodes* Nodes) : FNodes(Nodes) { FNodes->AddWatch(this); }
-    virtual ~TmkNodeObserver() { FNodes->RemoveWatch(this); }
+    explicit TmkNodeObserver(TmkTreeViewNodes* Nodes) : FNodes(Nodes) {
+        TmkTreeViewNodesDoor::AddWatch(*FNodes, this);
+    }
+    virtual ~TmkNodeObserver() { TmkTreeViewNodesDoor::RemoveWatch(*FNodes, this); }
     TmkNodeObserver(const TmkNodeObserver&) = delete;
     TmkNodeObserver& operator=(const TmkNodeObserver&) = delete;
 

@@ -5,14 +5,16 @@
 
 #include <mkTreeView/TreeViewNodes.h>
 
+#include "TreeViewNodesDoor.h"
+
 class TSelectionUpdatingGuard {
 public:
     // With Set false the flag is only cleared at the end (a caller sets it when it needs to).
     explicit TSelectionUpdatingGuard(TmkTreeViewNodes* Nodes, bool Set = true) : FNodes(Nodes) {
         if (Set)
-            FNodes->SetSelectionUpdating(true);
+            TmkTreeViewNodesDoor::SetSelectionUpdating(*FNodes, true);
     }
-    ~TSelectionUpdatingGuard() { FNodes->SetSelectionUpdating(false); }
+    ~TSelectionUpdatingGuard() { TmkTreeViewNodesDoor::SetSelectionUpdating(*FNodes, false); }
     TSelectionUpdatingGuard(const TSelectionUpdatingGuard&) = delete;
     TSelectionUpdatingGuard& operator=(const TSelectionUpdatingGuard&) = delete;
 

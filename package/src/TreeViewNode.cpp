@@ -8,6 +8,7 @@
 #include "NodePool.h"
 #include "NodeWatch.h"
 #include "TreeViewNodeDoor.h"
+#include "TreeViewNodesDoor.h"
 
 #include <base/ScopeExit.h>
 
@@ -29,7 +30,7 @@ TmkTreeViewNode* TmkTreeViewNodeDoor::NewPooled(TmkTreeViewNodes* Owner) {
 #if defined(__SANITIZE_ADDRESS__)
     return new TmkTreeViewNode(Owner);
 #else
-    TmkNodePool& pool = *Owner->FNodePool;
+    TmkNodePool& pool = TmkTreeViewNodesDoor::NodePool(*Owner);
     void* slot = pool.Allocate();
     TmkTreeViewNode* node;
     try {
@@ -51,7 +52,7 @@ void TmkTreeViewNode::operator delete(TmkTreeViewNode* Node, std::destroying_del
     void* whole = dynamic_cast<void*>(Node);
     Node->~TmkTreeViewNode();
     if (pooled)
-        owner->FNodePool->Release(whole);
+        TmkTreeViewNodesDoor::NodePool(*owner).Release(whole);
     else
         ::operator delete(whole);
 }
@@ -63,7 +64,7 @@ void TmkTreeViewNode::operator delete(TmkTreeViewNode* Node, std::destroying_del
 // runs them from its destructor.
 void TmkTreeViewNodeDoor::Unlink(TmkTreeViewNode& Self, std::exception_ptr& Error) {
     Self.FDeleting = true;
-    Self.FOwner->FSelectionList.Remove(&Self);
+    TmkTreeViewNodesDoor::DropFromSelection(*Self.FOwner, &Self);
     TCustommkTreeView* tree = Self.GetmkTreeView();
     if (tree != nullptr && tree->GetAnchorNode() == &Self)
         tree->SetAnchorNode(nullptr);
@@ -73,7 +74,8 @@ void TmkTreeViewNodeDoor::Unlink(TmkTreeViewNode& Self, std::exception_ptr& Erro
             // in the list once it is freed, and the others keep their positions.
             if (const Integer index = Self.GetIndex(); index >= 0)
                 parent->FChildren->Put(index, nullptr);
-        } else if (parent->FChildren != nullptr && Self.FOwner->FBulkDeleteDepth > 0) {
+        } else if (parent->FChildren != nullptr &&
+                   TmkTreeViewNodesDoor::DeletesInBulk(*Self.FOwner)) {
             parent->FChildren->LeaveGap(&Self);
             if (parent->FChildren->GetLiveCount() == 0)
                 TmkTreeViewNodeDoor::CollapseEmptiedParent(Self, parent, Error);
@@ -85,10 +87,10 @@ void TmkTreeViewNodeDoor::Unlink(TmkTreeViewNode& Self, std::exception_ptr& Erro
         }
     }
     // A cache that still lists this node must not hand it out once it is gone.
-    Self.FOwner->NodeDestroyed(&Self);
+    TmkTreeViewNodesDoor::NodeDestroyed(*Self.FOwner, &Self);
     if (Self.FItemId != nullptr) {
         const HWND handle = Self.GetHandle();
-        if (Self.FOwner->FDeletesItemsSilently)
+        if (TmkTreeViewNodesDoor::DeletesItemsSilently(*Self.FOwner))
             SendMessage(handle, TVM_DELETEITEM, TVDI_NONOTIFY,
                         reinterpret_cast<LPARAM>(Self.FItemId));
         else
@@ -126,13 +128,13 @@ TmkTreeViewNode::~TmkTreeViewNode() {
             child->FParent = nullptr;
     FData = nullptr;
     if (FHasExtras)
-        FOwner->FNodeExtras.erase(this);
+        TmkTreeViewNodesDoor::NodeExtras(*FOwner).erase(this);
 }
 
 void TmkTreeViewNode::Delete() {
     if (FDeleting)
         return;
-    FOwner->CheckNotSorting();
+    TmkTreeViewNodesDoor::CheckNotSorting(*FOwner);
     std::exception_ptr error;
     TmkTreeViewNodeDoor::Unlink(*this, error);
     delete this;
@@ -200,7 +202,7 @@ void TmkTreeViewNode::SetText(const String& S) {
     item.pszText = LPSTR_TEXTCALLBACK;
     TreeView_SetItem(GetHandle(), &item);
     const TSortType sortType = GetmkTreeView()->GetSortType();
-    if ((sortType == stText || sortType == stBoth) && FOwner->FMoveDepth == 0)
+    if ((sortType == stText || sortType == stBoth) && TmkTreeViewNodesDoor::MoveDepth(*FOwner) == 0)
         TmkTreeViewNodeDoor::ReSortSiblings(*this);
 }
 
@@ -208,7 +210,7 @@ void TmkTreeViewNode::SetData(Pointer Value) {
     FData = Value;
     const TSortType sortType = GetmkTreeView()->GetSortType();
     if ((sortType == stData || sortType == stBoth) && GetmkTreeView()->OnCompare &&
-        FItemId != nullptr && !FDeleting && FOwner->FMoveDepth == 0)
+        FItemId != nullptr && !FDeleting && TmkTreeViewNodesDoor::MoveDepth(*FOwner) == 0)
         TmkTreeViewNodeDoor::ReSortSiblings(*this);
 }
 
@@ -327,14 +329,15 @@ const TmkNodeExtras NoExtras;
 TmkNodeExtras* TmkTreeViewNodeDoor::FindExtras(const TmkTreeViewNode& Self) {
     if (!Self.FHasExtras)
         return nullptr;
-    return Self.FOwner->FNodeExtras.find(&Self)->second.get();
+    return TmkTreeViewNodesDoor::NodeExtras(*Self.FOwner).find(&Self)->second.get();
 }
 
 TmkNodeExtras& TmkTreeViewNodeDoor::Extras(TmkTreeViewNode& Self) {
     if (TmkNodeExtras* extras = TmkTreeViewNodeDoor::FindExtras(Self))
         return *extras;
-    TmkNodeExtras& extras =
-        *Self.FOwner->FNodeExtras.emplace(&Self, std::make_unique<TmkNodeExtras>()).first->second;
+    TmkNodeExtras& extras = *TmkTreeViewNodesDoor::NodeExtras(*Self.FOwner)
+                                 .emplace(&Self, std::make_unique<TmkNodeExtras>())
+                                 .first->second;
     Self.FHasExtras = true;
     return extras;
 }
@@ -605,11 +608,11 @@ void TmkTreeViewNode::SetSelected(bool Value) {
 }
 
 TmkTreeViewNode* TmkTreeViewNode::GetNextSelected() const {
-    return FOwner->FSelectionList.Next(this);
+    return TmkTreeViewNodesDoor::GetSelectionList(*FOwner).Next(this);
 }
 
 TmkTreeViewNode* TmkTreeViewNode::GetPrevSelected() const {
-    return FOwner->FSelectionList.Prev(this);
+    return TmkTreeViewNodesDoor::GetSelectionList(*FOwner).Prev(this);
 }
 
 // ---- Update locking and display ----

@@ -9,6 +9,7 @@
 #include "NodeWatch.h"
 #include "NodeWatchers.h"
 #include "TreeViewNodeDoor.h"
+#include "TreeViewNodesDoor.h"
 
 #include <base/ScopeExit.h>
 #include <base/SysUtils.h>
@@ -116,7 +117,7 @@ void MoveTarget(TmkTreeViewNode* Destination, TNodeAttachMode Mode, TmkTreeViewN
 void TmkTreeViewNode::MoveTo(TmkTreeViewNode* Destination, TNodeAttachMode Mode) {
     if (Destination != nullptr && Destination->GetmkTreeView() != GetmkTreeView())
         return;
-    FOwner->CheckNotSorting();
+    TmkTreeViewNodesDoor::CheckNotSorting(*FOwner);
     TCustommkTreeView* tree = GetmkTreeView();
     TTVChangingEvent savedChanging = tree->OnChanging;
     TTVChangedEvent savedChange = tree->OnChange;
@@ -156,8 +157,8 @@ void TmkTreeViewNodeDoor::MoveInPlace(TmkTreeViewNode& Self, TmkTreeViewNode* De
     {
         // The automatic re-sort waits until the node is in its new parent's list; re-sorting a
         // list that does not hold it yet would leave it out of place.
-        ++owner->FMoveDepth;
-        const TScopeExit moved([owner] { --owner->FMoveDepth; });
+        ++TmkTreeViewNodesDoor::MoveDepth(*owner);
+        const TScopeExit moved([owner] { --TmkTreeViewNodesDoor::MoveDepth(*owner); });
         if (!TmkTreeViewNodeDoor::RelinkMove(Self, newParent, Destination, parentNode->FItemId,
                                              addMode))
             Self.InternalMove(newParent, Destination, parentNode->FItemId, addMode);
@@ -238,9 +239,9 @@ void TmkTreeViewNode::InternalMove(TmkTreeViewNode* ParentNode, TmkTreeViewNode*
     // The row height is the node's too, and goes along to the new item.
     const Integer height = GetMultiHeight();
     TVITEMA item;
-    FOwner->CreateItem(this, item);
-    const HTREEITEM newItem =
-        FOwner->AddItem(HItem, Node != nullptr ? Node->FItemId : nullptr, item, AddMode);
+    TmkTreeViewNodesDoor::CreateItem(*FOwner, this, item);
+    const HTREEITEM newItem = TmkTreeViewNodesDoor::AddItem(
+        *FOwner, HItem, Node != nullptr ? Node->FItemId : nullptr, item, AddMode);
     if (newItem == nullptr)
         throw EOutOfResources(SInsertError);
     if (height > 1) {
@@ -346,8 +347,8 @@ bool TmkTreeViewNode::AlphaSort() {
 }
 
 bool TmkTreeViewNode::CustomSort(TTVSortProc SortProc, Integer Data) {
-    ++FOwner->FSortDepth;
-    const TScopeExit sorted([this] { --FOwner->FSortDepth; });
+    ++TmkTreeViewNodesDoor::SortDepth(*FOwner);
+    const TScopeExit sorted([this] { --TmkTreeViewNodesDoor::SortDepth(*FOwner); });
     TVSORTCB sort;
     sort.hParent = FItemId;
     sort.lpfnCompare = SortProc != nullptr ? SortProc : &TCustommkTreeViewDoor::NativeCompare;

@@ -6,6 +6,7 @@
 #include <mkTreeView/TreeViewNodes.h>
 
 #include "TreeViewNodeDoor.h"
+#include "TreeViewNodesDoor.h"
 
 #include <base/Consts.h>
 
@@ -81,7 +82,7 @@ TmkTreeViewNode* TmkTreeViewNode::GetPrevChild(const TmkTreeViewNode* Value) con
 }
 
 Integer TmkTreeViewNodeDoor::CachePos(const TmkTreeViewNode& Self) {
-    const TmkTreeNodeList& cache = *Self.FOwner->FNodeCache;
+    const TmkTreeNodeList& cache = *TmkTreeViewNodesDoor::NodeCache(*Self.FOwner);
     if (Self.FCachePos >= 0 && Self.FCachePos < cache.GetCount() && cache[Self.FCachePos] == &Self)
         return Self.FCachePos;
     // Only the hidden root is missing from the cache; every other node was numbered when the
@@ -97,10 +98,10 @@ Integer TmkTreeViewNodeDoor::CachePos(const TmkTreeViewNode& Self) {
 // cache lists next, found without a pass of its own to build the cache, so a walk over the whole
 // tree touches each node once; the climb costs constant time per node over a whole walk. A walk
 // from the first node to the end leaves the nodes it passed as the cache (see
-// TmkTreeViewNodes::NoteWalkStep).
+// TmkTreeViewNodesDoor::NoteWalkStep).
 TmkTreeViewNode* TmkTreeViewNode::GetNext() const {
     TmkTreeViewNode* next = TmkTreeViewNodeDoor::FindNext(*this);
-    FOwner->NoteWalkStep(this, next);
+    TmkTreeViewNodesDoor::NoteWalkStep(*FOwner, this, next);
     return next;
 }
 
@@ -134,7 +135,7 @@ TmkTreeViewNode* TmkTreeViewNode::GetPrev() const {
 
 TmkTreeViewNode* TmkTreeViewNode::GetNextVisible() const {
     FOwner->FillCache();
-    const TmkTreeNodeList& cache = *FOwner->FNodeCache;
+    const TmkTreeNodeList& cache = *TmkTreeViewNodesDoor::NodeCache(*FOwner);
     for (Integer i = TmkTreeViewNodeDoor::CachePos(*this) + 1; i < cache.GetCount(); ++i)
         if (cache[i]->IsNodeVisible())
             return cache[i];

@@ -11,6 +11,7 @@
 #include "NodeWatchers.h"
 #include "PreOrderWalk.h"
 #include "TreeViewNodeDoor.h"
+#include "TreeViewNodesDoor.h"
 
 #include <base/CodePage.h>
 #include <base/Stream.h>
@@ -273,7 +274,7 @@ void TmkTreeViewNodeDoor::ApplyRecordLook(TmkTreeViewNode& Self, const TNodeInfo
 TmkTreeViewNode* TmkTreeViewNodeDoor::AddReadChild(TmkTreeViewNode& Self, const TNodeInfo& Info,
                                                    String& Text, const String& VarName,
                                                    const String& VarValue, bool First) {
-    Self.FOwner->CheckNotSorting();
+    TmkTreeViewNodesDoor::CheckNotSorting(*Self.FOwner);
     TmkTreeViewNode* node = TmkTreeViewNodeDoor::NewPooled(Self.FOwner);
     TVINSERTSTRUCT insert;
     insert.hParent = Self.FItemId;
@@ -307,7 +308,7 @@ TmkTreeViewNode* TmkTreeViewNodeDoor::AddReadChild(TmkTreeViewNode& Self, const 
     node->FInTree = true;
     try {
         if (First)
-            Self.FOwner->AddedNode(&Self);
+            TmkTreeViewNodesDoor::AddedNode(*Self.FOwner, &Self);
         TmkTreeNodeList& children = TmkTreeViewNodeDoor::Children(Self);
         children.PlaceChild(children.Add(node));
         node->FText = std::move(Text);

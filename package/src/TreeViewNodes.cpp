@@ -10,6 +10,7 @@
 #include "NodeWatch.h"
 #include "NodeWatchers.h"
 #include "TreeViewNodeDoor.h"
+#include "TreeViewNodesDoor.h"
 
 #include <base/ScopeExit.h>
 #include <base/SysUtils.h>
@@ -32,7 +33,7 @@ TmkTreeViewNodes::TmkTreeViewNodes(TCustommkTreeView* AOwner)
 
 TmkTreeViewNodes::~TmkTreeViewNodes() {
     Clear();
-    FreeOrphans();
+    TmkTreeViewNodesDoor::FreeOrphans(*this);
     FRoot.reset();
     FNodeCache.reset();
 }
@@ -40,11 +41,11 @@ TmkTreeViewNodes::~TmkTreeViewNodes() {
 // Nodes whose native items went without their deletion reaching the control (a parent window
 // that does not pass the notifications back, say) would outlive the collection. They are freed
 // here quietly, children before their parents, without touching a window that is gone.
-void TmkTreeViewNodes::FreeOrphans() {
+void TmkTreeViewNodesDoor::FreeOrphans(TmkTreeViewNodes& Self) {
     // The selection forgets its nodes while they still exist.
-    FSelectionList.Clear();
+    Self.FSelectionList.Clear();
     std::vector<TmkTreeViewNode*> nodes;
-    std::vector<TmkTreeViewNode*> pending{FRoot.get()};
+    std::vector<TmkTreeViewNode*> pending{Self.FRoot.get()};
     while (!pending.empty()) {
         TmkTreeViewNode* parent = pending.back();
         pending.pop_back();
@@ -78,8 +79,8 @@ TmkTreeViewNode* TmkTreeViewNodes::Add(TmkTreeViewNode* Node, const String& S) {
 }
 
 TmkTreeViewNode* TmkTreeViewNodes::AddObject(TmkTreeViewNode* Node, const String& S, Pointer Ptr) {
-    return InternalAddObject(Node != nullptr ? TmkTreeViewNodeDoor::Parent(*Node) : nullptr, S, Ptr,
-                             taAdd);
+    return TmkTreeViewNodesDoor::InternalAddObject(
+        *this, Node != nullptr ? TmkTreeViewNodeDoor::Parent(*Node) : nullptr, S, Ptr, taAdd);
 }
 
 TmkTreeViewNode* TmkTreeViewNodes::AddFirst(TmkTreeViewNode* Node, const String& S) {
@@ -88,8 +89,8 @@ TmkTreeViewNode* TmkTreeViewNodes::AddFirst(TmkTreeViewNode* Node, const String&
 
 TmkTreeViewNode* TmkTreeViewNodes::AddObjectFirst(TmkTreeViewNode* Node, const String& S,
                                                   Pointer Ptr) {
-    return InternalAddObject(Node != nullptr ? TmkTreeViewNodeDoor::Parent(*Node) : nullptr, S, Ptr,
-                             taAddFirst);
+    return TmkTreeViewNodesDoor::InternalAddObject(
+        *this, Node != nullptr ? TmkTreeViewNodeDoor::Parent(*Node) : nullptr, S, Ptr, taAddFirst);
 }
 
 TmkTreeViewNode* TmkTreeViewNodes::AddChild(TmkTreeViewNode* Node, const String& S) {
@@ -98,7 +99,7 @@ TmkTreeViewNode* TmkTreeViewNodes::AddChild(TmkTreeViewNode* Node, const String&
 
 TmkTreeViewNode* TmkTreeViewNodes::AddChildObject(TmkTreeViewNode* Node, const String& S,
                                                   Pointer Ptr) {
-    return InternalAddObject(Node, S, Ptr, taAdd);
+    return TmkTreeViewNodesDoor::InternalAddObject(*this, Node, S, Ptr, taAdd);
 }
 
 TmkTreeViewNode* TmkTreeViewNodes::AddChildFirst(TmkTreeViewNode* Node, const String& S) {
@@ -107,29 +108,31 @@ TmkTreeViewNode* TmkTreeViewNodes::AddChildFirst(TmkTreeViewNode* Node, const St
 
 TmkTreeViewNode* TmkTreeViewNodes::AddChildObjectFirst(TmkTreeViewNode* Node, const String& S,
                                                        Pointer Ptr) {
-    return InternalAddObject(Node, S, Ptr, taAddFirst);
+    return TmkTreeViewNodesDoor::InternalAddObject(*this, Node, S, Ptr, taAddFirst);
 }
 
 TmkTreeViewNode* TmkTreeViewNodes::Insert(TmkTreeViewNode* Node, const String& S) {
     return InsertObject(Node, S, nullptr);
 }
 
-void TmkTreeViewNodes::CheckNotSorting() const {
-    if (FSortDepth > 0)
+void TmkTreeViewNodesDoor::CheckNotSorting(const TmkTreeViewNodes& Self) {
+    if (Self.FSortDepth > 0)
         throw EmkTreeViewError(SChangeWhileSorting);
 }
 
-void TmkTreeViewNodes::RemoveWatch(TmkNodeObserver* Watch) {
-    const auto found = std::find(FWatches.rbegin(), FWatches.rend(), Watch);
-    if (found != FWatches.rend())
-        FWatches.erase(std::next(found).base());
+void TmkTreeViewNodesDoor::RemoveWatch(TmkTreeViewNodes& Self, TmkNodeObserver* Watch) {
+    const auto found = std::find(Self.FWatches.rbegin(), Self.FWatches.rend(), Watch);
+    if (found != Self.FWatches.rend())
+        Self.FWatches.erase(std::next(found).base());
 }
 
-TmkTreeViewNode* TmkTreeViewNodes::InternalAddObject(TmkTreeViewNode* Parent, const String& S,
-                                                     Pointer Ptr, TAddMode AddMode) {
-    CheckNotSorting();
-    TmkTreeViewNode* node = FOwner->CreateNode();
-    LinkNewNode(node, Parent != nullptr ? Parent : FRoot.get(), nullptr, AddMode, 0, S, Ptr);
+TmkTreeViewNode* TmkTreeViewNodesDoor::InternalAddObject(TmkTreeViewNodes& Self,
+                                                         TmkTreeViewNode* Parent, const String& S,
+                                                         Pointer Ptr, TAddMode AddMode) {
+    CheckNotSorting(Self);
+    TmkTreeViewNode* node = Self.FOwner->CreateNode();
+    LinkNewNode(Self, node, Parent != nullptr ? Parent : Self.FRoot.get(), nullptr, AddMode, 0, S,
+                Ptr);
     return node;
 }
 
@@ -137,8 +140,8 @@ TmkTreeViewNode* TmkTreeViewNodes::InsertObject(TmkTreeViewNode* Node, const Str
                                                 Pointer Ptr) {
     // With no sibling to go before, the new node joins the end of the top level.
     if (Node == nullptr)
-        return InternalAddObject(nullptr, S, Ptr, taAdd);
-    CheckNotSorting();
+        return TmkTreeViewNodesDoor::InternalAddObject(*this, nullptr, S, Ptr, taAdd);
+    TmkTreeViewNodesDoor::CheckNotSorting(*this);
     TmkTreeViewNode* node = FOwner->CreateNode();
     TmkTreeViewNode* prev = nullptr;
     try {
@@ -148,39 +151,42 @@ TmkTreeViewNode* TmkTreeViewNodes::InsertObject(TmkTreeViewNode* Node, const Str
         throw;
     }
     if (prev != nullptr)
-        LinkNewNode(node, TmkTreeViewNodeDoor::Parent(*Node), prev->GetItemId(), taInsert,
-                    prev->GetIndex() + 1, S, Ptr);
+        TmkTreeViewNodesDoor::LinkNewNode(*this, node, TmkTreeViewNodeDoor::Parent(*Node),
+                                          prev->GetItemId(), taInsert, prev->GetIndex() + 1, S,
+                                          Ptr);
     else
-        LinkNewNode(node, TmkTreeViewNodeDoor::Parent(*Node), nullptr, taAddFirst, 0, S, Ptr);
+        TmkTreeViewNodesDoor::LinkNewNode(*this, node, TmkTreeViewNodeDoor::Parent(*Node), nullptr,
+                                          taAddFirst, 0, S, Ptr);
     return node;
 }
 
-void TmkTreeViewNodes::LinkNewNode(TmkTreeViewNode* Node, TmkTreeViewNode* Parent,
-                                   HTREEITEM AfterItem, TAddMode AddMode, Integer ListIndex,
-                                   const String& S, Pointer Ptr) {
+void TmkTreeViewNodesDoor::LinkNewNode(TmkTreeViewNodes& Self, TmkTreeViewNode* Node,
+                                       TmkTreeViewNode* Parent, HTREEITEM AfterItem,
+                                       TAddMode AddMode, Integer ListIndex, const String& S,
+                                       Pointer Ptr) {
     try {
         Node->SetData(Ptr);
         Node->SetText(S);
         TVINSERTSTRUCT insert;
-        CreateItem(Node, insert.item);
+        Self.CreateItem(Node, insert.item);
         // The parent learns that it has children with the same message.
-        if (Parent != FRoot.get())
+        if (Parent != Self.FRoot.get())
             insert.item.mask |= TVIF_MARKPARENT;
-        const HTREEITEM handle = InsertItem(insert, Parent->GetItemId(), AfterItem, AddMode);
+        const HTREEITEM handle = InsertItem(Self, insert, Parent->GetItemId(), AfterItem, AddMode);
         if (handle == nullptr)
             throw EOutOfResources(SInsertError);
         TmkTreeViewNodeDoor::SetItemId(*Node, handle);
         TmkTreeViewNodeDoor::Parent(*Node) = Parent;
-        AddedNode(Parent);
+        Self.AddedNode(Parent);
         TmkTreeNodeList& siblings = TmkTreeViewNodeDoor::Children(*Parent);
         const Integer index =
             AddMode == taAdd ? siblings.Add(Node) : (AddMode == taAddFirst ? 0 : ListIndex);
         if (AddMode != taAdd)
             siblings.Insert(index, Node);
         siblings.PlaceChild(index);
-        FOwner->SetCheckImage(Node, mkCheckImage::Unchecked(Parent->GetCheckType()));
-        InvalidateItemCache();
-        FOwner->DoChange(Node);
+        Self.FOwner->SetCheckImage(Node, mkCheckImage::Unchecked(Parent->GetCheckType()));
+        Self.InvalidateItemCache();
+        Self.FOwner->DoChange(Node);
     } catch (...) {
         // The node's destruction takes out whatever of it exists: list entry and native item.
         delete Node;
@@ -202,15 +208,16 @@ HTREEITEM TmkTreeViewNodes::AddItem(HTREEITEM ParentItem, HTREEITEM AfterItem, c
                                     TAddMode AddMode) {
     TVINSERTSTRUCT insert;
     insert.item = Item;
-    return InsertItem(insert, ParentItem, AfterItem, AddMode);
+    return TmkTreeViewNodesDoor::InsertItem(*this, insert, ParentItem, AfterItem, AddMode);
 }
 
 // Adding a node writes its item straight into the insertion: copying an item that was only just
 // written field by field stalls the processor until those writes reach memory, and while a large
 // tree is built they queue behind the new node's own.
-HTREEITEM TmkTreeViewNodes::InsertItem(TVINSERTSTRUCTA& Insert, HTREEITEM ParentItem,
-                                       HTREEITEM AfterItem, TAddMode AddMode) {
-    InvalidateItemCache();
+HTREEITEM TmkTreeViewNodesDoor::InsertItem(TmkTreeViewNodes& Self, TVINSERTSTRUCTA& Insert,
+                                           HTREEITEM ParentItem, HTREEITEM AfterItem,
+                                           TAddMode AddMode) {
+    Self.InvalidateItemCache();
     Insert.hParent = ParentItem;
     switch (AddMode) {
     case taAddFirst:
@@ -223,9 +230,9 @@ HTREEITEM TmkTreeViewNodes::InsertItem(TVINSERTSTRUCTA& Insert, HTREEITEM Parent
         Insert.hInsertAfter = AfterItem;
         break;
     }
-    const HWND handle = GetHandle();
+    const HWND handle = Self.GetHandle();
     // A pending delayed change notification is dropped: the insertion reports itself.
-    TCustommkTreeViewDoor::StopPendingChange(*FOwner);
+    TCustommkTreeViewDoor::StopPendingChange(*Self.FOwner);
     return TreeView_InsertItem(handle, &Insert);
 }
 
@@ -260,9 +267,9 @@ void TmkTreeViewNodes::DeleteSelected() {
         ++FBulkDeleteDepth;
         const TScopeExit leave([this] { --FBulkDeleteDepth; });
         if (FBulkDeleteDepth == 1)
-            DeleteListed(nodes);
+            TmkTreeViewNodesDoor::DeleteListed(*this, nodes);
         else
-            DeleteWatched(nodes);
+            TmkTreeViewNodesDoor::DeleteWatched(*this, nodes);
     }
     if (GetCount() == 0)
         FOwner->DoChange(nullptr);
@@ -275,7 +282,7 @@ void TmkTreeViewNodes::DeleteSelected() {
 // marks of the nodes left come off again. A deletion of the selection inside a handler of this
 // one neither sets nor clears marks: its watch keeps every node, and the nodes it deletes that
 // this walk marked are noted here as they go.
-void TmkTreeViewNodes::DeleteListed(const TmkTreeNodeList& Nodes) {
+void TmkTreeViewNodesDoor::DeleteListed(TmkTreeViewNodes& Self, const TmkTreeNodeList& Nodes) {
     // Where nobody watches, the nodes go silently first: those of the copy that went below
     // another stay allocated, marked as going, until the walk is over. A subtree that needs the
     // reports ends the silent part, and the walk goes on as specified from there.
@@ -285,10 +292,10 @@ void TmkTreeViewNodes::DeleteListed(const TmkTreeNodeList& Nodes) {
             delete node;
     });
     // The nodes taken along are still allocated and going, so Delete passes over them there.
-    Integer next = DeletesSelectionSilently() ? DropListed(Nodes, taken) : 0;
+    Integer next = DeletesSelectionSilently(Self) ? DropListed(Self, Nodes, taken) : 0;
     if (next == Nodes.GetCount())
         return;
-    TmkListedNodeWatch watch(this);
+    TmkListedNodeWatch watch(&Self);
     for (Integer i = next; i < Nodes.GetCount(); ++i)
         TmkTreeViewNodeDoor::SetDeleteListed(*Nodes[i], true);
     const TScopeExit unmark([&] {
@@ -302,18 +309,18 @@ void TmkTreeViewNodes::DeleteListed(const TmkTreeNodeList& Nodes) {
             continue;
         // The walk is past this node, whichever way it goes now.
         TmkTreeViewNodeDoor::SetDeleteListed(*node, false);
-        Delete(node);
+        Self.Delete(node);
     }
 }
 
 // A node of the copy that is going already (taken along below another) is passed over, as
 // Delete would pass it over. Returns where a subtree needs the reports, or the end.
-Integer TmkTreeViewNodes::DropListed(const TmkTreeNodeList& Nodes,
-                                     std::vector<TmkTreeViewNode*>& Taken) {
+Integer TmkTreeViewNodesDoor::DropListed(TmkTreeViewNodes& Self, const TmkTreeNodeList& Nodes,
+                                         std::vector<TmkTreeViewNode*>& Taken) {
     std::vector<TmkTreeViewNode*> below;
     for (Integer i = 0; i < Nodes.GetCount(); ++i) {
         TmkTreeViewNode* node = Nodes[i];
-        if (!node->IsDeleting() && !DropSubtree(node, below, Taken))
+        if (!node->IsDeleting() && !DropSubtree(Self, node, below, Taken))
             return i;
     }
     return Nodes.GetCount();
@@ -324,8 +331,9 @@ Integer TmkTreeViewNodes::DropListed(const TmkTreeNodeList& Nodes,
 // it out; they are freed at once, except the selected ones, which join Taken. A subtree with a
 // node of a class of its own, or one whose item is gone or going already, is left to Delete
 // (false, with nothing done).
-bool TmkTreeViewNodes::DropSubtree(TmkTreeViewNode* Node, std::vector<TmkTreeViewNode*>& Below,
-                                   std::vector<TmkTreeViewNode*>& Taken) {
+bool TmkTreeViewNodesDoor::DropSubtree(TmkTreeViewNodes& Self, TmkTreeViewNode* Node,
+                                       std::vector<TmkTreeViewNode*>& Below,
+                                       std::vector<TmkTreeViewNode*>& Taken) {
     if (typeid(*Node) != typeid(TmkTreeViewNode) || Node->GetItemId() == nullptr)
         return false;
     Below.clear();
@@ -348,7 +356,7 @@ bool TmkTreeViewNodes::DropSubtree(TmkTreeViewNode* Node, std::vector<TmkTreeVie
         if (next == Below.size())
             break;
     }
-    TCustommkTreeView* tree = FOwner;
+    TCustommkTreeView* tree = Self.FOwner;
     const auto forget = [tree](const TmkTreeViewNode* Gone) {
         TCustommkTreeViewDoor::DropChangeOf(*tree, Gone);
     };
@@ -357,11 +365,11 @@ bool TmkTreeViewNodes::DropSubtree(TmkTreeViewNode* Node, std::vector<TmkTreeVie
         for (TmkTreeViewNode* node : Below) {
             forget(node);
             TmkTreeViewNodeDoor::MarkDeleting(*node);
-            FSelectionList.Remove(node);
+            Self.FSelectionList.Remove(node);
             if (tree->GetAnchorNode() == node)
                 tree->SetAnchorNode(nullptr);
             TmkTreeViewNodeDoor::ItemDeleted(*node);
-            NodeDestroyed(node);
+            NodeDestroyed(Self, node);
             // Its children go right after it; it is freed without meeting them.
             TmkTreeViewNodeDoor::DropChildList(*node);
             if (taken < Taken.size() && Taken[taken] == node)
@@ -371,29 +379,29 @@ bool TmkTreeViewNodes::DropSubtree(TmkTreeViewNode* Node, std::vector<TmkTreeVie
         }
     });
     forget(Node);
-    FDeletesItemsSilently = true;
-    const TScopeExit loud([this] { FDeletesItemsSilently = false; });
+    Self.FDeletesItemsSilently = true;
+    const TScopeExit loud([&Self] { Self.FDeletesItemsSilently = false; });
     Node->Delete();
     return true;
 }
 
-void TmkTreeViewNodes::DeleteWatched(const TmkTreeNodeList& Nodes) {
-    TmkNodeWatch watch(this);
+void TmkTreeViewNodesDoor::DeleteWatched(TmkTreeViewNodes& Self, const TmkTreeNodeList& Nodes) {
+    TmkNodeWatch watch(&Self);
     for (TmkTreeViewNode* node : Nodes)
         if (watch.Alive(node))
-            Delete(node);
+            Self.Delete(node);
 }
 
-void TmkTreeViewNodes::NodeDestroyed(const TmkTreeViewNode* Node) {
-    for (TmkNodeObserver* watch : FWatches)
+void TmkTreeViewNodesDoor::NodeDestroyed(TmkTreeViewNodes& Self, const TmkTreeViewNode* Node) {
+    for (TmkNodeObserver* watch : Self.FWatches)
         watch->Gone(Node);
-    InvalidateItemCache();
+    Self.InvalidateItemCache();
 }
 
 void TmkTreeViewNodes::Clear() {
     if (!FOwner->HandleAllocated() || GetCount() == 0)
         return;
-    CheckNotSorting();
+    TmkTreeViewNodesDoor::CheckNotSorting(*this);
     TBulkRedraw redraw(this);
     FDeleting = true;
     TmkTreeViewNode* root = FRoot.get();
@@ -407,8 +415,8 @@ void TmkTreeViewNodes::Clear() {
         FDeleting = false;
     });
     std::vector<TmkTreeViewNode*> nodes;
-    if (ClearsSilently(nodes)) {
-        DropAll(nodes);
+    if (TmkTreeViewNodesDoor::ClearsSilently(*this, nodes)) {
+        TmkTreeViewNodesDoor::DropAll(*this, nodes);
         return;
     }
     // From the last top-level node to the first. A node that goes leaves an empty slot behind,
@@ -431,14 +439,15 @@ void TmkTreeViewNodes::Clear() {
 // could watch that (mkWatchedBy::SilentClear) and every node is a plain one, one native deletion
 // without reports does the same, and the nodes go here, parents first, each told to whoever
 // watches the collection.
-bool TmkTreeViewNodes::ClearsSilently(std::vector<TmkTreeViewNode*>& Nodes) const {
-    if (!TmkNodeWatchers::Of(*FOwner, mkWatchedBy::SilentClear).empty())
+bool TmkTreeViewNodesDoor::ClearsSilently(const TmkTreeViewNodes& Self,
+                                          std::vector<TmkTreeViewNode*>& Nodes) {
+    if (!TmkNodeWatchers::Of(*Self.FOwner, mkWatchedBy::SilentClear).empty())
         return false;
-    Nodes.reserve(static_cast<std::size_t>(GetCount()));
+    Nodes.reserve(static_cast<std::size_t>(Self.GetCount()));
     std::vector<TmkTreeViewNode*> pending;
-    pending.reserve(static_cast<std::size_t>(FRoot->GetCount()));
-    for (Integer i = FRoot->GetCount() - 1; i >= 0; --i)
-        pending.push_back(FRoot->GetChildList()[i]);
+    pending.reserve(static_cast<std::size_t>(Self.FRoot->GetCount()));
+    for (Integer i = Self.FRoot->GetCount() - 1; i >= 0; --i)
+        pending.push_back(Self.FRoot->GetChildList()[i]);
     while (!pending.empty()) {
         TmkTreeViewNode* node = pending.back();
         pending.pop_back();
@@ -453,28 +462,30 @@ bool TmkTreeViewNodes::ClearsSilently(std::vector<TmkTreeViewNode*>& Nodes) cons
 
 // DeleteSelected goes node by node as well, and where Clear could go without reports, so can
 // each node of the selection with its subtree; a sort under way refuses the first deletion.
-bool TmkTreeViewNodes::DeletesSelectionSilently() const {
-    return FSortDepth == 0 &&
-           TmkNodeWatchers::Of(*FOwner, mkWatchedBy::SilentSelectionDeletion).empty();
+bool TmkTreeViewNodesDoor::DeletesSelectionSilently(const TmkTreeViewNodes& Self) {
+    return Self.FSortDepth == 0 &&
+           TmkNodeWatchers::Of(*Self.FOwner, mkWatchedBy::SilentSelectionDeletion).empty();
 }
 
-void TmkTreeViewNodes::DropAll(const std::vector<TmkTreeViewNode*>& Nodes) {
-    TCustommkTreeViewDoor::StopPendingChange(*FOwner);
-    FSelectionList.Clear();
-    FOwner->SetAnchorNode(nullptr);
+void TmkTreeViewNodesDoor::DropAll(TmkTreeViewNodes& Self,
+                                   const std::vector<TmkTreeViewNode*>& Nodes) {
+    TCustommkTreeViewDoor::StopPendingChange(*Self.FOwner);
+    Self.FSelectionList.Clear();
+    Self.FOwner->SetAnchorNode(nullptr);
     // The native deletion tells nobody, so the nodes are marked as going only as each goes.
-    SendMessage(GetHandle(), TVM_DELETEITEM, TVDI_NONOTIFY, reinterpret_cast<LPARAM>(TVI_ROOT));
-    TmkTreeViewNodeDoor::DropChildList(*FRoot);
+    SendMessage(Self.GetHandle(), TVM_DELETEITEM, TVDI_NONOTIFY,
+                reinterpret_cast<LPARAM>(TVI_ROOT));
+    TmkTreeViewNodeDoor::DropChildList(*Self.FRoot);
     // Parents go first. A node's children go after it and never read their parent, so it drops
     // its list of them first and is freed without touching them.
     for (TmkTreeViewNode* node : Nodes) {
         TmkTreeViewNodeDoor::MarkDeleting(*node);
         TmkTreeViewNodeDoor::ItemDeleted(*node);
-        NodeDestroyed(node);
+        NodeDestroyed(Self, node);
         TmkTreeViewNodeDoor::DropChildList(*node);
         delete node;
     }
-    InvalidateItemCache();
+    Self.InvalidateItemCache();
 }
 
 // ---- Finding and indexing ----
@@ -549,35 +560,36 @@ void TmkTreeViewNodes::InvalidateItemCache() {
 // cache lists them. While there is no cache, the walk's steps are noted, and a walk that gets to
 // the end over an unchanged tree (every change drops the notes) leaves its nodes as the cache:
 // the absolute indexes asked after a walk then cost no second pass over the tree.
-void TmkTreeViewNodes::NoteWalkStep(const TmkTreeViewNode* Node, TmkTreeViewNode* Next) const {
-    if (FNodeCache != nullptr)
+void TmkTreeViewNodesDoor::NoteWalkStep(const TmkTreeViewNodes& Self, const TmkTreeViewNode* Node,
+                                        TmkTreeViewNode* Next) {
+    if (Self.FNodeCache != nullptr)
         return;
-    const bool continues = FWalkCache != nullptr && FWalkCache->GetCount() > 0 &&
-                           (*FWalkCache)[FWalkCache->GetCount() - 1] == Node;
+    const bool continues = Self.FWalkCache != nullptr && Self.FWalkCache->GetCount() > 0 &&
+                           (*Self.FWalkCache)[Self.FWalkCache->GetCount() - 1] == Node;
     if (!continues) {
         // Only a walk from the start is noted: from the hidden root, or from the first node.
-        if (Node != FRoot.get() && Node != GetFirstNode())
+        if (Node != Self.FRoot.get() && Node != Self.GetFirstNode())
             return;
-        if (FWalkCache == nullptr) {
-            FWalkCache = std::make_unique<TmkTreeNodeList>();
-            FWalkCache->SetCapacity(GetCount());
+        if (Self.FWalkCache == nullptr) {
+            Self.FWalkCache = std::make_unique<TmkTreeNodeList>();
+            Self.FWalkCache->SetCapacity(Self.GetCount());
         }
-        FWalkCache->SetCount(0);
-        if (Node != FRoot.get())
+        Self.FWalkCache->SetCount(0);
+        if (Node != Self.FRoot.get())
             TmkTreeViewNodeDoor::LastCachePos(*Node) =
-                FWalkCache->Add(const_cast<TmkTreeViewNode*>(Node));
+                Self.FWalkCache->Add(const_cast<TmkTreeViewNode*>(Node));
     }
     if (Next == nullptr)
-        FNodeCache = std::move(FWalkCache);
+        Self.FNodeCache = std::move(Self.FWalkCache);
     else
-        TmkTreeViewNodeDoor::LastCachePos(*Next) = FWalkCache->Add(Next);
+        TmkTreeViewNodeDoor::LastCachePos(*Next) = Self.FWalkCache->Add(Next);
 }
 
 // ---- Updating and painting ----
 
 void TmkTreeViewNodes::BeginUpdate() {
     if (FUpdateCount == 0)
-        SetUpdateState(true);
+        TmkTreeViewNodesDoor::SetUpdateState(*this, true);
     ++FUpdateCount;
 }
 
@@ -585,13 +597,13 @@ void TmkTreeViewNodes::EndUpdate() {
     if (FUpdateCount > 0)
         --FUpdateCount;
     if (FUpdateCount == 0)
-        SetUpdateState(false);
+        TmkTreeViewNodesDoor::SetUpdateState(*this, false);
 }
 
-void TmkTreeViewNodes::SetUpdateState(bool Updating) {
-    SendMessage(GetHandle(), WM_SETREDRAW, Updating ? 0 : 1, 0);
+void TmkTreeViewNodesDoor::SetUpdateState(TmkTreeViewNodes& Self, bool Updating) {
+    SendMessage(Self.GetHandle(), WM_SETREDRAW, Updating ? 0 : 1, 0);
     if (!Updating)
-        FOwner->Refresh();
+        Self.FOwner->Refresh();
 }
 
 void TmkTreeViewNodes::Repaint(TmkTreeViewNode* Node) {

@@ -6,6 +6,7 @@
 #include <mkTreeView/TreeViewNodes.h>
 
 #include "TreeViewNodeDoor.h"
+#include "TreeViewNodesDoor.h"
 
 #include <base/BufferedStreams.h>
 #include <base/MemoryStream.h>
@@ -121,17 +122,18 @@ void TmkTreeViewNodes::DefineProperties(TFiler* Filer) {
     TPersistent::DefineProperties(Filer);
     Filer->DefineBinaryProperty(
         "Data", [this](TStream* Stream) { ReadData(Stream); },
-        [this](TStream* Stream) { WriteData(Stream); }, DataNeedsWriting(Filer));
+        [this](TStream* Stream) { WriteData(Stream); },
+        TmkTreeViewNodesDoor::DataNeedsWriting(*this, Filer));
 }
 
-bool TmkTreeViewNodes::DataNeedsWriting(TFiler* Filer) {
-    if (FCheckType != mktNone)
+bool TmkTreeViewNodesDoor::DataNeedsWriting(TmkTreeViewNodes& Self, TFiler* Filer) {
+    if (Self.FCheckType != mktNone)
         return true;
     auto* ancestor = dynamic_cast<TmkTreeViewNodes*>(Filer->GetAncestor());
-    if (ancestor == nullptr || ancestor->GetCount() != GetCount())
-        return GetCount() > 0;
-    for (Integer i = 0; i < GetCount(); ++i)
-        if (!GetNodeFromIndex(i)->IsEqual(ancestor->GetNodeFromIndex(i)))
+    if (ancestor == nullptr || ancestor->GetCount() != Self.GetCount())
+        return Self.GetCount() > 0;
+    for (Integer i = 0; i < Self.GetCount(); ++i)
+        if (!Self.GetNodeFromIndex(i)->IsEqual(ancestor->GetNodeFromIndex(i)))
             return true;
     return false;
 }

@@ -151,9 +151,8 @@ protected:
             anchor != nullptr && anchor->GetSelected())
             Tree->SetAnchorNode(nullptr);
         std::vector<TmkTreeViewNode*> nodes;
-        const TmkSelectionList& selection = Items->GetSelectionList();
-        for (TmkTreeViewNode* node = selection.First(); node != nullptr;
-             node = selection.Next(node))
+        for (TmkTreeViewNode* node = Items->GetFirstSelected(); node != nullptr;
+             node = node->GetNextSelected())
             nodes.push_back(node);
         for (TmkTreeViewNode* node : nodes)
             if (!Gone.contains(node))

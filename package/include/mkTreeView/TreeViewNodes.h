@@ -17,7 +17,6 @@
 #include <vector>
 
 struct TVITEMA;
-struct TVINSERTSTRUCTA;
 class TStream;
 struct TNodeInfo;
 class TmkNodeObserver;
@@ -149,13 +148,6 @@ public:
     bool GetSelectionUpdating() const { return FSelectionUpdating; }
     // The level that selection keeps to under moLevelSelection.
     Integer GetSelectLevel() const { return FSelectLevel; }
-    // Sets the level that selection keeps to under moLevelSelection.
-    void SetSelectLevel(Integer Value) { FSelectLevel = Value; }
-    // Empties the selection list without touching the native state (for a window re-creation,
-    // where the nodes come back with their own selection).
-    void ClearSelectionList() { FSelectionList.Clear(); }
-    // The selected nodes in the order they were selected.
-    const TmkSelectionList& GetSelectionList() const { return FSelectionList; }
 
 protected:
     // Building blocks of adding, also used when nodes are moved or read from a stream.
@@ -163,63 +155,14 @@ protected:
     // Inserts the native item for Item under ParentItem, after AfterItem or as AddMode says.
     HTREEITEM AddItem(HTREEITEM ParentItem, HTREEITEM AfterItem, const TVITEMA& Item,
                       TAddMode AddMode);
-    // Whether DeleteSelected may delete each of its nodes with DropSubtree.
-    bool DeletesSelectionSilently() const;
-    // Whether Clear may drop every node at once; fills Nodes, parents before children.
-    bool ClearsSilently(std::vector<TmkTreeViewNode*>& Nodes) const;
-    // Frees the nodes ClearsSilently gathered, with no per-node notification.
-    void DropAll(const std::vector<TmkTreeViewNode*>& Nodes);
     // Repaints a parent that just got a child, whose insertion marked it as having children.
     void AddedNode(TmkTreeViewNode* Parent);
 
 private:
-    // Tells the collection that a walk with GetNext stepped from Node to Next (nil at the end).
-    void NoteWalkStep(const TmkTreeViewNode* Node, TmkTreeViewNode* Next) const;
-    // AddItem with the insertion's item already in place, as adding a node writes it.
-    HTREEITEM InsertItem(TVINSERTSTRUCTA& Insert, HTREEITEM ParentItem, HTREEITEM AfterItem,
-                         TAddMode AddMode);
-    void FreeOrphans();
-    // The walks of DeleteSelected over its copy of the selection: the outermost one notes only
-    // the nodes of its copy as they go, one inside a handler of another notes every node.
-    void DeleteListed(const TmkTreeNodeList& Nodes);
-    // The part of DeleteListed without native reports: deletes the nodes of Nodes in turn with
-    // DropSubtree, up to the first whose subtree needs the reports (returned; the count when
-    // none does). The selected nodes taken along below others go to Taken, to be freed later.
-    Integer DropListed(const TmkTreeNodeList& Nodes, std::vector<TmkTreeViewNode*>& Taken);
-    // Deletes Node with its subtree without a native report per item; false when a node of the
-    // subtree needs the reports (nothing was done then). Below is room for the subtree's nodes.
-    bool DropSubtree(TmkTreeViewNode* Node, std::vector<TmkTreeViewNode*>& Below,
-                     std::vector<TmkTreeViewNode*>& Taken);
-    void DeleteWatched(const TmkTreeNodeList& Nodes);
-    friend class TmkTreeViewNode;
-    // The node's helpers, now in its internal access (package/src/TreeViewNodeDoor.h).
-    friend class TmkTreeViewNodeDoor;
-    friend class TCustommkTreeView;
-    // The control's internal access (package/src/CustomTreeViewDoor.h), which holds what were
-    // the control's handlers.
-    friend class TCustommkTreeViewDoor;
-    friend class TmkNodeObserver;
-    friend class TSelectionUpdatingGuard;
-
-    void SetSelectionUpdating(bool Value) { FSelectionUpdating = Value; }
-
-    void AddWatch(TmkNodeObserver* Watch) { FWatches.push_back(Watch); }
-    void RemoveWatch(TmkNodeObserver* Watch);
-    // Adding, deleting and moving nodes is refused while a sort runs: the sorts hold the
-    // children they are ordering, and a comparison handler must not change them underneath.
-    void CheckNotSorting() const;
-
-    TmkTreeViewNode* InternalAddObject(TmkTreeViewNode* Parent, const String& S, Pointer Ptr,
-                                       TAddMode AddMode);
-    // The steps shared by adding and inserting once the node object exists; frees the node when
-    // any of them raises.
-    void LinkNewNode(TmkTreeViewNode* Node, TmkTreeViewNode* Parent, HTREEITEM AfterItem,
-                     TAddMode AddMode, Integer ListIndex, const String& S, Pointer Ptr);
-    void SetUpdateState(bool Updating);
-    // Whether the form filer must store "Data": differences from the ancestor, or a check type.
-    bool DataNeedsWriting(TFiler* Filer);
-    // Told by every node as it is destroyed.
-    void NodeDestroyed(const TmkTreeViewNode* Node);
+    // The component's internal access to the collection: what the node, the control and the
+    // package's other sources do to it goes through TmkTreeViewNodesDoor, which lives in
+    // package/src and is included only by the component's own sources.
+    friend class TmkTreeViewNodesDoor;
 
     TCustommkTreeView* FOwner;
     // Where the nodes of the default class live; it outlives every node, so it comes first.
@@ -230,7 +173,7 @@ private:
     std::unique_ptr<TmkTreeViewNode> FRoot;
     mutable std::unique_ptr<TmkTreeNodeList> FNodeCache;
     // While there is no node cache: the nodes that a walk with GetNext from the first node has
-    // passed so far, in order, over the tree as it stands (see NoteWalkStep).
+    // passed so far, in order, over the tree as it stands (see TmkTreeViewNodesDoor::NoteWalkStep).
     mutable std::unique_ptr<TmkTreeNodeList> FWalkCache;
     TmkSelectionList FSelectionList;
     Integer FSelectionLockCount = 0;
