@@ -12,6 +12,7 @@
 #include "TreeViewNodeDoor.h"
 #include "TreeViewNodesDoor.h"
 
+#include <base/Prefetch.h>
 #include <base/ScopeExit.h>
 #include <base/SysUtils.h>
 #include <comctl/TreeView.h>
@@ -340,6 +341,11 @@ bool TmkTreeViewNodesDoor::DropSubtree(TmkTreeViewNodes& Self, TmkTreeViewNode* 
     const std::size_t firstTaken = Taken.size();
     for (std::size_t next = 0;; ++next) {
         const TmkTreeViewNode* parent = next == 0 ? Node : Below[next - 1];
+        // The children are checked one after the other right below; asking for all their memory
+        // first lets those reads overlap instead of each check waiting on its own.
+        for (const TmkTreeViewNode* child : parent->GetChildList())
+            if (child != nullptr)
+                PrefetchForWrite(child, sizeof(TmkTreeViewNode));
         for (TmkTreeViewNode* child : parent->GetChildList()) {
             if (child == nullptr)
                 continue;
@@ -454,8 +460,14 @@ bool TmkTreeViewNodesDoor::ClearsSilently(const TmkTreeViewNodes& Self,
         if (!IsPlainLiveNode(node))
             return false;
         Nodes.push_back(node);
-        for (Integer i = node->GetCount() - 1; i >= 0; --i)
-            pending.push_back(node->GetChildList()[i]);
+        // Each child is read a little later, when the walk gets to it; its fetch starts now, so
+        // that the walk does not wait on every node's memory in turn.
+        for (Integer i = node->GetCount() - 1; i >= 0; --i) {
+            TmkTreeViewNode* child = node->GetChildList()[i];
+            if (child != nullptr)
+                PrefetchForWrite(child, sizeof(TmkTreeViewNode));
+            pending.push_back(child);
+        }
     }
     return true;
 }
@@ -478,7 +490,12 @@ void TmkTreeViewNodesDoor::DropAll(TmkTreeViewNodes& Self,
     TmkTreeViewNodeDoor::DropChildList(*Self.FRoot);
     // Parents go first. A node's children go after it and never read their parent, so it drops
     // its list of them first and is freed without touching them.
-    for (TmkTreeViewNode* node : Nodes) {
+    // The nodes' memory is fetched a few nodes ahead of the one going.
+    constexpr std::size_t ahead = 8;
+    for (std::size_t i = 0; i < Nodes.size(); ++i) {
+        if (i + ahead < Nodes.size())
+            PrefetchForWrite(Nodes[i + ahead], sizeof(TmkTreeViewNode));
+        TmkTreeViewNode* node = Nodes[i];
         TmkTreeViewNodeDoor::MarkDeleting(*node);
         TmkTreeViewNodeDoor::ItemDeleted(*node);
         NodeDestroyed(Self, node);
