@@ -341,11 +341,6 @@ bool TmkTreeViewNodesDoor::DropSubtree(TmkTreeViewNodes& Self, TmkTreeViewNode* 
     const std::size_t firstTaken = Taken.size();
     for (std::size_t next = 0;; ++next) {
         const TmkTreeViewNode* parent = next == 0 ? Node : Below[next - 1];
-        // The children are checked one after the other right below; asking for all their memory
-        // first lets those reads overlap instead of each check waiting on its own.
-        for (const TmkTreeViewNode* child : parent->GetChildList())
-            if (child != nullptr)
-                PrefetchForWrite(child, sizeof(TmkTreeViewNode));
         for (TmkTreeViewNode* child : parent->GetChildList()) {
             if (child == nullptr)
                 continue;
