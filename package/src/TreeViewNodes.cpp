@@ -304,9 +304,12 @@ void TmkTreeViewNodesDoor::DeleteListed(TmkTreeViewNodes& Self, const TmkTreeNod
             if (watch.Alive(Nodes[i]))
                 TmkTreeViewNodeDoor::SetDeleteListed(*Nodes[i], false);
     });
+    // The nodes taken along silently count as gone, as they would be had their items been
+    // reported: the walk never hands them to a handler, which might free them itself.
+    std::sort(taken.begin(), taken.end());
     while (next < Nodes.GetCount()) {
         TmkTreeViewNode* node = Nodes[next++];
-        if (!watch.Alive(node))
+        if (!watch.Alive(node) || std::binary_search(taken.begin(), taken.end(), node))
             continue;
         // The walk is past this node, whichever way it goes now.
         TmkTreeViewNodeDoor::SetDeleteListed(*node, false);

@@ -6,6 +6,7 @@
 
 #include "TreeFixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -437,6 +438,44 @@ TEST_F(SilentDeleteSelectedTest, ASelectionNobodyWatchesEndsAsOneThatReportsEach
         }
         EXPECT_EQ(outcomes[0], outcomes[1]);
     }
+}
+
+// A node of a class of its own that, as it goes, gives the tree an OnDeletion handler, which
+// notes the nodes it is told of.
+TCustommkTreeView* gArmedTree = nullptr;
+std::vector<std::string>* gToldOf = nullptr;
+class TArmingNode : public TmkTreeViewNode {
+public:
+    using TmkTreeViewNode::TmkTreeViewNode;
+    ~TArmingNode() override {
+        gArmedTree->OnDeletion = [](TObject*, TmkTreeViewNode* Node) {
+            gToldOf->push_back(Node->GetText());
+        };
+    }
+};
+
+// The silent part frees a selected node below another only after the walk; the walk that goes
+// on with reports from a subtree that needs them passes over such a node, as it would be gone
+// there, and never tells a handler of it.
+TEST_F(SilentDeleteSelectedTest, ANodeTakenAlongSilentlyIsNotReportedByTheRestOfTheWalk) {
+    BuildWide();
+    std::vector<std::string> toldOf;
+    gArmedTree = Tree;
+    gToldOf = &toldOf;
+    Tree->OnCreateNode = [](TObject*, TmkTreeViewNodeClass& NodeClass) {
+        NodeClass = mkNodeClass<TArmingNode>;
+    };
+    Items->AddChild(N("Q1"), "Q1a");
+    Tree->OnCreateNode = nullptr;
+    // P3 goes silently and takes P3a along; Q's subtree needs the reports.
+    for (const char* text : {"P3", "Q", "P3a"})
+        Items->SelectNode(N(text), stSet);
+    Items->DeleteSelected();
+    Tree->OnDeletion = nullptr;
+    ExpectConsistent();
+    EXPECT_EQ(std::find(toldOf.begin(), toldOf.end(), "P3a"), toldOf.end());
+    EXPECT_EQ(Items->GetSelectedCount(), 0);
+    EXPECT_EQ(Texts(), "P P0 P1 P2 P4 P5 P5a P6 P7 P8 P9 P10 P11 R");
 }
 
 } // namespace
