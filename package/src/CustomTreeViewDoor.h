@@ -20,17 +20,9 @@ public:
     // ---- The model's switches and the pending change (inline: the model asks on every step) ----
 
     // A node's own expand request keeps the expansion notifications from reaching its events
-    // twice.
-    static bool GetSuppressExpandNotify(const TCustommkTreeView& Self) {
-        return Self.FSuppressExpandNotify;
-    }
-    // Sets whether the expansion notifications reach the events.
+    // twice: sets whether they reach them.
     static void SetSuppressExpandNotify(TCustommkTreeView& Self, bool Value) {
         Self.FSuppressExpandNotify = Value;
-    }
-    // The window's destruction frees nodes without OnDeletion.
-    static bool GetWindowDestroying(const TCustommkTreeView& Self) {
-        return Self.FWindowDestroying;
     }
     // True while a delayed change notification waits for its timer.
     static bool ChangePending(const TCustommkTreeView& Self) {

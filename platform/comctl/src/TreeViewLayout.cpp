@@ -164,7 +164,7 @@ bool TTreeView::ItemRect(HTREEITEM item, bool textOnly, RECT& rect) {
 
 HTREEITEM TTreeView::HitTest(POINT pt, UINT& flags) {
     flags = 0;
-    // A page of hit tests asks for the client area and the top row once per point each.
+    // Each point asks for the client area and the top row once: a page of hit tests asks often.
     RECT client;
     GetClientRect(FHandle, &client);
     if (pt.Y < 0)
